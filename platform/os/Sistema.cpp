@@ -1,0 +1,36 @@
+#include "platform/os/Sistema.h"
+#include "platform/os/VersaoBuild.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace tavu::os {
+
+QVersionNumber VersaoPrograma()
+{
+    return QVersionNumber::fromString(QStringLiteral(TAVU_VERSAO_TEXTO));
+}
+
+QString PastaPrograma()
+{
+    return QCoreApplication::applicationDirPath();
+}
+
+QString NomeExecutavel()
+{
+    return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+}
+
+QString NomeContaSistema()
+{
+    // The effective user is who the program acts for; fall back to the login
+    // environment when the password database has no entry (containers).
+    if (const passwd *pw = getpwuid(geteuid()); pw && pw->pw_name && *pw->pw_name)
+        return QString::fromLocal8Bit(pw->pw_name);
+    return qEnvironmentVariable("USER");
+}
+
+}  // namespace tavu::os

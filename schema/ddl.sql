@@ -1,0 +1,2 @@
+/* Tables, keys and generators of TAVU.FDB. */
+CREATE GENERATOR SEQ_TB_EMPRESA;
