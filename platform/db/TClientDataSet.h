@@ -1,0 +1,84 @@
+#pragma once
+#include <functional>
+
+#include "platform/db/TDataSet.h"
+#include "platform/db/TParam.h"
+#include "platform/os/Erro.h"
+
+namespace tavu::db {
+
+class TDataSetProvider;
+class TClientDataSet;
+
+// A change the database refused while applying; handed to OnReconcileError.
+class EReconcileError : public tavu::ErroBanco
+{
+public:
+    EReconcileError(const QString &mensagem, TUpdateKind tipo, QStringList campos, TLinha antigos, TLinha novos)
+        : ErroBanco(mensagem), m_tipo(tipo), m_campos(std::move(campos)), m_antigos(std::move(antigos)),
+          m_novos(std::move(novos)) {}
+    TUpdateKind UpdateKind() const { return m_tipo; }
+    // Values of the refused row by field name: as read (null for an insert) and as cached (null for a delete).
+    QVariant OldValue(const QString &campo) const;
+    QVariant NewValue(const QString &campo) const;
+
+private:
+    TUpdateKind m_tipo;
+    QStringList m_campos;
+    TLinha m_antigos, m_novos;
+};
+
+using TReconcileErrorEvent =
+    std::function<void(TClientDataSet *dataSet, const EReconcileError &e, TUpdateKind updateKind, TReconcileAction &action)>;
+
+// Cached data set: Open() reads every row through its provider; edits are kept in memory with a
+// change log until ApplyUpdates writes them.
+//
+// ApplyUpdates(maxErrors) writes every change in the order made (the provider builds the
+// statements). Each refused row goes to OnReconcileError (default action raSkip: it stays in the
+// change log) and the rest are still written. maxErrors -1 means no limit; with maxErrors >= 0 the
+// apply stops and is rolled back as soon as the errors exceed it. The apply runs in a transaction
+// of its own, committed at the end, unless the connection already has a transaction in progress,
+// which is then left to its owner. Returns the number of errors.
+class TClientDataSet : public TDataSet
+{
+    Q_OBJECT
+public:
+    explicit TClientDataSet(QObject *parent = nullptr);
+
+    // The provider by object name, looked up among the children of this object's parent (and
+    // grandparents) when the data set opens.
+    QString ProviderName() const { return m_nomeProvider; }
+    void SetProviderName(const QString &nome);
+    TDataSetProvider *Provider() const;
+    void SetProvider(TDataSetProvider *p);
+
+    // Parameters handed to the provider's query when opening (they override the query's own).
+    TParams &Params() { return m_params; }
+    TParam &ParamByName(const QString &nome) { return m_params.CreateParam(nome); }
+
+    int ApplyUpdates(int maxErrors);
+    void CancelUpdates();            // back to the rows as read
+    int ChangeCount() const;         // rows inserted, modified or deleted and not yet applied
+    void MergeChangeLog();           // accept the cached values as read, without writing
+    TUpdateStatus UpdateStatus() const;  // of the current row
+    void EmptyDataSet();             // removes every row (not logged)
+
+    // Fields and rows of a data set created in memory (no provider): define, then CreateDataSet.
+    QList<TFieldDef> &FieldDefs() { return m_defs; }
+    void CreateDataSet();
+
+    TReconcileErrorEvent OnReconcileError;
+
+protected:
+    void LerDados(QList<TFieldDef> &defs, QVector<TRegistro> &linhas) override;
+
+private:
+    QString m_nomeProvider;
+    TDataSetProvider *m_provider = nullptr;
+    TParams m_params;
+    QList<TFieldDef> m_defs;
+    bool m_criarEmMemoria = false;
+};
+
+}  // namespace tavu::db

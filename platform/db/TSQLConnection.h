@@ -1,0 +1,105 @@
+#pragma once
+#include <QHash>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QStringList>
+
+class QSqlError;
+
+namespace tavu::db {
+
+// Column facts read from the catalogue (RDB$RELATION_FIELDS / RDB$FIELDS), cached per connection.
+struct TColunaCatalogo
+{
+    QString nome;
+    short tipo = 0;        // RDB$FIELD_TYPE
+    short subTipo = 0;     // RDB$FIELD_SUB_TYPE (1 = text blob)
+    short escala = 0;      // RDB$FIELD_SCALE (negative for NUMERIC/DECIMAL)
+    int tamanho = 0;       // characters for text columns, bytes otherwise
+    bool notNull = false;
+    bool chave = false;    // part of the table's primary key
+};
+
+// A database connection configured by a name=value parameter list, as the data modules give it.
+//
+// Params: DataBase (or Database), HostName, Port, User_Name, Password, RoleName, SQLDialect, ...
+// Names are matched with case ignored. Driver-layer entries (DriverName, GetDriverFunc, LibraryName,
+// VendorLib, ConnectionName, BlobSize, ...) are kept but do not change how we connect.
+// No host, or the host "localhost" in any letter case, opens the file through the embedded engine
+// (a relative file name is resolved against the current directory when opening); any other host
+// gives "host/port:file". The connection character set is always UTF8.
+//
+// Every query run while the connection is closed opens it again with the Params it holds.
+// Errors raise tavu::ErroBanco with the engine's message.
+class TSQLConnection : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TSQLConnection(QObject *parent = nullptr);
+    ~TSQLConnection() override;
+
+    // The name=value list; edit it freely while the connection is closed.
+    QStringList &Params() { return m_params; }
+    const QStringList &Params() const { return m_params; }
+    void SetParams(const QStringList &params) { m_params = params; }
+    // Value of the entry `nome` (case ignored), empty when absent.
+    QString ParamValue(const QString &nome) const;
+    // Replaces (or adds) the entry `nome`.
+    void SetParamValue(const QString &nome, const QString &valor);
+
+    // Driver-layer settings: stored only.
+    QString ConnectionName() const { return m_connectionName; }
+    void SetConnectionName(const QString &v) { m_connectionName = v; }
+    QString DriverName() const { return m_driverName; }
+    void SetDriverName(const QString &v) { m_driverName = v; }
+    QString GetDriverFunc() const { return m_getDriverFunc; }
+    void SetGetDriverFunc(const QString &v) { m_getDriverFunc = v; }
+    QString LibraryName() const { return m_libraryName; }
+    void SetLibraryName(const QString &v) { m_libraryName = v; }
+    QString VendorLib() const { return m_vendorLib; }
+    void SetVendorLib(const QString &v) { m_vendorLib = v; }
+    bool LoginPrompt() const { return m_loginPrompt; }  // never prompts; stored only
+    void SetLoginPrompt(bool v) { m_loginPrompt = v; }
+
+    void Open();    // no-op when already open; raises ErroBanco
+    void Close();   // rolls back a transaction still in progress
+    bool Connected() const;
+    void SetConnected(bool v) { v ? Open() : Close(); }
+
+    // One explicit transaction at a time; statements outside it commit by themselves.
+    void StartTransaction();
+    void Commit();
+    void Rollback();
+    bool InTransaction() const { return m_emTransacao; }
+
+    // Runs a statement without result (opening the connection if needed); returns rows affected.
+    int ExecuteDirect(const QString &sql);
+
+    // The Qt connection, opened on demand (used by the queries of this layer).
+    QSqlDatabase Banco();
+
+    // Catalogue facts of `tabela`'s columns (upper-case names), read once per open connection.
+    const QHash<QString, TColunaCatalogo> &ColunasDaTabela(const QString &tabela);
+    void EsquecerCatalogo() { m_catalogo.clear(); }
+
+    // Database name handed to the engine for these params: "file" (embedded, made absolute
+    // against the current directory) or "host/port:file" / "host:file".
+    static QString NomeBanco(const QStringList &params);
+
+    // Turns a Qt SQL error into the message shown to users (engine text; known cases in Portuguese).
+    static QString MensagemErro(const QSqlError &erro);
+
+signals:
+    void AfterConnect();
+    void AfterDisconnect();
+
+private:
+    QStringList m_params;
+    QString m_connectionName, m_driverName, m_getDriverFunc, m_libraryName, m_vendorLib;
+    bool m_loginPrompt = false;
+    bool m_emTransacao = false;
+    QString m_nomeQt;  // unique QSqlDatabase connection name of this instance
+    QHash<QString, QHash<QString, TColunaCatalogo>> m_catalogo;
+};
+
+}  // namespace tavu::db

@@ -1,0 +1,71 @@
+#pragma once
+#include <QStringList>
+
+#include "platform/db/TDataSet.h"
+#include "platform/db/TParam.h"
+
+namespace tavu::db {
+
+class TSQLConnection;
+
+// A statement on a connection. Open() runs it and reads all its rows (forward-only fetch) into
+// memory, so the cursor can move both ways; the rows are read-only.
+//
+// Parameters are written :NAME in the text and always bound, never concatenated.
+//
+// Field metadata: type (Date, Time, DateTime; BCD with its scale), size in characters, Required
+// (the origin column is NOT NULL, for columns of the statement's first table), and Origin
+// "TABLE.COLUMN". The driver reports the table a column comes from but not the column's own name
+// under an alias; the origin is kept only when the field's name is a column of that table in the
+// catalogue (RDB$RELATION_FIELDS), which covers SELECT *, t.* and plain column lists. Columns that
+// are part of the table's primary key get pfInKey; every column with an origin gets
+// pfInUpdate | pfInWhere; computed columns get no flags (they are never written).
+// A name that appears twice in a result gets "_1", "_2"... on its later occurrences.
+class TSQLQuery : public TDataSet
+{
+    Q_OBJECT
+public:
+    explicit TSQLQuery(QObject *parent = nullptr);
+    ~TSQLQuery() override;
+
+    TSQLConnection *SQLConnection() const { return m_conexao; }
+    void SetSQLConnection(TSQLConnection *c);
+
+    // Statement text as lines; changing it closes the query's prepared state (not the rows) and
+    // re-reads the parameter names (values of names still present are kept).
+    QStringList &SQL();
+    const QStringList &SQL() const { return m_sql; }
+    QString SQLText() const { return m_sql.join(QLatin1Char('\n')); }
+    void SetSQL(const QString &texto);
+    void SetSQL(const QStringList &linhas);
+
+    TParams &Params();
+    TParam &ParamByName(const QString &nome);
+
+    // Checks the statement with the engine (raises ErroBanco on a syntax or name error).
+    void Prepare();
+    bool Prepared() const { return m_preparada; }
+    void UnPrepare() { m_preparada = false; }
+
+    // Runs a statement without result set (INSERT/UPDATE/DELETE/DDL...); returns rows affected.
+    int ExecSQL();
+    int RowsAffected() const { return m_linhasAfetadas; }
+
+    // Delphi's unidirectional queries: moving back is allowed here, editing is not.
+    bool ReadOnly() const { return true; }
+
+protected:
+    void LerDados(QList<TFieldDef> &defs, QVector<TRegistro> &linhas) override;
+    void VerificarModificavel() const override;
+
+private:
+    void SincronizarParametros();
+    TSQLConnection *m_conexao = nullptr;
+    QStringList m_sql;
+    QString m_textoParametros;  // SQL text the parameter list was built from
+    TParams m_params;
+    bool m_preparada = false;
+    int m_linhasAfetadas = -1;
+};
+
+}  // namespace tavu::db
