@@ -1,2 +1,350 @@
-/* Tables, keys and generators of TAVU.FDB. */
+/* Tables, keys, generators and column descriptions of TAVU.FDB.
+   Run on a new database (SQL dialect 3, default character set WIN1252) by schema/builder and by the
+   tests; every statement ends with ';'.
+
+   The program keeps the relations between the declaration tables itself: no foreign keys, so a company
+   row can be deleted before its children. The column descriptions of the declaration tables are the
+   labels of the "O campo ... é obrigatório." messages. */
+
+/* ---------------------------------------------------------------- declarations */
+
+CREATE TABLE TB_EMPRESA (
+    ID_EMPRESA                   INTEGER NOT NULL,
+    NR_CNPJ_CPF                  VARCHAR(20) NOT NULL,
+    NM_RAZAO_SOCIAL              VARCHAR(80) NOT NULL,
+    NM_FANTASIA                  VARCHAR(80),
+    DS_EMAIL                     VARCHAR(60) NOT NULL,
+    DT_ABERTURA                  DATE NOT NULL,
+    DS_REGISTRO_JUNTA            VARCHAR(12),
+    DT_REGISTRO_JUNTA            DATE NOT NULL,
+    NR_INSCRICAO_MUNICIPAL       VARCHAR(12),
+    NR_INSCRICAO_ESTADUAL        VARCHAR(12),
+    TP_CONTRIBUITE               VARCHAR(10) NOT NULL,
+    TP_ALTERACAO                 VARCHAR(30) NOT NULL,
+    DT_ALTERACAO                 DATE,
+    DS_OBSERVACAO_CONTADOR       VARCHAR(1000),
+    DS_ATIVIDADE_ECONOMICA       VARCHAR(50) NOT NULL,
+    PS_OPERACAO_LOCAL            CHAR(1),
+    HR_FUNC_SEG_SEXTA_MANHA_INI  VARCHAR(5),
+    HR_FUNC_SEG_SEXTA_MANHA_FIM  VARCHAR(5),
+    HR_FUNC_SEG_SEXTA_TARDE_INI  VARCHAR(5),
+    HR_FUNC_SEG_SEXTA_TARDE_FIM  VARCHAR(5),
+    HR_FUNC_SAB_INI              VARCHAR(5),
+    HR_FUNC_SAB_FIM              VARCHAR(5),
+    HR_FUNC_DOM_INI              VARCHAR(5),
+    HR_FUNC_DOM_FIM              VARCHAR(5),
+    DS_LOGRADOURO                VARCHAR(80) NOT NULL,
+    NR_LOGRADOURO                VARCHAR(10) NOT NULL,
+    NM_BAIRRO                    VARCHAR(35) NOT NULL,
+    DS_COMPLEMENTO               VARCHAR(80),
+    NR_CEP                       VARCHAR(10) NOT NULL,
+    NM_CIDADE                    VARCHAR(35) NOT NULL,
+    UF_CIDADE                    CHAR(2) NOT NULL,
+    NR_TELEFONE                  VARCHAR(15) NOT NULL,
+    NR_FAX                       VARCHAR(15),
+    DS_AREA                      NUMERIC(18,2) NOT NULL,
+    NR_INSCRICAO                 VARCHAR(15) NOT NULL,
+    NR_QUADRA                    VARCHAR(10) NOT NULL,
+    NR_LOTE                      VARCHAR(10) NOT NULL,
+    DS_LOGRADOURO_CORRESP        VARCHAR(80) NOT NULL,
+    NR_LOGRADOURO_CORRESP        VARCHAR(10) NOT NULL,
+    NM_BAIRRO_CORRESP            VARCHAR(35) NOT NULL,
+    DS_COMPLEMENTO_CORRESP       VARCHAR(80),
+    NR_CEP_CORRESP               VARCHAR(10) NOT NULL,
+    NM_CIDADE_CORRESP            VARCHAR(35) NOT NULL,
+    UF_CIDADE_CORRESP            CHAR(2) NOT NULL,
+    NM_CONTADOR                  VARCHAR(80),
+    NR_CRC_CONTADOR              VARCHAR(12),
+    DS_LOGRADOURO_CONTADOR       VARCHAR(80),
+    NR_LOGRADOURO_CONTADOR       VARCHAR(10),
+    NM_BAIRRO_CONTADOR           VARCHAR(35),
+    DS_COMPLEMENTO_CONTADOR      VARCHAR(80),
+    NR_CEP_CONTADOR              VARCHAR(10),
+    NM_CIDADE_CONTADOR           VARCHAR(35),
+    UF_CIDADE_CONTADOR           CHAR(2),
+    NR_FONE_CONTADOR             VARCHAR(15),
+    NR_FAX_CONTADOR              VARCHAR(15),
+    DS_EMAIL_CONTADOR            VARCHAR(60),
+    CONSTRAINT PK_TB_EMPRESA PRIMARY KEY (ID_EMPRESA)
+);
+
+COMMENT ON COLUMN TB_EMPRESA.ID_EMPRESA IS 'Código da Empresa';
+COMMENT ON COLUMN TB_EMPRESA.NR_CNPJ_CPF IS 'CNPJ/CPF';
+COMMENT ON COLUMN TB_EMPRESA.NM_RAZAO_SOCIAL IS 'Razão Social';
+COMMENT ON COLUMN TB_EMPRESA.NM_FANTASIA IS 'Nome Fantasia';
+COMMENT ON COLUMN TB_EMPRESA.DS_EMAIL IS 'e-Mail';
+COMMENT ON COLUMN TB_EMPRESA.DT_ABERTURA IS 'Data de Abertura';
+COMMENT ON COLUMN TB_EMPRESA.DS_REGISTRO_JUNTA IS 'Registro Junta Comercial / Cartório';
+COMMENT ON COLUMN TB_EMPRESA.DT_REGISTRO_JUNTA IS 'Data de Registro';
+COMMENT ON COLUMN TB_EMPRESA.NR_INSCRICAO_MUNICIPAL IS 'Inscrição Municipal';
+COMMENT ON COLUMN TB_EMPRESA.NR_INSCRICAO_ESTADUAL IS 'Inscrição Estadual/RG';
+COMMENT ON COLUMN TB_EMPRESA.TP_CONTRIBUITE IS 'Tipo de Contribuinte';
+COMMENT ON COLUMN TB_EMPRESA.TP_ALTERACAO IS 'Tipo de Alteração';
+COMMENT ON COLUMN TB_EMPRESA.DT_ALTERACAO IS 'Data da Alteração';
+COMMENT ON COLUMN TB_EMPRESA.DS_OBSERVACAO_CONTADOR IS 'Observações Relevantes';
+COMMENT ON COLUMN TB_EMPRESA.DS_ATIVIDADE_ECONOMICA IS 'Atividade Econômica';
+COMMENT ON COLUMN TB_EMPRESA.PS_OPERACAO_LOCAL IS 'Operação no Local';
+COMMENT ON COLUMN TB_EMPRESA.HR_FUNC_SEG_SEXTA_MANHA_INI IS 'Início do Horário de Segunda à Sexta - manhã';
+COMMENT ON COLUMN TB_EMPRESA.HR_FUNC_SEG_SEXTA_MANHA_FIM IS 'Fim do Horário de Segunda à Sexta - manhã';
+COMMENT ON COLUMN TB_EMPRESA.HR_FUNC_SEG_SEXTA_TARDE_INI IS 'Início do Horário de Segunda à Sexta - tarde';
+COMMENT ON COLUMN TB_EMPRESA.HR_FUNC_SEG_SEXTA_TARDE_FIM IS 'Fim do Horário de Segunda à Sexta - tarde';
+COMMENT ON COLUMN TB_EMPRESA.HR_FUNC_SAB_INI IS 'Início do Horário de Sábado';
+COMMENT ON COLUMN TB_EMPRESA.HR_FUNC_SAB_FIM IS 'Fim do Horário de Sábado';
+COMMENT ON COLUMN TB_EMPRESA.HR_FUNC_DOM_INI IS 'Início do Horário de Domingo';
+COMMENT ON COLUMN TB_EMPRESA.HR_FUNC_DOM_FIM IS 'Fim do Horário de Domingo';
+COMMENT ON COLUMN TB_EMPRESA.DS_LOGRADOURO IS 'Logradouro';
+COMMENT ON COLUMN TB_EMPRESA.NR_LOGRADOURO IS 'Número';
+COMMENT ON COLUMN TB_EMPRESA.NM_BAIRRO IS 'Bairro';
+COMMENT ON COLUMN TB_EMPRESA.DS_COMPLEMENTO IS 'Complemento';
+COMMENT ON COLUMN TB_EMPRESA.NR_CEP IS 'CEP';
+COMMENT ON COLUMN TB_EMPRESA.NM_CIDADE IS 'Cidade';
+COMMENT ON COLUMN TB_EMPRESA.UF_CIDADE IS 'UF';
+COMMENT ON COLUMN TB_EMPRESA.NR_TELEFONE IS 'Telefone';
+COMMENT ON COLUMN TB_EMPRESA.NR_FAX IS 'FAX';
+COMMENT ON COLUMN TB_EMPRESA.DS_AREA IS 'Área (m²)';
+COMMENT ON COLUMN TB_EMPRESA.NR_INSCRICAO IS 'Inscrição do Imóvel';
+COMMENT ON COLUMN TB_EMPRESA.NR_QUADRA IS 'Quadra';
+COMMENT ON COLUMN TB_EMPRESA.NR_LOTE IS 'Lote';
+COMMENT ON COLUMN TB_EMPRESA.DS_LOGRADOURO_CORRESP IS 'Logradouro de Correspondência';
+COMMENT ON COLUMN TB_EMPRESA.NR_LOGRADOURO_CORRESP IS 'Número de Correspondência';
+COMMENT ON COLUMN TB_EMPRESA.NM_BAIRRO_CORRESP IS 'Bairro de Correspondência';
+COMMENT ON COLUMN TB_EMPRESA.DS_COMPLEMENTO_CORRESP IS 'Complemento de Correspondência';
+COMMENT ON COLUMN TB_EMPRESA.NR_CEP_CORRESP IS 'CEP de Correspondência';
+COMMENT ON COLUMN TB_EMPRESA.NM_CIDADE_CORRESP IS 'Cidade de Correspondência';
+COMMENT ON COLUMN TB_EMPRESA.UF_CIDADE_CORRESP IS 'UF de Correspondência';
+COMMENT ON COLUMN TB_EMPRESA.NM_CONTADOR IS 'Nome do Contador';
+COMMENT ON COLUMN TB_EMPRESA.NR_CRC_CONTADOR IS 'CRC do Contador';
+COMMENT ON COLUMN TB_EMPRESA.DS_LOGRADOURO_CONTADOR IS 'Logradouro do Contador';
+COMMENT ON COLUMN TB_EMPRESA.NR_LOGRADOURO_CONTADOR IS 'Número do Contador';
+COMMENT ON COLUMN TB_EMPRESA.NM_BAIRRO_CONTADOR IS 'Bairro do Contador';
+COMMENT ON COLUMN TB_EMPRESA.DS_COMPLEMENTO_CONTADOR IS 'Complemento do Contador';
+COMMENT ON COLUMN TB_EMPRESA.NR_CEP_CONTADOR IS 'CEP do Contador';
+COMMENT ON COLUMN TB_EMPRESA.NM_CIDADE_CONTADOR IS 'Cidade do Contador';
+COMMENT ON COLUMN TB_EMPRESA.UF_CIDADE_CONTADOR IS 'UF do Contador';
+COMMENT ON COLUMN TB_EMPRESA.NR_FONE_CONTADOR IS 'Telefone do Contador';
+COMMENT ON COLUMN TB_EMPRESA.NR_FAX_CONTADOR IS 'FAX do Contador';
+COMMENT ON COLUMN TB_EMPRESA.DS_EMAIL_CONTADOR IS 'e-Mail do Contador';
+
+CREATE TABLE TB_PROPRIETARIO (
+    ID_PROPRIETARIO              INTEGER NOT NULL,
+    ID_EMPRESA                   INTEGER,
+    NM_PROPRIETARIO              VARCHAR(80) NOT NULL,
+    NM_MAE_PROP                  VARCHAR(70),
+    DS_ESTADO_CIVIL_PROP         VARCHAR(30),
+    NR_CNPJCPF_PROP              VARCHAR(15) NOT NULL,
+    DT_NASCIMENTO_PROP           DATE,
+    DS_LOGRADOURO_PROP           VARCHAR(80) NOT NULL,
+    NR_LOGRADOURO_PROP           VARCHAR(10) NOT NULL,
+    NM_BAIRRO_PROP               VARCHAR(35) NOT NULL,
+    DS_COMPLEMENTO_PROP          VARCHAR(80),
+    NR_CEP_PROP                  VARCHAR(10) NOT NULL,
+    NR_TELEFONE_PROP             VARCHAR(11) NOT NULL,
+    NM_CIDADE_PROP               VARCHAR(35) NOT NULL,
+    UF_CIDADE_PROP               CHAR(2) NOT NULL,
+    DS_EMAIL_PROPRIETARIO        VARCHAR(60) NOT NULL,
+    CONSTRAINT PK_TB_PROPRIETARIO PRIMARY KEY (ID_PROPRIETARIO)
+);
+
+COMMENT ON COLUMN TB_PROPRIETARIO.ID_PROPRIETARIO IS 'Código do Proprietário';
+COMMENT ON COLUMN TB_PROPRIETARIO.ID_EMPRESA IS 'Código da Empresa';
+COMMENT ON COLUMN TB_PROPRIETARIO.NM_PROPRIETARIO IS 'Nome do Proprietário';
+COMMENT ON COLUMN TB_PROPRIETARIO.NM_MAE_PROP IS 'Nome da Mãe';
+COMMENT ON COLUMN TB_PROPRIETARIO.DS_ESTADO_CIVIL_PROP IS 'Estado Civil';
+COMMENT ON COLUMN TB_PROPRIETARIO.NR_CNPJCPF_PROP IS 'CPF/CNPJ do Proprietário';
+COMMENT ON COLUMN TB_PROPRIETARIO.DT_NASCIMENTO_PROP IS 'Data de Nascimento';
+COMMENT ON COLUMN TB_PROPRIETARIO.DS_LOGRADOURO_PROP IS 'Logradouro do Proprietário';
+COMMENT ON COLUMN TB_PROPRIETARIO.NR_LOGRADOURO_PROP IS 'Número do Proprietário';
+COMMENT ON COLUMN TB_PROPRIETARIO.NM_BAIRRO_PROP IS 'Bairro do Proprietário';
+COMMENT ON COLUMN TB_PROPRIETARIO.DS_COMPLEMENTO_PROP IS 'Complemento do Proprietário';
+COMMENT ON COLUMN TB_PROPRIETARIO.NR_CEP_PROP IS 'CEP do Proprietário';
+COMMENT ON COLUMN TB_PROPRIETARIO.NR_TELEFONE_PROP IS 'Telefone do Proprietário';
+COMMENT ON COLUMN TB_PROPRIETARIO.NM_CIDADE_PROP IS 'Cidade do Proprietário';
+COMMENT ON COLUMN TB_PROPRIETARIO.UF_CIDADE_PROP IS 'UF do Proprietário';
+COMMENT ON COLUMN TB_PROPRIETARIO.DS_EMAIL_PROPRIETARIO IS 'e-Mail do Proprietário';
+
+CREATE TABLE TB_EMPRESA_CNAE (
+    ID_EMPRESA                   INTEGER NOT NULL,
+    ID_CNAE                      INTEGER NOT NULL,
+    IN_PRINCIPAL                 CHAR(1),
+    CD_SEQUENCIA                 INTEGER,
+    CONSTRAINT PK_TB_EMPRESA_CNAE PRIMARY KEY (ID_EMPRESA, ID_CNAE)
+);
+
+COMMENT ON COLUMN TB_EMPRESA_CNAE.ID_EMPRESA IS 'Código da Empresa';
+COMMENT ON COLUMN TB_EMPRESA_CNAE.ID_CNAE IS 'CNAE';
+COMMENT ON COLUMN TB_EMPRESA_CNAE.IN_PRINCIPAL IS 'Atividade Principal';
+COMMENT ON COLUMN TB_EMPRESA_CNAE.CD_SEQUENCIA IS 'Sequência da Atividade';
+CREATE TABLE TB_EMPRESA_ATUACAO (
+    ID_ATUACAO                   INTEGER NOT NULL,
+    ID_EMPRESA                   INTEGER NOT NULL,
+    CONSTRAINT PK_TB_EMPRESA_ATUACAO PRIMARY KEY (ID_ATUACAO, ID_EMPRESA)
+);
+
+COMMENT ON COLUMN TB_EMPRESA_ATUACAO.ID_ATUACAO IS 'Forma de Atuação';
+COMMENT ON COLUMN TB_EMPRESA_ATUACAO.ID_EMPRESA IS 'Código da Empresa';
+
+CREATE TABLE TB_ALTERACAO (
+    ID_ALTERACAO                 INTEGER NOT NULL,
+    ID_EMPRESA                   INTEGER NOT NULL,
+    DT_ALTERACAO                 TIMESTAMP,
+    TP_ALTERACAO                 VARCHAR(30),
+    CONSTRAINT PK_TB_ALTERACAO PRIMARY KEY (ID_ALTERACAO)
+);
+
+COMMENT ON COLUMN TB_ALTERACAO.ID_ALTERACAO IS 'Código da Alteração';
+COMMENT ON COLUMN TB_ALTERACAO.ID_EMPRESA IS 'Código da Empresa';
+COMMENT ON COLUMN TB_ALTERACAO.DT_ALTERACAO IS 'Data da Alteração';
+COMMENT ON COLUMN TB_ALTERACAO.TP_ALTERACAO IS 'Tipo de Alteração';
+
+CREATE TABLE TB_EVENTO_ALTERACAO (
+    ID_EVENTO                    INTEGER NOT NULL,
+    ID_ALTERACAO                 INTEGER NOT NULL,
+    DT_EVENTO                    DATE,
+    CONSTRAINT PK_TB_EVENTO_ALTERACAO PRIMARY KEY (ID_ALTERACAO, ID_EVENTO)
+);
+
+COMMENT ON COLUMN TB_EVENTO_ALTERACAO.ID_EVENTO IS 'Evento';
+COMMENT ON COLUMN TB_EVENTO_ALTERACAO.ID_ALTERACAO IS 'Código da Alteração';
+COMMENT ON COLUMN TB_EVENTO_ALTERACAO.DT_EVENTO IS 'Data do Evento';
+
+/* One generator per table with a drawn key, named SEQ_ + the table. */
 CREATE GENERATOR SEQ_TB_EMPRESA;
+CREATE GENERATOR SEQ_TB_PROPRIETARIO;
+CREATE GENERATOR SEQ_TB_EMPRESA_CNAE;
+
+/* ---------------------------------------------------------------- catalogues */
+
+/* ID_CNAE holds the same number as CD_CNAE; CD_CNAE is text so that searches can use LIKE,
+   and it may lack leading zeros. */
+CREATE TABLE TB_CNAE (
+    ID_CNAE                      INTEGER NOT NULL,
+    CD_CNAE                      VARCHAR(7) NOT NULL,
+    DS_CNAE                      VARCHAR(250) NOT NULL,
+    CONSTRAINT PK_TB_CNAE PRIMARY KEY (ID_CNAE)
+);
+
+COMMENT ON COLUMN TB_CNAE.ID_CNAE IS 'Código CNAE';
+COMMENT ON COLUMN TB_CNAE.CD_CNAE IS 'Código CNAE';
+COMMENT ON COLUMN TB_CNAE.DS_CNAE IS 'Descrição da Atividade';
+
+CREATE TABLE TB_ATUACAO (
+    ID_ATUACAO                   INTEGER NOT NULL,
+    DS_ATUACAO                   VARCHAR(100) NOT NULL,
+    CONSTRAINT PK_TB_ATUACAO PRIMARY KEY (ID_ATUACAO)
+);
+
+COMMENT ON COLUMN TB_ATUACAO.ID_ATUACAO IS 'Forma de Atuação';
+COMMENT ON COLUMN TB_ATUACAO.DS_ATUACAO IS 'Descrição da Forma de Atuação';
+
+CREATE TABLE TB_EVENTO (
+    ID_EVENTO                    INTEGER NOT NULL,
+    DS_EVENTO                    VARCHAR(100) NOT NULL,
+    CONSTRAINT PK_TB_EVENTO PRIMARY KEY (ID_EVENTO)
+);
+
+COMMENT ON COLUMN TB_EVENTO.ID_EVENTO IS 'Evento';
+COMMENT ON COLUMN TB_EVENTO.DS_EVENTO IS 'Descrição do Evento';
+
+/* ---------------------------------------------------------------- access control */
+
+/* NR_VERSAO is compared by exact equality: variable-length text, no trailing blanks. */
+CREATE TABLE TB_MODULO (
+    CD_MODULO                    INTEGER NOT NULL,
+    NM_MODULO                    VARCHAR(60) NOT NULL,
+    EX_MODULO                    VARCHAR(60) NOT NULL,
+    NR_VERSAO                    VARCHAR(20),
+    CONSTRAINT PK_TB_MODULO PRIMARY KEY (CD_MODULO)
+);
+
+CREATE TABLE tb_configuracao (
+    CD_MODULO                    INTEGER NOT NULL,
+    ps_autenticacao_dominio      VARCHAR(1) DEFAULT 'N',
+    CONSTRAINT PK_TB_CONFIGURACAO PRIMARY KEY (CD_MODULO)
+);
+
+/* SH_USUARIO: the password enciphered by the program's cipher (hexadecimal, 2 + 2n digits). */
+CREATE TABLE TB_USUARIO (
+    CD_USUARIO                   INTEGER NOT NULL,
+    NM_LOGIN                     VARCHAR(60) NOT NULL,
+    NM_USUARIO                   VARCHAR(80),
+    SH_USUARIO                   VARCHAR(250),
+    CONSTRAINT PK_TB_USUARIO PRIMARY KEY (CD_USUARIO),
+    CONSTRAINT UK_TB_USUARIO_LOGIN UNIQUE (NM_LOGIN)
+);
+
+CREATE TABLE tb_perfil (
+    CD_PERFIL                    INTEGER NOT NULL,
+    NM_PERFIL                    VARCHAR(60),
+    CONSTRAINT PK_TB_PERFIL PRIMARY KEY (CD_PERFIL)
+);
+
+CREATE TABLE tb_usuario_perfil (
+    CD_USUARIO                   INTEGER NOT NULL,
+    CD_PERFIL                    INTEGER NOT NULL,
+    CONSTRAINT PK_TB_USUARIO_PERFIL PRIMARY KEY (CD_USUARIO, CD_PERFIL)
+);
+
+/* NV_MENU: "01" for a top-level entry, the parent's path + "." + two characters below it. */
+CREATE TABLE tb_menu (
+    CD_MENU                      INTEGER NOT NULL,
+    CD_MODULO                    INTEGER NOT NULL,
+    NM_MENU                      VARCHAR(60) NOT NULL,
+    DS_MENU                      VARCHAR(200),
+    NV_MENU                      VARCHAR(40) NOT NULL,
+    CONSTRAINT PK_TB_MENU PRIMARY KEY (CD_MENU)
+);
+
+/* NM_TELA: registered class name without its leading T, or <FECHAR> to close the main window. */
+CREATE TABLE TB_TELA (
+    CD_TELA                      INTEGER NOT NULL,
+    CD_MENU                      INTEGER NOT NULL,
+    CD_MODULO                    INTEGER NOT NULL,
+    NM_TELA                      VARCHAR(60) NOT NULL,
+    CONSTRAINT PK_TB_TELA PRIMARY KEY (CD_TELA)
+);
+
+/* The three flags grant insert, edit and delete when they hold exactly 'S'. */
+CREATE TABLE tb_funcionalidade (
+    CD_FUNCIONALIDADE            INTEGER NOT NULL,
+    NM_FUNCIONALIDADE            VARCHAR(60),
+    TP_INSERT                    VARCHAR(1) DEFAULT 'N',
+    TP_EDICAO                    VARCHAR(1) DEFAULT 'N',
+    TP_EXCLUSAO                  VARCHAR(1) DEFAULT 'N',
+    CONSTRAINT PK_TB_FUNCIONALIDADE PRIMARY KEY (CD_FUNCIONALIDADE)
+);
+
+CREATE TABLE tb_funcionalidade_tela (
+    CD_FUNCIONALIDADE            INTEGER NOT NULL,
+    CD_TELA                      INTEGER NOT NULL,
+    CD_MENU                      INTEGER NOT NULL,
+    CD_MODULO                    INTEGER NOT NULL,
+    CONSTRAINT PK_TB_FUNCIONALIDADE_TELA PRIMARY KEY (CD_FUNCIONALIDADE, CD_TELA)
+);
+
+CREATE TABLE tb_perfil_funcionalidade (
+    CD_PERFIL                    INTEGER NOT NULL,
+    CD_FUNCIONALIDADE            INTEGER NOT NULL,
+    CONSTRAINT PK_TB_PERFIL_FUNCIONALIDADE PRIMARY KEY (CD_PERFIL, CD_FUNCIONALIDADE)
+);
+
+/* ---------------------------------------------------------------- field descriptions */
+
+/* NM_TABELA in upper case. */
+CREATE TABLE TB_TABELA (
+    CD_TABELA                    INTEGER NOT NULL,
+    NM_TABELA                    VARCHAR(31) NOT NULL,
+    CONSTRAINT PK_TB_TABELA PRIMARY KEY (CD_TABELA),
+    CONSTRAINT UK_TB_TABELA_NOME UNIQUE (NM_TABELA)
+);
+
+/* OB_CAMPO 'S' = mandatory; TP_CAMPO 'D' date, 'R' or 'I' number (ME_CAMPO its display format),
+   'T' text. NM_CAMPO is matched to field names exactly, so it is kept in upper case. */
+CREATE TABLE TB_CAMPOS (
+    CD_TABELA                    INTEGER NOT NULL,
+    NM_CAMPO                     VARCHAR(31) NOT NULL,
+    DS_CAMPO                     VARCHAR(80),
+    OB_CAMPO                     VARCHAR(1) DEFAULT 'N',
+    TP_CAMPO                     VARCHAR(1),
+    ME_CAMPO                     VARCHAR(30),
+    CONSTRAINT PK_TB_CAMPOS PRIMARY KEY (CD_TABELA, NM_CAMPO)
+);
