@@ -1,0 +1,91 @@
+#include "foundation/uLog.h"
+
+#include "foundation/Win1252.h"
+#include "platform/os/Erro.h"
+#include "platform/os/Sistema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace tavu {
+
+namespace {
+
+QString &PastaBase()
+{
+    static QString pasta;
+    return pasta;
+}
+
+std::function<QDateTime()> &Relogio()
+{
+    static std::function<QDateTime()> relogio;
+    return relogio;
+}
+
+QDateTime Agora()
+{
+    return Relogio() ? Relogio()() : QDateTime::currentDateTime();
+}
+
+QString PastaLogs()
+{
+    const QString base = PastaBase().isEmpty() ? os::PastaPrograma() : PastaBase();
+    return QDir(base).filePath(QStringLiteral("Logs"));
+}
+
+// Connection errors may echo a parameter list; a password must never reach the file.
+QString SemSenhas(QString texto)
+{
+    static const QRegularExpression re(QStringLiteral("\\b(Password|Senha|SenhaBanco)(\\s*=\\s*)[^\\r\\n;]*"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    texto.replace(re, QStringLiteral("\\1\\2****"));
+    return texto;
+}
+
+}  // namespace
+
+namespace log {
+
+void DefinirPastaBase(const QString &pasta) { PastaBase() = pasta; }
+
+void DefinirRelogio(std::function<QDateTime()> relogio) { Relogio() = std::move(relogio); }
+
+QString ArquivoDoDia(const QDate &dia)
+{
+    return QDir(PastaLogs()).filePath(QStringLiteral("TAVU_") + dia.toString(QStringLiteral("ddMMyyyy")) +
+                                      QStringLiteral(".txt"));
+}
+
+}  // namespace log
+
+void EscreverLog(const QString &mensagem)
+{
+    const QString pasta = PastaLogs();
+    const QFileInfo infoPasta(pasta);
+    if (!infoPasta.isDir()) {
+        // One level only: a missing program folder is not invented here.
+        if (infoPasta.exists() || !QDir().mkdir(pasta))
+            throw ErroES(QStringLiteral("Não foi possível criar a pasta de log %1.").arg(QDir::toNativeSeparators(pasta)));
+    }
+
+    const QDateTime agora = Agora();
+    QString linha = SemSenhas(mensagem);
+    if (!linha.isEmpty())
+        linha += QStringLiteral(" --- ") + agora.time().toString(QStringLiteral("HH:mm:ss"));
+    const QByteArray bytes = ParaWin1252(linha) + QByteArrayLiteral("\r\n");
+
+    QFile arquivo(log::ArquivoDoDia(agora.date()));
+    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+        throw ErroES(QStringLiteral("Não foi possível abrir o arquivo de log %1: %2")
+                         .arg(QDir::toNativeSeparators(arquivo.fileName()), arquivo.errorString()));
+    const bool gravou = arquivo.write(bytes) == bytes.size();
+    const QString erro = arquivo.errorString();
+    arquivo.close();
+    if (!gravou)
+        throw ErroES(QStringLiteral("Não foi possível gravar no arquivo de log %1: %2")
+                         .arg(QDir::toNativeSeparators(arquivo.fileName()), erro));
+}
+
+}  // namespace tavu

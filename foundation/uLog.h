@@ -1,0 +1,28 @@
+#pragma once
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+// The activity log: one text file per day, Logs/TAVU_ddmmyyyy.txt beside the executable.
+namespace tavu {
+
+// Appends `mensagem` + " --- " + hh:mm:ss (just an empty line for an empty message) to today's file,
+// creating the Logs folder (one level) and the file when needed. Text is written in Windows-1252 and
+// each line ends with CR LF. The value of any "Password=" / "Senha=" entry in the message is masked.
+// Raises tavu::ErroES when the folder or the file cannot be created, opened or written; the file
+// is closed first.
+void EscreverLog(const QString &mensagem);
+
+namespace log {
+
+// Seams for tests: the folder that holds Logs (empty = the executable's folder) and the clock
+// (nullptr = the computer's clock).
+void DefinirPastaBase(const QString &pasta);
+void DefinirRelogio(std::function<QDateTime()> relogio);
+
+// Full name of the log file of `dia` under the current base folder.
+QString ArquivoDoDia(const QDate &dia);
+
+}  // namespace log
+}  // namespace tavu

@@ -1,0 +1,159 @@
+#include "foundation/ConfiguracaoMotor.h"
+#include "platform/os/Erro.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tavu;
+
+class TestFirebirdConf : public QObject
+{
+    Q_OBJECT
+
+    static QByteArray Ler(const QString &arquivo)
+    {
+        QFile f(arquivo);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static void Gravar(const QString &arquivo, const QByteArray &texto)
+    {
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(texto);
+    }
+
+private slots:
+    void marcadorTrocadoPelaPasta_data()
+    {
+        QTest::addColumn<QByteArray>("antes");
+        QTest::addColumn<QByteArray>("depois");
+        QTest::newRow("$DIR and $dir")
+            << QByteArray("TempDirectories = $DIRtmp\r\n# $dir\r\n")
+            << QByteArray("TempDirectories = /opt/tavu/tmp\r\n# /opt/tavu/\r\n");
+        QTest::newRow("mixed case, side by side")
+            << QByteArray("A=$Dir$dIR\n") << QByteArray("A=/opt/tavu//opt/tavu/\n");
+        QTest::newRow("no placeholder, bytes kept")
+            << QByteArray("# Configura\xe7\xe3o\r\nServerMode = SuperClassic\n\n$DI R $ DIR\x80\xff")
+            << QByteArray("# Configura\xe7\xe3o\r\nServerMode = SuperClassic\n\n$DI R $ DIR\x80\xff");
+        QTest::newRow("empty") << QByteArray() << QByteArray();
+    }
+    void marcadorTrocadoPelaPasta()
+    {
+        QFETCH(QByteArray, antes);
+        QFETCH(QByteArray, depois);
+        QTemporaryDir dir;
+        const QString conf = dir.filePath(QStringLiteral("firebird.conf"));
+        Gravar(conf, antes);
+        AjustarConfiguracaoMotor(conf, QStringLiteral("/opt/tavu"));
+        QCOMPARE(Ler(conf), depois);
+        // A second start finds nothing left to replace.
+        AjustarConfiguracaoMotor(conf, QStringLiteral("/outra/pasta/"));
+        QCOMPARE(Ler(conf), depois);
+    }
+
+    void nomeRelativoNaPastaAtual()
+    {
+        QTemporaryDir dir;
+        const QString anterior = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        Gravar(QStringLiteral("firebird.conf"), "X=$DIR\n");
+        AjustarConfiguracaoMotor();  // default: ./firebird.conf and the executable's folder
+        QDir::setCurrent(anterior);
+        QCOMPARE(Ler(dir.filePath(QStringLiteral("firebird.conf"))),
+                 QByteArray("X=") + QFile::encodeName(QCoreApplication::applicationDirPath()) + "/\n");
+    }
+
+    void falhaNomeiaOArquivo_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("missing") << QStringLiteral("ausente") << QStringLiteral("não foi encontrado");
+        QTest::newRow("unreadable (a folder)") << QStringLiteral("pasta") << QStringLiteral("Não foi possível ler");
+        // /proc/version reads fine and refuses every write, also to root.
+        QTest::newRow("not writable") << QStringLiteral("somenteLeitura") << QStringLiteral("Não foi possível gravar");
+    }
+    void falhaNomeiaOArquivo()
+    {
+        QFETCH(QString, caso);
+        QFETCH(QString, texto);
+        QTemporaryDir dir;
+        const QString conf = dir.filePath(QStringLiteral("firebird.conf"));
+        if (caso == QLatin1String("pasta"))
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("firebird.conf")));
+        else if (caso == QLatin1String("somenteLeitura"))
+            QVERIFY(QFile::link(QStringLiteral("/proc/version"), conf));
+        try {
+            AjustarConfiguracaoMotor(conf, QStringLiteral("/opt/tavu"));
+            QFAIL("no error raised");
+        } catch (const ErroES &e) {
+            QVERIFY2(e.Mensagem().contains(conf), qPrintable(e.Mensagem()));
+            QVERIFY2(e.Mensagem().contains(texto), qPrintable(e.Mensagem()));
+        }
+    }
+
+    void semModuloDeCaracteresNaoApontaOMotor()
+    {
+        QTemporaryDir dir;
+        const QByteArray antes = qgetenv("FIREBIRD");
+        QVERIFY(!ApontarMotorParaPasta(dir.path()));
+        QCOMPARE(qgetenv("FIREBIRD"), antes);
+    }
+
+    // The program's process and an isql-fb run with the same configuration share TAVU.FDB:
+    // only the folder's firebird.conf (ServerMode = SuperClassic) allows it. Must be the process's
+    // first attachment, since the engine reads its configuration once.
+    void motorLeAConfiguracaoDaPasta()
+    {
+        QTemporaryDir dir;
+        const QString pasta = dir.path();
+        teste::CopiarBancoEntregue(pasta);
+        QFile::copy(teste::PastaFontes() + QStringLiteral("/schema/firebird.conf"), pasta + QStringLiteral("/firebird.conf"));
+        QDir(pasta).mkdir(QStringLiteral("intl"));
+        for (const char *nome : {"intl/libfbintl.so", "intl/fbintl.conf"})
+            QVERIFY(QFile::copy(teste::PastaProgramaConstruido() + u'/' + QLatin1String(nome), pasta + u'/' + QLatin1String(nome)));
+        AjustarConfiguracaoMotor(pasta + QStringLiteral("/firebird.conf"), pasta);
+        QVERIFY(Ler(pasta + QStringLiteral("/firebird.conf")).contains("TempDirectories = " + QFile::encodeName(pasta) + "/tmp;/tmp"));
+        QVERIFY(ApontarMotorParaPasta(pasta));
+
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("motor"));
+            db.setDatabaseName(pasta + QStringLiteral("/TAVU.FDB"));
+            db.setUserName(QStringLiteral("SYSDBA"));
+            db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+            QVERIFY2(db.open(), qPrintable(db.lastError().text()));
+            QSqlQuery q(db);
+            // WIN1252 needs the character-set module found under the engine's root.
+            QVERIFY2(q.exec(QStringLiteral("select cast('ação €' as varchar(10) character set win1252) from rdb$database")),
+                     qPrintable(q.lastError().text()));
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toString(), QStringLiteral("ação €"));
+
+            QProcess isql;
+            isql.setProcessChannelMode(QProcess::MergedChannels);
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("FIREBIRD"), pasta);
+            isql.setProcessEnvironment(env);
+            isql.start(QStringLiteral(ISQL_FB), {QStringLiteral("-q"), QStringLiteral("-u"), QStringLiteral("SYSDBA"),
+                                                 pasta + QStringLiteral("/TAVU.FDB")});
+            QVERIFY(isql.waitForStarted());
+            isql.write("select 'outro-processo' from rdb$database;\n");
+            isql.closeWriteChannel();
+            QVERIFY(isql.waitForFinished(60000));
+            const QByteArray saida = isql.readAll();
+            QVERIFY2(saida.contains("outro-processo") && !saida.contains("lock"), saida.constData());
+            QVERIFY(db.isOpen());
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("motor"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFirebirdConf)
+#include "test_firebirdconf.moc"
