@@ -1,0 +1,504 @@
+#include "platform/report/Relatorio.h"
+
+#include <QFontMetricsF>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QTimer>
+#include <algorithm>
+
+#include "platform/os/Erro.h"
+
+namespace tavu::report {
+
+namespace {
+
+constexpr qreal kFolga = 0.01;  // millimetres of rounding tolerated when fitting a band
+
+Escala EscalaDe(const QPaintDevice &disp) { return Escala{disp.logicalDpiX() / 25.4}; }
+
+QRectF AreaUtilMm(const QPagedPaintDevice &disp)
+{
+    return disp.pageLayout().paintRect(QPageLayout::Millimeter);
+}
+
+bool ElementoVisivel(const Elemento &el, const Contexto &c) { return !el.visivel || el.visivel(c); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Banda
+
+Banda &Banda::Texto(const QRectF &mm, const QString &texto, const QFont &fonte, int alinhamento)
+{
+    return Texto(mm, [texto](const Contexto &) { return texto; }, fonte, alinhamento);
+}
+
+Banda &Banda::Texto(const QRectF &mm, TextoDinamico texto, const QFont &fonte, int alinhamento)
+{
+    Elemento el;
+    el.tipo = Elemento::Tipo::Texto;
+    el.mm = mm;
+    el.texto = std::move(texto);
+    el.fonte = fonte;
+    el.alinhamento = alinhamento;
+    m_elementos.push_back(std::move(el));
+    return *this;
+}
+
+Banda &Banda::Memo(const QRectF &mm, TextoDinamico texto, const QFont &fonte, int alinhamento)
+{
+    Elemento el;
+    el.tipo = Elemento::Tipo::Memo;
+    el.mm = mm;
+    el.texto = std::move(texto);
+    el.fonte = fonte;
+    el.alinhamento = alinhamento | Qt::TextWordWrap;
+    m_elementos.push_back(std::move(el));
+    return *this;
+}
+
+Banda &Banda::Linha(const QPointF &deMm, const QPointF &ateMm, const QPen &caneta)
+{
+    Elemento el;
+    el.tipo = Elemento::Tipo::Linha;
+    el.mm = QRectF(deMm, ateMm);  // not normalised: the two ends of the line
+    el.caneta = caneta;
+    m_elementos.push_back(std::move(el));
+    return *this;
+}
+
+Banda &Banda::Retangulo(const QRectF &mm, const QPen &caneta, const QBrush &fundo)
+{
+    Elemento el;
+    el.tipo = Elemento::Tipo::Retangulo;
+    el.mm = mm;
+    el.caneta = caneta;
+    el.fundo = fundo;
+    m_elementos.push_back(std::move(el));
+    return *this;
+}
+
+Banda &Banda::Imagem(const QRectF &mm, const QImage &imagem)
+{
+    Elemento el;
+    el.tipo = Elemento::Tipo::Imagem;
+    el.mm = mm;
+    el.imagem = imagem;
+    m_elementos.push_back(std::move(el));
+    return *this;
+}
+
+Banda &Banda::Livre(tavu::report::Desenho desenho)
+{
+    Elemento el;
+    el.tipo = Elemento::Tipo::Desenho;
+    el.desenho = std::move(desenho);
+    m_elementos.push_back(std::move(el));
+    return *this;
+}
+
+qreal Banda::CrescimentoMemo(const Elemento &el, QPagedPaintDevice &disp, const Escala &e, const Contexto &c) const
+{
+    const QString texto = el.texto ? el.texto(c) : QString();
+    if (texto.isEmpty())
+        return 0;
+    QFontMetricsF fm(el.fonte, &disp);
+    const QRectF medida = fm.boundingRect(QRectF(0, 0, e.Dispositivo(el.mm.width()), 1e9),
+                                          el.alinhamento | Qt::TextWordWrap, texto);
+    const qreal alturaMm = medida.height() / e.pontosPorMm;
+    return std::max<qreal>(0, alturaMm - el.mm.height());
+}
+
+namespace {
+
+// Each element's downward shift caused by growing memos above it; also the band's extra height.
+struct Deslocamentos
+{
+    std::vector<qreal> porElemento;
+    std::vector<qreal> crescimento;
+    qreal extra = 0;
+};
+
+}  // namespace
+
+static Deslocamentos Calcular(const std::vector<Elemento> &els, const std::function<qreal(const Elemento &)> &cresce,
+                              const Contexto &c)
+{
+    Deslocamentos d;
+    d.porElemento.assign(els.size(), 0);
+    d.crescimento.assign(els.size(), 0);
+    std::vector<size_t> memos;
+    for (size_t i = 0; i < els.size(); ++i)
+        if (els[i].tipo == Elemento::Tipo::Memo && ElementoVisivel(els[i], c)) {
+            memos.push_back(i);
+            d.crescimento[i] = cresce(els[i]);
+        }
+    std::sort(memos.begin(), memos.end(), [&](size_t a, size_t b) { return els[a].mm.top() < els[b].mm.top(); });
+    auto desloc = [&](qreal topo, size_t proprio) {
+        qreal s = 0;
+        for (size_t m : memos)
+            if (m != proprio && els[m].mm.bottom() <= topo + kFolga)
+                s = std::max(s, d.porElemento[m] + d.crescimento[m]);
+        return s;
+    };
+    for (size_t m : memos)
+        d.porElemento[m] = desloc(els[m].mm.top(), m);
+    for (size_t i = 0; i < els.size(); ++i) {
+        if (els[i].tipo == Elemento::Tipo::Memo || els[i].tipo == Elemento::Tipo::Desenho)
+            continue;
+        d.porElemento[i] = desloc(std::min(els[i].mm.top(), els[i].mm.bottom()), i);
+    }
+    for (size_t m : memos)
+        d.extra = std::max(d.extra, d.porElemento[m] + d.crescimento[m]);
+    return d;
+}
+
+qreal Banda::AlturaFinal(QPagedPaintDevice &disp, const Escala &e, const Contexto &c) const
+{
+    const qreal base = AlturaDinamica ? AlturaDinamica(c) : m_altura;
+    const Deslocamentos d =
+        Calcular(m_elementos, [&](const Elemento &el) { return CrescimentoMemo(el, disp, e, c); }, c);
+    return base + d.extra;
+}
+
+void Banda::Pintar(QPainter &p, const QRectF &areaMm, const Escala &e, const Contexto &c) const
+{
+    auto *disp = static_cast<QPagedPaintDevice *>(p.device());
+    const Deslocamentos d =
+        Calcular(m_elementos, [&](const Elemento &el) { return CrescimentoMemo(el, *disp, e, c); }, c);
+    const QRectF area = e.Dispositivo(areaMm);
+    for (size_t i = 0; i < m_elementos.size(); ++i) {
+        const Elemento &el = m_elementos[i];
+        if (!ElementoVisivel(el, c))
+            continue;
+        QRectF r = el.mm.translated(areaMm.left(), areaMm.top() + d.porElemento[i]);
+        p.save();
+        switch (el.tipo) {
+        case Elemento::Tipo::Texto:
+        case Elemento::Tipo::Memo: {
+            if (el.tipo == Elemento::Tipo::Memo)
+                r.setHeight(r.height() + d.crescimento[i]);
+            if (el.fundo.style() != Qt::NoBrush)
+                p.fillRect(e.Dispositivo(r), el.fundo);
+            p.setFont(el.fonte);
+            p.setPen(el.caneta.color());
+            const QString texto = el.texto ? el.texto(c) : QString();
+            const QRectF rd = e.Dispositivo(r);
+            if (el.tipo == Elemento::Tipo::Texto && !(el.alinhamento & Qt::TextWordWrap)) {
+                // One line: elide rather than spill over the neighbour.
+                QFontMetricsF fm(el.fonte, disp);
+                p.drawText(rd, el.alinhamento, fm.elidedText(texto, Qt::ElideRight, rd.width() + 1));
+            } else {
+                p.drawText(rd, el.alinhamento, texto);
+            }
+            break;
+        }
+        case Elemento::Tipo::Linha: {
+            QPen caneta = el.caneta;
+            if (caneta.widthF() > 0)
+                caneta.setWidthF(e.Dispositivo(caneta.widthF()));
+            p.setPen(caneta);
+            p.drawLine(QPointF(e.Dispositivo(r.left()), e.Dispositivo(r.top())),
+                       QPointF(e.Dispositivo(r.right()), e.Dispositivo(r.bottom())));
+            break;
+        }
+        case Elemento::Tipo::Retangulo: {
+            QPen caneta = el.caneta;
+            if (caneta.widthF() > 0)
+                caneta.setWidthF(e.Dispositivo(caneta.widthF()));
+            p.setPen(caneta);
+            p.setBrush(el.fundo);
+            p.drawRect(e.Dispositivo(r));
+            break;
+        }
+        case Elemento::Tipo::Imagem:
+            if (!el.imagem.isNull())
+                p.drawImage(e.Dispositivo(r), el.imagem);
+            break;
+        case Elemento::Tipo::Desenho:
+            if (el.desenho)
+                el.desenho(p, area, e, c);
+            break;
+        }
+        p.restore();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// SubRelatorio
+
+Banda &SubRelatorio::Titulo(qreal alturaMm)
+{
+    titulo = std::make_shared<Banda>(alturaMm);
+    return *titulo;
+}
+
+Banda &SubRelatorio::Detalhe(qreal alturaMm)
+{
+    detalhe = std::make_shared<Banda>(alturaMm);
+    return *detalhe;
+}
+
+Banda &SubRelatorio::Resumo(qreal alturaMm)
+{
+    resumo = std::make_shared<Banda>(alturaMm);
+    return *resumo;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Relatorio
+
+struct Relatorio::Colocacao
+{
+    const Banda *banda = nullptr;
+    SubRelatorio *parte = nullptr;
+    int linha = -1;
+    qreal y = 0;
+    qreal altura = 0;
+};
+
+Relatorio::Relatorio()
+    : pagina(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter)
+{
+}
+
+Banda &Relatorio::NovoCabecalho(qreal alturaMm)
+{
+    cabecalhoPagina.push_back(std::make_shared<Banda>(alturaMm));
+    return *cabecalhoPagina.back();
+}
+
+Banda &Relatorio::NovoRodape(qreal alturaMm)
+{
+    rodapePagina.push_back(std::make_shared<Banda>(alturaMm));
+    return *rodapePagina.back();
+}
+
+SubRelatorio &Relatorio::NovaParte(const QString &nome)
+{
+    partes.push_back(std::make_shared<SubRelatorio>());
+    partes.back()->nome = nome;
+    return *partes.back();
+}
+
+qreal Relatorio::LarguraUtilMm() const { return pagina.paintRect(QPageLayout::Millimeter).width(); }
+
+std::vector<std::vector<Relatorio::Colocacao>> Relatorio::Paginar(QPagedPaintDevice &disp, const Escala &e)
+{
+    const qreal alturaUtil = AreaUtilMm(disp).height();
+    std::vector<std::vector<Colocacao>> paginas;
+    qreal y = 0, inicioCorpo = 0, limite = alturaUtil;
+
+    auto alturaDe = [&](const Banda &b, const Contexto &c) { return b.AlturaFinal(disp, e, c); };
+
+    auto abrirPagina = [&] {
+        paginas.emplace_back();
+        Contexto c;
+        c.pagina = int(paginas.size());
+        y = 0;
+        for (const auto &b : cabecalhoPagina) {
+            if (b->Visivel && !b->Visivel(c))
+                continue;
+            const qreal h = alturaDe(*b, c);
+            paginas.back().push_back({b.get(), nullptr, -1, y, h});
+            y += h;
+        }
+        inicioCorpo = y;
+        qreal rodape = 0;
+        for (const auto &b : rodapePagina)
+            if (!b->Visivel || b->Visivel(c))
+                rodape += alturaDe(*b, c);
+        limite = alturaUtil - rodape;
+    };
+
+    abrirPagina();
+    for (const auto &parte : partes) {
+        if (parte->Visivel && !parte->Visivel())
+            continue;
+        struct Instancia { const Banda *banda; int linha; qreal altura; bool titulo; };
+        std::vector<Instancia> inst;
+        auto acrescentar = [&](const std::shared_ptr<Banda> &b, int linha, bool ehTitulo) {
+            if (!b)
+                return;
+            Contexto c;
+            c.pagina = int(paginas.size());
+            c.linha = linha;
+            if (b->Visivel && !b->Visivel(c))
+                return;
+            inst.push_back({b.get(), linha, alturaDe(*b, c), ehTitulo});
+        };
+        acrescentar(parte->titulo, -1, true);
+        const int linhas = parte->Linhas ? parte->Linhas() : 1;
+        for (int i = 0; i < linhas; ++i) {
+            if (parte->IrPara)
+                parte->IrPara(i);
+            acrescentar(parte->detalhe, i, false);
+        }
+        acrescentar(parte->resumo, -1, false);
+        if (inst.empty())
+            continue;
+
+        if (parte->novaPagina && y > inicioCorpo + kFolga)
+            abrirPagina();
+        if (parte->manterJunto) {
+            qreal total = 0;
+            for (const auto &i : inst)
+                total += i.altura;
+            if (y + total > limite + kFolga && y > inicioCorpo + kFolga && total <= limite - inicioCorpo + kFolga)
+                abrirPagina();
+        }
+        for (size_t k = 0; k < inst.size(); ++k) {
+            qreal necessario = inst[k].altura;
+            // A title is never left alone at the foot of a page.
+            if (inst[k].titulo && k + 1 < inst.size())
+                necessario += inst[k + 1].altura;
+            if (y + necessario > limite + kFolga && y > inicioCorpo + kFolga)
+                abrirPagina();
+            paginas.back().push_back({inst[k].banda, parte.get(), inst[k].linha, y, inst[k].altura});
+            y += inst[k].altura;
+        }
+    }
+
+    // Page footers, measured per page, at the foot of the printable area.
+    for (size_t n = 0; n < paginas.size(); ++n) {
+        Contexto c;
+        c.pagina = int(n + 1);
+        std::vector<Colocacao> rodapes;
+        qreal total = 0;
+        for (const auto &b : rodapePagina) {
+            if (b->Visivel && !b->Visivel(c))
+                continue;
+            const qreal h = alturaDe(*b, c);
+            rodapes.push_back({b.get(), nullptr, -1, 0, h});
+            total += h;
+        }
+        qreal yr = alturaUtil - total;
+        for (auto &r : rodapes) {
+            r.y = yr;
+            yr += r.altura;
+            paginas[n].push_back(r);
+        }
+    }
+    return paginas;
+}
+
+int Relatorio::ContarPaginas(QPagedPaintDevice &disp)
+{
+    m_paginas = int(Paginar(disp, EscalaDe(disp)).size());
+    return m_paginas;
+}
+
+int Relatorio::Renderizar(QPagedPaintDevice &disp)
+{
+    const Escala e = EscalaDe(disp);
+    // First pass: pagination only, so that every band knows the page count.
+    const auto paginas = Paginar(disp, e);
+    m_paginas = int(paginas.size());
+    const qreal largura = AreaUtilMm(disp).width();
+
+    QPainter p;
+    if (!p.begin(&disp))
+        throw tavu::ErroES(QStringLiteral("Não foi possível iniciar a impressão do relatório."));
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    for (size_t n = 0; n < paginas.size(); ++n) {
+        if (n > 0 && !disp.newPage())
+            throw tavu::ErroES(QStringLiteral("Não foi possível criar uma nova página do relatório."));
+        for (const Colocacao &col : paginas[n]) {
+            if (col.parte && col.linha >= 0 && col.parte->IrPara)
+                col.parte->IrPara(col.linha);
+            Contexto c;
+            c.pagina = int(n + 1);
+            c.totalPaginas = m_paginas;
+            c.linha = col.linha;
+            col.banda->Pintar(p, QRectF(0, col.y, largura, col.altura), e, c);
+        }
+    }
+    p.end();
+    return m_paginas;
+}
+
+int Relatorio::GerarPdf(const QString &arquivo)
+{
+    QPdfWriter pdf(arquivo);
+    pdf.setPageLayout(pagina);
+    pdf.setResolution(600);
+    pdf.setTitle(titulo);
+    pdf.setCreator(autor.isEmpty() ? titulo : autor);
+    try {
+        return Renderizar(pdf);
+    } catch (const tavu::ErroES &) {
+        throw tavu::ErroES(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(arquivo));
+    }
+}
+
+int Relatorio::Imprimir(QPrinter &impressora)
+{
+    impressora.setPageLayout(pagina);
+    impressora.setDocName(titulo);
+    impressora.setCreator(autor.isEmpty() ? titulo : autor);
+    return Renderizar(impressora);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Preview seam
+
+namespace {
+
+void VisualizarNaTela(Relatorio &r, QWidget *pai, const Relatorio::OpcoesVisualizacao &o)
+{
+    QPrinter impressora(QPrinter::HighResolution);
+    impressora.setPageLayout(r.pagina);
+    impressora.setDocName(r.titulo);
+    impressora.setCreator(r.autor.isEmpty() ? r.titulo : r.autor);
+    QPrintPreviewDialog dlg(&impressora, pai);
+    dlg.setWindowTitle(o.tituloJanela.isEmpty() ? QStringLiteral("Visualização de impressão") : o.tituloJanela);
+    // The preview's own page set-up may change the layout: paint with whatever the printer holds.
+    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg,
+                     [&r](QPrinter *pr) { r.Renderizar(*pr); });
+    if (auto *widget = dlg.findChild<QPrintPreviewWidget *>()) {
+        if (o.zoom > 0) {
+            QTimer::singleShot(0, widget, [widget, z = o.zoom] {
+                widget->setZoomMode(QPrintPreviewWidget::CustomZoom);
+                widget->setZoomFactor(z);
+            });
+        } else {
+            widget->setZoomMode(QPrintPreviewWidget::FitToWidth);
+        }
+    }
+    if (o.maximizado)
+        dlg.setWindowState(dlg.windowState() | Qt::WindowMaximized);
+    else
+        dlg.resize(900, 700);
+    dlg.exec();
+}
+
+Visualizador g_visualizador;
+
+}  // namespace
+
+void DefinirVisualizador(Visualizador v) { g_visualizador = std::move(v); }
+
+void Relatorio::Visualizar(QWidget *pai, const OpcoesVisualizacao &opcoes)
+{
+    if (g_visualizador)
+        g_visualizador(*this, pai, opcoes);
+    else
+        VisualizarNaTela(*this, pai, opcoes);
+}
+
+CapturaVisualizacao::CapturaVisualizacao(QString arquivoPdf) : m_arquivo(std::move(arquivoPdf))
+{
+    DefinirVisualizador([this](Relatorio &r, QWidget *, const Relatorio::OpcoesVisualizacao &) {
+        ++m_vezes;
+        m_paginas = r.GerarPdf(m_arquivo);
+    });
+}
+
+CapturaVisualizacao::~CapturaVisualizacao() { DefinirVisualizador(nullptr); }
+
+}  // namespace tavu::report

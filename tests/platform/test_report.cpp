@@ -1,0 +1,178 @@
+#include <QApplication>
+#include <QHeaderView>
+#include <QPainter>
+#include <QProcess>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "platform/os/Erro.h"
+#include "platform/report/ImpressaoGrade.h"
+#include "platform/report/Relatorio.h"
+
+using namespace tavu::report;
+
+namespace {
+
+QString TextoPdf(const QString &arquivo)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        qFatal("pdftotext failed on %s", qPrintable(arquivo));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QStringList PaginasPdf(const QString &arquivo) { return TextoPdf(arquivo).split(QLatin1Char('\f')); }
+
+QFont Fonte(int pt, bool negrito = false)
+{
+    QFont f(QStringLiteral("DejaVu Sans"), pt);
+    f.setBold(negrito);
+    return f;
+}
+
+}  // namespace
+
+class TesteRelatorio : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QVERIFY(m_dir.isValid()); }
+
+    // Page header on every page with the page count from the first pass.
+    void paginaXdeY()
+    {
+        Relatorio r;
+        r.NovoCabecalho(15).Texto(QRectF(0, 0, 190, 10),
+                                  [](const Contexto &c) {
+                                      return QStringLiteral("Página %1 de %2").arg(c.pagina).arg(c.totalPaginas);
+                                  },
+                                  Fonte(10), Qt::AlignRight | Qt::AlignVCenter);
+        SubRelatorio &s = r.NovaParte();
+        s.Linhas = [] { return 120; };
+        s.Detalhe(8).Texto(QRectF(0, 0, 100, 8), [](const Contexto &c) { return QStringLiteral("Linha %1").arg(c.linha + 1); },
+                           Fonte(9));
+        const QString pdf = m_dir.filePath(QStringLiteral("a.pdf"));
+        const int n = r.GerarPdf(pdf);
+        // 277 mm usable, 15 mm header: 32 rows a page -> 4 pages.
+        QCOMPARE(n, 4);
+        const QStringList paginas = PaginasPdf(pdf);
+        for (int i = 1; i <= n; ++i)
+            QVERIFY2(paginas[i - 1].contains(QStringLiteral("Página %1 de 4").arg(i)), qPrintable(paginas[i - 1]));
+        QVERIFY(paginas[0].contains(QLatin1String("Linha 32")));
+        QVERIFY(!paginas[0].contains(QLatin1String("Linha 33")));
+        QVERIFY(paginas[1].contains(QLatin1String("Linha 33")));
+        QVERIFY(paginas[3].contains(QLatin1String("Linha 120")));
+    }
+
+    // Hidden sub-reports leave no gap; a kept-together part moves whole to the next page;
+    // a memo grows and pushes what is below it.
+    void partesEmpilhadas()
+    {
+        Relatorio r;
+        SubRelatorio &a = r.NovaParte(QStringLiteral("a"));
+        a.Detalhe(200).Texto(QRectF(0, 0, 100, 8), QStringLiteral("PARTE A"), Fonte(10));
+        SubRelatorio &oculta = r.NovaParte(QStringLiteral("oculta"));
+        oculta.Visivel = [] { return false; };
+        oculta.Detalhe(50).Texto(QRectF(0, 0, 100, 8), QStringLiteral("OCULTA"), Fonte(10));
+        SubRelatorio &b = r.NovaParte(QStringLiteral("b"));
+        b.Detalhe(40).Texto(QRectF(0, 0, 100, 8), QStringLiteral("PARTE B"), Fonte(10));
+        SubRelatorio &c = r.NovaParte(QStringLiteral("c"));
+        c.manterJunto = true;
+        c.Titulo(10).Texto(QRectF(0, 0, 100, 8), QStringLiteral("TITULO C"), Fonte(10, true));
+        c.Linhas = [] { return 3; };
+        c.Detalhe(10).Texto(QRectF(0, 0, 100, 8), [](const Contexto &k) { return QStringLiteral("C%1").arg(k.linha); },
+                            Fonte(10));
+        const QString longo = QStringLiteral("palavra ").repeated(200);
+        Banda &m = c.Resumo(10);
+        m.Memo(QRectF(0, 0, 190, 5), [longo](const Contexto &) { return longo; }, Fonte(10));
+        m.Texto(QRectF(0, 6, 100, 4), QStringLiteral("DEPOIS DO MEMO"), Fonte(10));
+
+        const QString pdf = m_dir.filePath(QStringLiteral("b.pdf"));
+        QCOMPARE(r.GerarPdf(pdf), 2);
+        const QStringList pag = PaginasPdf(pdf);
+        QVERIFY(pag[0].contains(QLatin1String("PARTE A")));
+        QVERIFY(pag[0].contains(QLatin1String("PARTE B")));
+        QVERIFY(!pag[0].contains(QLatin1String("OCULTA")));
+        // 200 + 40 = 240 mm used; C needs 10 + 30 + a grown memo: it goes whole to page 2.
+        QVERIFY(!pag[0].contains(QLatin1String("TITULO C")));
+        QVERIFY(pag[1].contains(QLatin1String("TITULO C")));
+        QVERIFY(pag[1].contains(QLatin1String("C2")));
+        // The text below the memo comes after all of the memo's lines.
+        const QString p2 = pag[1];
+        QVERIFY(p2.lastIndexOf(QLatin1String("palavra")) < p2.indexOf(QLatin1String("DEPOIS DO MEMO")));
+    }
+
+    void arquivoInvalido()
+    {
+        Relatorio r;
+        r.NovaParte().Detalhe(5);
+        QVERIFY_THROWS_EXCEPTION(tavu::ErroES, r.GerarPdf(QStringLiteral("/nao/existe/x.pdf")));
+    }
+
+    // A grid prints as shown: visible columns in visual order, sorted rows, custom page header.
+    void gradeImpressa()
+    {
+        QStandardItemModel modelo(0, 3);
+        modelo.setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Oculta"), QStringLiteral("Nome")});
+        const QStringList nomes = {QStringLiteral("CARLOS"), QStringLiteral("ANA"), QStringLiteral("BEATRIZ")};
+        for (int i = 0; i < nomes.size(); ++i)
+            modelo.appendRow({new QStandardItem(QString::number(i + 1)), new QStandardItem(QStringLiteral("SEGREDO")),
+                              new QStandardItem(nomes[i])});
+        QTableView grade;
+        grade.setModel(&modelo);
+        grade.setColumnHidden(1, true);
+        grade.setSortingEnabled(true);
+        grade.sortByColumn(2, Qt::AscendingOrder);
+
+        LinkGrade link(&grade);
+        link.titulo = QStringLiteral("Clientes");
+        int chamadas = 0;
+        link.AoDesenharCabecalho = [&](LinkGrade &l, QPainter &p, int indice, const QRectF &ret, int num, int den) {
+            ++chamadas;
+            QVERIFY(num > den);
+            p.setFont(Fonte(16, true));
+            p.drawText(ret, Qt::AlignRight | Qt::AlignBottom,
+                       QString::asprintf("Pagina %d de %d", indice + 1, l.PageCount()));
+            p.drawText(ret, Qt::AlignCenter, QStringLiteral("Clientes"));
+        };
+        // The grid shows a sorted view only through a proxy; the plain model sorts itself in place.
+        const QString pdf = m_dir.filePath(QStringLiteral("g.pdf"));
+        QCOMPARE(link.GerarPdf(pdf), 1);
+        QCOMPARE(chamadas, 1);
+        const QString t = TextoPdf(pdf);
+        QVERIFY(t.contains(QLatin1String("Pagina 1 de 1")));
+        QVERIFY(t.contains(QLatin1String("Clientes")));
+        QVERIFY2(t.contains(QStringLiteral("Código")), qPrintable(t));
+        QVERIFY(!t.contains(QLatin1String("SEGREDO")));
+        QVERIFY(t.indexOf(QLatin1String("ANA")) < t.indexOf(QLatin1String("BEATRIZ")));
+        QVERIFY(t.indexOf(QLatin1String("BEATRIZ")) < t.indexOf(QLatin1String("CARLOS")));
+    }
+
+    void previewSeam()
+    {
+        QTableView grade;
+        QStandardItemModel modelo(1, 1);
+        modelo.setItem(0, 0, new QStandardItem(QStringLiteral("X")));
+        grade.setModel(&modelo);
+        ImpressoraGrade cp;
+        {
+            CapturaVisualizacao cap(m_dir.filePath(QStringLiteral("p.pdf")));
+            QVERIFY(!cp.Visualizar(nullptr));  // no link, nothing shown
+            QCOMPARE(cap.Vezes(), 0);
+            cp.AdicionarLink(std::make_shared<LinkGrade>(&grade));
+            QVERIFY(cp.Visualizar(nullptr));
+            QCOMPARE(cap.Vezes(), 1);
+            QCOMPARE(cap.PaginasUltima(), 1);
+        }
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+QTEST_MAIN(TesteRelatorio)
+#include "test_report.moc"
