@@ -26,6 +26,13 @@ struct TRegistro
     TUpdateStatus status = usUnmodified;
 };
 
+}  // namespace tavu::db
+Q_DECLARE_TYPEINFO(tavu::db::TRegistro, Q_RELOCATABLE_TYPE);
+namespace tavu::db {
+
+// Equality used by the change log and Locate: nulls equal only nulls, numbers by value.
+bool ValoresIguais(const QVariant &a, const QVariant &b);
+
 // Description of a field to be created (in-memory tables, and the fields a query reads).
 struct TFieldDef
 {
@@ -59,6 +66,8 @@ public:
     TField *FindField(const QString &nome) const;     // case ignored; nullptr when absent
     TField *FieldByName(const QString &nome) const;   // raises tavu::ErroBanco "Field '%s' not found"
     QStringList FieldNames() const;
+    // The fields as definitions (type, size, origin, flags, required), e.g. to copy them.
+    QList<TFieldDef> FieldDefsAtuais() const;
 
     // --- opening ----------------------------------------------------------------------------------
     void Open();
@@ -156,6 +165,7 @@ protected:
 private:
     friend class TField;
     QVariant LerValor(int campo) const;
+    QVariant ValorAntigo(int campo) const;
     void GravarValor(TField *campo, const QVariant &valor);
     void Rolar(int novaVisivel);
     void NovoRegistro(bool noFim);

@@ -32,10 +32,10 @@ public:
     bool IsDateTimeKind() const;              // Date, Time, DateTime
 
     bool Required() const { return m_requerido; }
-    void SetRequired(bool v) { m_requerido = v; }
+    void SetRequired(bool v) { m_requerido = v; m_definidos |= DefRequerido; }
     // "TABLE.COLUMN" of the column the value comes from; empty for computed columns.
     const QString &Origin() const { return m_origem; }
-    void SetOrigin(const QString &v) { m_origem = v; m_origemDefinida = true; }
+    void SetOrigin(const QString &v) { m_origem = v; m_definidos |= DefOrigem; }
     const QString &DisplayFormat() const { return m_formato; }   // "DD/MM/YYYY", "#,##0.00", ...
     void SetDisplayFormat(const QString &v);
     const QString &EditMask() const { return m_mascara; }
@@ -48,7 +48,7 @@ public:
     bool ReadOnly() const { return m_somenteLeitura; }
     void SetReadOnly(bool v) { m_somenteLeitura = v; }
     TProviderFlags ProviderFlags() const { return m_flags; }
-    void SetProviderFlags(TProviderFlags v) { m_flags = v; }
+    void SetProviderFlags(TProviderFlags v) { m_flags = v; m_definidos |= DefFlags; }
 
     // Value of the current record; a null QVariant when the field is empty.
     QVariant Value() const;
@@ -99,7 +99,9 @@ private:
     bool m_requerido = false;
     bool m_visivel = true;
     bool m_somenteLeitura = false;
-    bool m_origemDefinida = false;  // origin set by the program: kept across reopen
+    // Settings made by the program win over what the next Open() reads.
+    enum { DefOrigem = 1, DefFlags = 2, DefRequerido = 4 };
+    int m_definidos = 0;
     QString m_origem, m_formato, m_mascara, m_rotulo;
     TProviderFlags m_flags;
 };

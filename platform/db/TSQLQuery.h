@@ -51,6 +51,9 @@ public:
     int ExecSQL();
     int RowsAffected() const { return m_linhasAfetadas; }
 
+    // The rows read by the last Open() (shared with whoever copies them, e.g. a provider).
+    const QVector<TRegistro> &LinhasLidas() const { return Linhas(); }
+
     // Delphi's unidirectional queries: moving back is allowed here, editing is not.
     bool ReadOnly() const { return true; }
 

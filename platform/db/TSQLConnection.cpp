@@ -1,0 +1,233 @@
+#include "platform/db/TSQLConnection.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "platform/os/Erro.h"
+
+namespace tavu::db {
+
+namespace {
+
+QAtomicInt g_proximoNumero;
+
+QString ValorDe(const QStringList &params, const QString &nome)
+{
+    const QString prefixo = nome + QLatin1Char('=');
+    for (const QString &linha : params)
+        if (linha.startsWith(prefixo, Qt::CaseInsensitive))
+            return linha.mid(prefixo.size());
+    return QString();
+}
+
+QString ValorDe(const QStringList &params, std::initializer_list<const char *> nomes)
+{
+    for (const char *n : nomes) {
+        const QString v = ValorDe(params, QLatin1String(n));
+        if (!v.isEmpty())
+            return v;
+    }
+    return QString();
+}
+
+}  // namespace
+
+TSQLConnection::TSQLConnection(QObject *parent)
+    : QObject(parent), m_nomeQt(QStringLiteral("tavu_db_%1").arg(g_proximoNumero.fetchAndAddRelaxed(1)))
+{
+}
+
+TSQLConnection::~TSQLConnection()
+{
+    try {
+        Close();
+    } catch (...) {
+    }
+    if (QSqlDatabase::contains(m_nomeQt))
+        QSqlDatabase::removeDatabase(m_nomeQt);
+}
+
+QString TSQLConnection::ParamValue(const QString &nome) const
+{
+    return ValorDe(m_params, nome);
+}
+
+void TSQLConnection::SetParamValue(const QString &nome, const QString &valor)
+{
+    const QString prefixo = nome + QLatin1Char('=');
+    for (QString &linha : m_params) {
+        if (linha.startsWith(prefixo, Qt::CaseInsensitive)) {
+            linha = nome + QLatin1Char('=') + valor;
+            return;
+        }
+    }
+    m_params << nome + QLatin1Char('=') + valor;
+}
+
+QString TSQLConnection::NomeBanco(const QStringList &params)
+{
+    const QString arquivo = ValorDe(params, {"DataBase", "Database_Name"});
+    const QString host = ValorDe(params, {"HostName", "Host_Name", "Server"}).trimmed();
+    const QString porta = ValorDe(params, {"Port"}).trimmed();
+    if (host.isEmpty() || host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) {
+        if (arquivo.isEmpty())
+            return QString();
+        return QDir::cleanPath(QDir::current().absoluteFilePath(arquivo));
+    }
+    return porta.isEmpty() ? host + QLatin1Char(':') + arquivo : host + QLatin1Char('/') + porta + QLatin1Char(':') + arquivo;
+}
+
+QString TSQLConnection::MensagemErro(const QSqlError &erro)
+{
+    QString texto = erro.databaseText().trimmed();
+    if (texto.isEmpty())
+        texto = erro.driverText().trimmed();
+    if (texto.contains(QLatin1String("transliterate"), Qt::CaseInsensitive))
+        return QStringLiteral("O texto informado contém caracteres que o banco de dados não aceita "
+                              "(símbolos fora do alfabeto latino, como emojis ou letras de outros alfabetos). "
+                              "Remova esses caracteres e tente novamente.");
+    if (texto.isEmpty())
+        texto = QStringLiteral("Erro desconhecido do banco de dados");
+    return texto;
+}
+
+void TSQLConnection::Open()
+{
+    if (Connected())
+        return;
+    QSqlDatabase db = QSqlDatabase::contains(m_nomeQt) ? QSqlDatabase::database(m_nomeQt, false)
+                                                      : QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_nomeQt);
+    if (!db.isValid())
+        throw ErroBanco(QStringLiteral("O driver do Firebird (QIBASE) não está disponível."));
+    const QString nome = NomeBanco(m_params);
+    if (nome.isEmpty())
+        throw ErroBanco(QStringLiteral("Nenhum banco de dados foi informado na conexão."));
+    db.setDatabaseName(nome);
+    db.setHostName(QString());
+    db.setPort(-1);
+    db.setUserName(ValorDe(m_params, {"User_Name", "UserName", "User"}));
+    db.setPassword(ValorDe(m_params, {"Password"}));
+    QString opcoes = QStringLiteral("ISC_DPB_LC_CTYPE=UTF8");
+    const QString papel = ValorDe(m_params, {"RoleName"}).trimmed();
+    if (!papel.isEmpty())
+        opcoes += QStringLiteral(";ISC_DPB_SQL_ROLE_NAME=") + papel;
+    db.setConnectOptions(opcoes);
+    if (!db.open())
+        throw ErroBanco(MensagemErro(db.lastError()));
+    m_emTransacao = false;
+    m_catalogo.clear();
+    emit AfterConnect();
+}
+
+void TSQLConnection::Close()
+{
+    if (!QSqlDatabase::contains(m_nomeQt))
+        return;
+    QSqlDatabase db = QSqlDatabase::database(m_nomeQt, false);
+    const bool estava = db.isOpen();
+    if (estava && m_emTransacao)
+        db.rollback();
+    m_emTransacao = false;
+    m_catalogo.clear();
+    db.close();
+    if (estava)
+        emit AfterDisconnect();
+}
+
+bool TSQLConnection::Connected() const
+{
+    return QSqlDatabase::contains(m_nomeQt) && QSqlDatabase::database(m_nomeQt, false).isOpen();
+}
+
+QSqlDatabase TSQLConnection::Banco()
+{
+    if (!Connected())
+        Open();
+    return QSqlDatabase::database(m_nomeQt, false);
+}
+
+void TSQLConnection::StartTransaction()
+{
+    QSqlDatabase db = Banco();
+    if (m_emTransacao)
+        throw ErroBanco(QStringLiteral("A transação já está ativa nesta conexão."));
+    if (!db.transaction())
+        throw ErroBanco(MensagemErro(db.lastError()));
+    m_emTransacao = true;
+}
+
+void TSQLConnection::Commit()
+{
+    if (!m_emTransacao)
+        return;
+    QSqlDatabase db = Banco();
+    m_emTransacao = false;
+    if (!db.commit()) {
+        const QString msg = MensagemErro(db.lastError());
+        db.rollback();
+        throw ErroBanco(msg);
+    }
+}
+
+void TSQLConnection::Rollback()
+{
+    if (!m_emTransacao)
+        return;
+    QSqlDatabase db = Banco();
+    m_emTransacao = false;
+    if (!db.rollback())
+        throw ErroBanco(MensagemErro(db.lastError()));
+}
+
+int TSQLConnection::ExecuteDirect(const QString &sql)
+{
+    QSqlDatabase db = Banco();
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(sql))
+        throw ErroBanco(MensagemErro(q.lastError()));
+    const QString inicio = sql.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
+    if (inicio == QLatin1String("CREATE") || inicio == QLatin1String("ALTER") || inicio == QLatin1String("DROP") ||
+        inicio == QLatin1String("RECREATE"))
+        m_catalogo.clear();
+    return q.isSelect() ? 0 : q.numRowsAffected();
+}
+
+const QHash<QString, TColunaCatalogo> &TSQLConnection::ColunasDaTabela(const QString &tabela)
+{
+    const QString chave = tabela.trimmed().toUpper();
+    auto it = m_catalogo.find(chave);
+    if (it != m_catalogo.end())
+        return it.value();
+    QHash<QString, TColunaCatalogo> colunas;
+    QSqlQuery q(Banco());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral(
+        "SELECT TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, F.RDB$FIELD_SUB_TYPE, F.RDB$FIELD_SCALE, "
+        "F.RDB$CHARACTER_LENGTH, F.RDB$FIELD_LENGTH, COALESCE(RF.RDB$NULL_FLAG, F.RDB$NULL_FLAG, 0), "
+        "(SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS RC JOIN RDB$INDEX_SEGMENTS S "
+        "   ON S.RDB$INDEX_NAME = RC.RDB$INDEX_NAME "
+        " WHERE RC.RDB$RELATION_NAME = RF.RDB$RELATION_NAME AND RC.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
+        "   AND S.RDB$FIELD_NAME = RF.RDB$FIELD_NAME) "
+        "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+        "WHERE RF.RDB$RELATION_NAME = ?"));
+    q.addBindValue(chave);
+    if (!q.exec())
+        throw ErroBanco(MensagemErro(q.lastError()));
+    while (q.next()) {
+        TColunaCatalogo c;
+        c.nome = q.value(0).toString().trimmed();
+        c.tipo = short(q.value(1).toInt());
+        c.subTipo = short(q.value(2).toInt());
+        c.escala = short(q.value(3).toInt());
+        c.tamanho = q.value(4).isNull() ? q.value(5).toInt() : q.value(4).toInt();
+        c.notNull = q.value(6).toInt() != 0;
+        c.chave = q.value(7).toInt() > 0;
+        colunas.insert(c.nome.toUpper(), c);
+    }
+    return m_catalogo.insert(chave, colunas).value();
+}
+
+}  // namespace tavu::db

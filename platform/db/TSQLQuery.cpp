@@ -1,0 +1,275 @@
+#include "platform/db/TSQLQuery.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include "platform/db/TSQLConnection.h"
+#include "platform/os/Erro.h"
+
+namespace tavu::db {
+
+namespace {
+
+// Firebird's SQL type codes (XSQLVAR.sqltype without the nullable bit).
+enum : int {
+    SqlText = 452, SqlVarying = 448, SqlShort = 500, SqlLong = 496, SqlFloat = 482, SqlDouble = 480,
+    SqlDFloat = 530, SqlTimestamp = 510, SqlBlob = 520, SqlTypeTime = 560, SqlTypeDate = 570,
+    SqlInt64 = 580, SqlBoolean = 32764
+};
+
+// Post-processing of a fetched value.
+enum Conversao : quint8 { Nenhuma, AparaFixo, TextoBlob };
+
+TFieldType TipoDoCampo(const QSqlField &f, const TColunaCatalogo *col)
+{
+    const int sqltype = f.typeID() & ~1;
+    const bool escalado = f.precision() > 0;
+    switch (sqltype) {
+    case SqlVarying: return ftString;
+    case SqlText: return ftFixedChar;
+    case SqlShort: return escalado ? ftBCD : ftSmallint;
+    case SqlLong: return escalado ? ftBCD : ftInteger;
+    case SqlInt64: return escalado ? ftBCD : ftLargeint;
+    case SqlFloat: case SqlDouble: case SqlDFloat: return ftFloat;
+    case SqlTimestamp: return ftDateTime;
+    case SqlTypeTime: return ftTime;
+    case SqlTypeDate: return ftDate;
+    case SqlBoolean: return ftBoolean;
+    case SqlBlob:
+        if (col)
+            return col->subTipo == 1 ? ftMemo : ftBlob;
+        // Without the catalogue: the driver reports a text blob's character set as its precision.
+        return f.precision() > 0 ? ftMemo : ftBlob;
+    default:
+        break;
+    }
+    switch (f.metaType().id()) {
+    case QMetaType::QString: return ftString;
+    case QMetaType::Int: return ftInteger;
+    case QMetaType::LongLong: return ftLargeint;
+    case QMetaType::Double: return ftFloat;
+    case QMetaType::QDate: return ftDate;
+    case QMetaType::QTime: return ftTime;
+    case QMetaType::QDateTime: return ftDateTime;
+    case QMetaType::QByteArray: return ftBlob;
+    case QMetaType::Bool: return ftBoolean;
+    default: return ftUnknown;
+    }
+}
+
+bool EhDDL(const QString &sql)
+{
+    const QString inicio = sql.trimmed().section(QRegularExpression(QStringLiteral("\\s")), 0, 0).toUpper();
+    return inicio == QLatin1String("CREATE") || inicio == QLatin1String("ALTER") ||
+           inicio == QLatin1String("DROP") || inicio == QLatin1String("RECREATE");
+}
+
+}  // namespace
+
+TSQLQuery::TSQLQuery(QObject *parent) : TDataSet(parent) {}
+
+TSQLQuery::~TSQLQuery() = default;
+
+void TSQLQuery::SetSQLConnection(TSQLConnection *c)
+{
+    if (c != m_conexao)
+        Close();
+    m_conexao = c;
+    m_preparada = false;
+}
+
+QStringList &TSQLQuery::SQL()
+{
+    m_preparada = false;
+    return m_sql;
+}
+
+void TSQLQuery::SetSQL(const QString &texto)
+{
+    m_sql = texto.split(QLatin1Char('\n'));
+    m_preparada = false;
+    SincronizarParametros();
+}
+
+void TSQLQuery::SetSQL(const QStringList &linhas)
+{
+    m_sql = linhas;
+    m_preparada = false;
+    SincronizarParametros();
+}
+
+void TSQLQuery::SincronizarParametros()
+{
+    const QString texto = SQLText();
+    if (texto == m_textoParametros && (m_params.Count() > 0 || !texto.contains(QLatin1Char(':'))))
+        return;
+    m_textoParametros = texto;
+    m_params.Redefinir(ExtrairParametros(texto));
+}
+
+TParams &TSQLQuery::Params()
+{
+    SincronizarParametros();
+    return m_params;
+}
+
+TParam &TSQLQuery::ParamByName(const QString &nome)
+{
+    return Params().ParamByName(nome);
+}
+
+namespace {
+
+// Prepares `sql` (":NAME" parameters turned into "?") on `q` and binds the values.
+void PrepararEVincular(QSqlQuery &q, const QString &sql, TParams &params, const QString &dono)
+{
+    QString posicional;
+    QStringList ordem;
+    ExtrairParametros(sql, &posicional, &ordem);
+    if (posicional.trimmed().isEmpty())
+        throw ErroBanco(dono + QStringLiteral("No SQL statement available"));
+    if (!q.prepare(posicional))
+        throw ErroBanco(TSQLConnection::MensagemErro(q.lastError()));
+    for (const QString &nome : ordem) {
+        const TParam *p = params.FindParam(nome);
+        if (!p)
+            throw ErroBanco(QStringLiteral("Parameter '%1' not found").arg(nome));
+        q.addBindValue(p->Value());
+    }
+}
+
+}  // namespace
+
+void TSQLQuery::Prepare()
+{
+    if (!m_conexao)
+        throw ErroBanco(objectName() + QStringLiteral(": Missing SQLConnection"));
+    SincronizarParametros();
+    QSqlQuery q(m_conexao->Banco());
+    q.setForwardOnly(true);
+    QString posicional;
+    ExtrairParametros(SQLText(), &posicional);
+    if (!q.prepare(posicional))
+        throw ErroBanco(TSQLConnection::MensagemErro(q.lastError()));
+    m_preparada = true;
+}
+
+int TSQLQuery::ExecSQL()
+{
+    if (!m_conexao)
+        throw ErroBanco(objectName() + QStringLiteral(": Missing SQLConnection"));
+    SincronizarParametros();
+    QSqlQuery q(m_conexao->Banco());
+    q.setForwardOnly(true);
+    PrepararEVincular(q, SQLText(), m_params, objectName().isEmpty() ? QString() : objectName() + QStringLiteral(": "));
+    if (!q.exec())
+        throw ErroBanco(TSQLConnection::MensagemErro(q.lastError()));
+    m_linhasAfetadas = q.isSelect() ? 0 : q.numRowsAffected();
+    if (EhDDL(SQLText()))
+        m_conexao->EsquecerCatalogo();
+    return m_linhasAfetadas;
+}
+
+void TSQLQuery::VerificarModificavel() const
+{
+    throw ErroBanco(QStringLiteral("%1: Cannot modify a read-only dataset")
+                        .arg(objectName().isEmpty() ? QStringLiteral("SQLQuery") : objectName()));
+}
+
+void TSQLQuery::LerDados(QList<TFieldDef> &defs, QVector<TRegistro> &linhas)
+{
+    const QString dono = objectName().isEmpty() ? QString() : objectName() + QStringLiteral(": ");
+    if (!m_conexao)
+        throw ErroBanco(dono + QStringLiteral("Missing SQLConnection"));
+    SincronizarParametros();
+    QSqlQuery q(m_conexao->Banco());
+    q.setForwardOnly(true);
+    PrepararEVincular(q, SQLText(), m_params, dono);
+    if (!q.exec())
+        throw ErroBanco(TSQLConnection::MensagemErro(q.lastError()));
+    if (!q.isSelect())
+        throw ErroBanco(dono + QStringLiteral("Cursor not returned from Query"));
+    m_preparada = true;
+
+    const QSqlRecord rec = q.record();
+    const int n = rec.count();
+    std::vector<Conversao> conversoes(size_t(n), Nenhuma);
+    QString primeiraTabela;
+    QStringList usados;
+    defs.clear();
+    defs.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        const QSqlField f = rec.field(i);
+        const QString nomeOriginal = f.name().trimmed();
+        QString nome = nomeOriginal;
+        for (int k = 1; usados.contains(nome, Qt::CaseInsensitive); ++k)
+            nome = nomeOriginal + QLatin1Char('_') + QString::number(k);
+        usados << nome;
+
+        const QString tabela = f.tableName().trimmed().toUpper();
+        const TColunaCatalogo *col = nullptr;
+        if (!tabela.isEmpty()) {
+            const auto &colunas = m_conexao->ColunasDaTabela(tabela);
+            auto it = colunas.constFind(nomeOriginal.toUpper());
+            if (it != colunas.constEnd())
+                col = &it.value();
+        }
+        TFieldDef d;
+        d.nome = nome;
+        d.tipo = TipoDoCampo(f, col);
+        if (d.tipo == ftString || d.tipo == ftFixedChar)
+            d.tamanho = col ? col->tamanho : std::max(1, f.length() / 4);  // UTF8: up to 4 bytes a character
+        if (d.tipo == ftBCD)
+            d.escala = col ? -col->escala : f.precision();
+        if (col) {
+            if (primeiraTabela.isEmpty())
+                primeiraTabela = tabela;
+            d.origem = tabela + QLatin1Char('.') + col->nome;
+            d.requerido = col->notNull && tabela == primeiraTabela;
+            d.flags = pfInUpdate | pfInWhere;
+            if (col->chave)
+                d.flags |= pfInKey;
+        }
+        if (d.tipo == ftFixedChar)
+            conversoes[size_t(i)] = AparaFixo;
+        else if (d.tipo == ftMemo)
+            conversoes[size_t(i)] = TextoBlob;
+        defs << d;
+    }
+
+    while (q.next()) {
+        TRegistro r;
+        r.valores.resize(n);
+        QVariant *destino = r.valores.data();
+        for (int i = 0; i < n; ++i) {
+            QVariant v = q.value(i);
+            if (v.isNull())
+                continue;
+            switch (conversoes[size_t(i)]) {
+            case Nenhuma:
+                destino[i] = std::move(v);
+                break;
+            case AparaFixo: {
+                QString s = v.toString();
+                qsizetype fim = s.size();
+                while (fim > 0 && s.at(fim - 1) == QLatin1Char(' '))
+                    --fim;
+                s.truncate(fim);
+                destino[i] = s;
+                break;
+            }
+            case TextoBlob:
+                destino[i] = QString::fromUtf8(v.toByteArray());
+                break;
+            }
+        }
+        linhas.append(std::move(r));
+    }
+    if (q.lastError().isValid())
+        throw ErroBanco(TSQLConnection::MensagemErro(q.lastError()));
+}
+
+}  // namespace tavu::db
