@@ -1,0 +1,44 @@
+#pragma once
+#include <QString>
+
+namespace tavu::db {
+class TField;
+class TSQLQuery;
+}  // namespace tavu::db
+
+// Database helpers shared by the screens: next keys, saving and deleting the current record of a
+// cached data set, running a statement on a query.
+namespace tavu {
+
+// Next value of the generator SEQ_<tabela>, drawn on the general data module's qrSequencia (main
+// connection). The generator advances at every call; numbers are never given back.
+// `tabela` must be a plain identifier (letters, digits, "_"): it becomes part of the statement.
+// Raises tavu::ErroBanco (statement refused, generator missing, bad name) and tavu::ErroConversao
+// (value does not fit 32 bits).
+double ProximoCodigo(const QString &tabela);
+// The same on a given query (the seam the one above uses).
+double ProximoCodigo(db::TSQLQuery *qrSequencia, const QString &tabela);
+
+// Posts and applies the current record of the key field's cached data set (no error limit; refused
+// rows go to the data set's reconcile handling). A record being inserted first receives
+// ProximoCodigo(table of the key field's origin). With `usarTransacao` the work runs in a
+// transaction of the data set's connection (started when none is active) that is committed on
+// success and rolled back on failure. Failures show "Operação não foi concluída" ("Atenção",
+// warning icon) and return false. `nomeTela` and `parametro` are accepted and not used.
+bool GravarRegistro(db::TField *chave, bool usarTransacao, const QString &nomeTela = QString(),
+                    const QString &parametro = QString());
+
+// Deletes the current record of the key field's cached data set and applies the deletion.
+// False without a message when the data set has no record; failures show
+// "Operação não foi concluída" ("Atenção Erro", error icon) and return false.
+// `nomeTela`, `transacao` and `gravaLog` are accepted and not used (no transaction is started).
+bool ExcluirRegistro(db::TField *chave, const QString &nomeTela = QString(), bool transacao = false,
+                     bool gravaLog = true);
+
+// Closes the query, replaces its statement, prepares and opens it; true when it returned a row.
+// Errors of the statement reach the caller.
+bool AbrirConsulta(db::TSQLQuery *consulta, const QString &sql);
+// The same for a data set passed by reference, without the preparing step.
+bool AbrirConsulta(db::TSQLQuery &dataSet, const QString &sql);
+
+}  // namespace tavu
