@@ -1,0 +1,162 @@
+#include "framework/EstiloTelas.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QShortcutEvent>
+#include <QStyle>
+#include <QToolButton>
+
+#include "platform/ui/Mensagens.h"
+#include "session/uSuperClassePrincipal.h"
+
+namespace tavu::estilo {
+
+QColor CorEstado() { return QColor(127, 156, 200); }
+
+QFrame *CriarBarraBotoes(QWidget *pai, const char *nome)
+{
+    auto *barra = new QFrame(pai);
+    barra->setObjectName(QString::fromLatin1(nome));
+    barra->setFrameShape(QFrame::NoFrame);
+    barra->setAutoFillBackground(true);
+    barra->setStyleSheet(QStringLiteral("QFrame#%1 { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
+                                        "stop:0 #fbfcfe, stop:1 #e6ecf4); border-bottom: 1px solid #c8d2de; }")
+                             .arg(QString::fromLatin1(nome)));
+    // Saving moves the focus here so that the editor being typed in hands its value over.
+    barra->setFocusPolicy(Qt::ClickFocus);
+    auto *layout = new QHBoxLayout(barra);
+    layout->setContentsMargins(6, 4, 6, 4);
+    layout->setSpacing(2);
+    return barra;
+}
+
+QToolButton *CriarBotao(QWidget *pai, const char *nome, const QString &texto, const QString &dica,
+                        const QIcon &icone, Qt::ToolButtonStyle estilo)
+{
+    auto *b = new QToolButton(pai);
+    b->setObjectName(QString::fromLatin1(nome));
+    b->setText(texto);
+    b->setToolTip(dica);
+    b->setStatusTip(dica);
+    b->setIcon(icone);
+    b->setIconSize(estilo == Qt::ToolButtonTextUnderIcon ? QSize(28, 28) : QSize(20, 20));
+    b->setToolButtonStyle(estilo);
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::TabFocus);
+    b->setMinimumWidth(estilo == Qt::ToolButtonTextUnderIcon ? 64 : 78);
+    return b;
+}
+
+QLabel *CriarFaixaEstado(QWidget *pai, const char *nome)
+{
+    auto *l = new QLabel(pai);
+    l->setObjectName(QString::fromLatin1(nome));
+    l->setMinimumHeight(24);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    l->setTextFormat(Qt::PlainText);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    const QColor c = CorEstado();
+    l->setStyleSheet(QStringLiteral("QLabel#%1 { background: rgb(%2, %3, %4); color: white; padding: 2px 6px; }")
+                         .arg(QString::fromLatin1(nome))
+                         .arg(c.red())
+                         .arg(c.green())
+                         .arg(c.blue()));
+    return l;
+}
+
+QLabel *CriarTitulo(QWidget *pai, const char *nome)
+{
+    auto *l = new QLabel(pai);
+    l->setObjectName(QString::fromLatin1(nome));
+    l->setTextFormat(Qt::PlainText);
+    l->setMinimumHeight(30);
+    QFont f = l->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.25);
+    l->setFont(f);
+    l->setStyleSheet(QStringLiteral("QLabel#%1 { color: #1d3557; padding: 2px 6px; background: "
+                                    "qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #dfe7f2, stop:1 #f7f9fc); }")
+                         .arg(QString::fromLatin1(nome)));
+    return l;
+}
+
+namespace {
+
+// Resolves Alt+letter clashes between a menu-bar title and buttons of the same window.
+class PrioridadeBotoes : public QObject
+{
+public:
+    PrioridadeBotoes(QMenuBar *menu, const QList<QAbstractButton *> &botoes) : QObject(menu), m_menu(menu)
+    {
+        for (QAbstractButton *b : botoes)
+            m_botoes << b;
+    }
+
+    bool eventFilter(QObject *, QEvent *evento) override
+    {
+        if (evento->type() != QEvent::Shortcut)
+            return false;
+        auto *atalho = static_cast<QShortcutEvent *>(evento);
+        if (!atalho->isAmbiguous())
+            return false;
+        for (const QPointer<QAbstractButton> &b : std::as_const(m_botoes)) {
+            if (b && b->isVisible() && b->isEnabled() && QKeySequence::mnemonic(b->text()) == atalho->key()) {
+                b->animateClick();
+                return true;
+            }
+        }
+        // No button claims it: open the menu whose title carries the accelerator.
+        if (m_menu) {
+            for (QAction *a : m_menu->actions()) {
+                if (a->menu() && a->isEnabled() && QKeySequence::mnemonic(a->text()) == atalho->key()) {
+                    m_menu->setActiveAction(a);
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+private:
+    QPointer<QMenuBar> m_menu;
+    QList<QPointer<QAbstractButton>> m_botoes;
+};
+
+}  // namespace
+
+void PriorizarBotoes(QMenuBar *menu, const QList<QAbstractButton *> &botoes)
+{
+    auto *filtro = new PrioridadeBotoes(menu, botoes);
+    menu->installEventFilter(filtro);
+    for (QAbstractButton *b : botoes)
+        b->installEventFilter(filtro);
+}
+
+void Proteger(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const std::exception &e) {
+        MostrarErroTratador(e);
+    } catch (...) {
+        MostrarErroTratador();
+    }
+}
+
+QIcon IconeSalvar() { return qApp->style()->standardIcon(QStyle::SP_DialogSaveButton); }
+QIcon IconeAtualizar() { return qApp->style()->standardIcon(QStyle::SP_BrowserReload); }
+QIcon IconeLimpar() { return qApp->style()->standardIcon(QStyle::SP_DialogResetButton); }
+QIcon IconeConfirmar() { return qApp->style()->standardIcon(QStyle::SP_DialogApplyButton); }
+QIcon IconeCancelar() { return qApp->style()->standardIcon(QStyle::SP_DialogCancelButton); }
+
+}  // namespace tavu::estilo

@@ -1,0 +1,188 @@
+#include "framework/PsqGenerica.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "framework/EstiloTelas.h"
+#include "platform/db/DB.h"
+#include "platform/ui/Mensagens.h"
+#include "platform/ui/TDBGrid.h"
+#include "session/ArteTavu.h"
+
+namespace tavu {
+
+QString CampoCodigoGenerica;
+QString CampoDescricaoGenerica;
+QString TabelaGenerica;
+QString CondicaoGenerica;
+QString OrdemPesquisaGenerica;
+
+QStringList SQLPesquisaGenerica(const QString &campoCodigo, const QString &campoDescricao, const QString &tabela,
+                                const QString &condicao)
+{
+    QStringList sql;
+    sql << QStringLiteral("Select ") + campoCodigo + QStringLiteral(" as CODIGO, ") + campoDescricao +
+               QStringLiteral(" as DESCRICAO FROM ") + tabela;
+    if (!condicao.isEmpty())
+        sql << QStringLiteral("WHERE ") + condicao;
+    if (!OrdemPesquisaGenerica.isEmpty())
+        sql << OrdemPesquisaGenerica;
+    return sql;
+}
+
+void PesquisaGenerica(db::TSQLConnection *conexao, const QString &nome, const QString &campoCodigo,
+                      const QString &campoDescricao, const QString &tabela, const QString &condicao,
+                      QString &descricao, QString &codigo)
+{
+    codigo.clear();
+    auto dlg = std::make_unique<Tdfm_psq_Generica>();
+    CampoCodigoGenerica = campoCodigo;
+    CampoDescricaoGenerica = campoDescricao;
+    TabelaGenerica = tabela;
+    CondicaoGenerica = condicao;
+    descricao.clear();
+
+    dlg->qrTabela->SetSQLConnection(conexao);
+    dlg->qrTabela->Close();
+    dlg->qrTabela->SetSQL(SQLPesquisaGenerica(campoCodigo, campoDescricao, tabela, condicao));
+    dlg->cdTabela->Open();
+
+    dlg->setWindowTitle(nome.isEmpty() ? QStringLiteral("C O N S U L T A  G E N E R I C A")
+                                       : QStringLiteral("Consulta ") + nome);
+    db::TClientDataSet *cd = dlg->cdTabela;
+    if (cd->IsEmpty()) {
+        ui::MostrarMensagem(QStringLiteral("Nenhum dado retornado."), nome, ui::Icone::Informacao);
+        return;
+    }
+    if (cd->RecordCount() == 1) {
+        codigo = cd->FieldByName(QStringLiteral("CODIGO"))->AsString();
+        descricao = cd->FieldByName(QStringLiteral("DESCRICAO"))->AsString();
+        return;
+    }
+    dlg->exec();
+    if (dlg->Confirmado() && !cd->IsEmpty()) {
+        codigo = cd->FieldByName(QStringLiteral("CODIGO"))->AsString();
+        descricao = cd->FieldByName(QStringLiteral("DESCRICAO"))->AsString();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+Tdfm_psq_Generica::Tdfm_psq_Generica(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("dfm_psq_Generica"));
+    setWindowTitle(QStringLiteral("Pesquisa"));
+    // A fixed dialog border without border icons.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowIcon(QIcon(arte::Emblema(64)));
+    setModal(true);
+    resize(640, 420);
+    setMinimumSize(480, 300);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    Panel1 = estilo::CriarBarraBotoes(this, "Panel1");
+    auto *barra = static_cast<QHBoxLayout *>(Panel1->layout());
+    SpeedButton2 = estilo::CriarBotao(Panel1, "SpeedButton2", QString(), QStringLiteral("Cancelar (Esc)"),
+                                      estilo::IconeCancelar(), Qt::ToolButtonIconOnly);
+    SpeedButton2->setMinimumWidth(0);
+    SpeedButton3 = estilo::CriarBotao(Panel1, "SpeedButton3", QString(), QStringLiteral("Confirmar (Enter)"),
+                                      estilo::IconeConfirmar(), Qt::ToolButtonIconOnly);
+    SpeedButton3->setMinimumWidth(0);
+    barra->addWidget(SpeedButton2);
+    barra->addWidget(SpeedButton3);
+    barra->addSpacing(12);
+    Label1 = new QLabel(QStringLiteral("Item selecionado"), Panel1);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    barra->addWidget(Label1);
+    edSelecionado = new QLineEdit(Panel1);
+    edSelecionado->setObjectName(QStringLiteral("edSelecionado"));
+    edSelecionado->setEnabled(false);
+    edSelecionado->setFocusPolicy(Qt::NoFocus);
+    barra->addWidget(edSelecionado, 1);
+    layout->addWidget(Panel1);
+
+    qrTabela = new db::TSQLQuery(this);
+    qrTabela->setObjectName(QStringLiteral("qrTabela"));
+    qrTabela->SetSQL(QStringLiteral("Select 1 as CODIGO, 2 as DESCRICAO FROM RDB$DATABASE"));
+    dspTabela = new db::TDataSetProvider(this);
+    dspTabela->setObjectName(QStringLiteral("dspTabela"));
+    dspTabela->SetDataSet(qrTabela);
+    cdTabela = new db::TClientDataSet(this);
+    cdTabela->setObjectName(QStringLiteral("cdTabela"));
+    cdTabela->SetProvider(dspTabela);
+    dsTabela = new db::TDataSource(this);
+    dsTabela->setObjectName(QStringLiteral("dsTabela"));
+    dsTabela->SetDataSet(cdTabela);
+
+    cxGrid1 = new ui::TDBGrid(this);
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    cxGrid1->SetSomenteLeitura(true);
+    cxGrid1->SetPesquisaIncremental(true);
+    cxGrid1->SetRodape(true);
+    cxGrid1->AdicionarColuna(QStringLiteral("CODIGO"), QStringLiteral("Código"), 110);
+    cxGrid1->AdicionarColuna(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), 480);
+    cxGrid1->SetDataSource(dsTabela);
+    cxGrid1->installEventFilter(this);
+    layout->addWidget(cxGrid1, 1);
+    setFocusProxy(cxGrid1);
+
+    connect(SpeedButton3, &QToolButton::clicked, this, [this] { btnSaiCliClick(); });
+    connect(SpeedButton2, &QToolButton::clicked, this, [this] { Btn_Sair10Click(); });
+    connect(cxGrid1, &ui::TDBGrid::DuploClique, this, [this] { tvDadosDblClick(); });
+}
+
+Tdfm_psq_Generica::~Tdfm_psq_Generica() = default;
+
+void Tdfm_psq_Generica::btnSaiCliClick()
+{
+    m_confirmado = true;
+    close();
+}
+
+void Tdfm_psq_Generica::Btn_Sair10Click()
+{
+    m_confirmado = false;
+    close();
+}
+
+void Tdfm_psq_Generica::tvDadosDblClick()
+{
+    m_confirmado = true;
+    close();
+}
+
+bool Tdfm_psq_Generica::tvDadosKeyDown(int tecla)
+{
+    if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+        btnSaiCliClick();
+        return true;
+    }
+    if (tecla == Qt::Key_Escape) {
+        Btn_Sair10Click();
+        return true;
+    }
+    return false;
+}
+
+bool Tdfm_psq_Generica::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto == cxGrid1 && evento->type() == QEvent::KeyPress) {
+        auto *tecla = static_cast<QKeyEvent *>(evento);
+        if (tecla->modifiers() == Qt::NoModifier || tecla->modifiers() == Qt::KeypadModifier)
+            if (tvDadosKeyDown(tecla->key()))
+                return true;
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+}  // namespace tavu

@@ -1,0 +1,232 @@
+#include "framework/uFrmCNAE.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+
+#include "foundation/uDMModulo.h"
+#include "framework/EstiloTelas.h"
+#include "framework/PsqGenerica.h"
+#include "platform/db/DB.h"
+#include "platform/ui/EditoresDados.h"
+#include "session/ArteTavu.h"
+
+namespace tavu {
+
+namespace {
+
+bool SoDigitos(const QString &texto)
+{
+    if (texto.isEmpty())
+        return false;
+    for (QChar c : texto)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+QString Literal(const QString &valor)
+{
+    QString v = valor;
+    v.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + v + QLatin1Char('\'');
+}
+
+// The code box. Its field holds a number, while the user may type the beginning of a description
+// to search by: such a text is not written into the field (it could not be), and it stays on
+// screen until the lookup that follows has run.
+class TEditCNAE : public ui::TDBEdit
+{
+public:
+    using ui::TDBEdit::TDBEdit;
+
+    void LiberarTexto() { m_manterTexto = false; }
+
+protected:
+    bool ValorDigitado(QVariant &valor) override
+    {
+        const QString t = text().trimmed();
+        if (t.isEmpty() || SoDigitos(t))
+            return ui::TDBEdit::ValorDigitado(valor);
+        valor = Field() ? Field()->Value() : QVariant();
+        m_manterTexto = true;
+        return true;
+    }
+
+    void MostrarCampo(db::TField *campo) override
+    {
+        if (!m_manterTexto)
+            ui::TDBEdit::MostrarCampo(campo);
+    }
+
+    void focusOutEvent(QFocusEvent *e) override
+    {
+        ui::TDBEdit::focusOutEvent(e);
+        m_manterTexto = false;
+    }
+
+private:
+    bool m_manterTexto = false;
+};
+
+}  // namespace
+
+TfrmCNAE::TfrmCNAE(QWidget *parent) : TFrame(parent)
+{
+    setObjectName(QStringLiteral("frmCNAE"));
+    setFont(QFont(QStringLiteral("Verdana"), font().pointSize()));
+
+    auto *grade = new QGridLayout(this);
+    grade->setContentsMargins(0, 0, 0, 0);
+    grade->setHorizontalSpacing(6);
+    grade->setVerticalSpacing(2);
+
+    Label5 = new QLabel(QStringLiteral("CNAE"), this);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    auto *codigo = new TEditCNAE(this);
+    edID = codigo;
+    edID->setObjectName(QStringLiteral("edID"));
+    edID->setFixedWidth(85);
+    edID->setToolTip(QStringLiteral("Código ou início da descrição da atividade; F2 pesquisa"));
+    Label5->setBuddy(edID);
+    btnPesquisar = edID->addAction(arte::IconeBarra(arte::ibPesquisar), QLineEdit::TrailingPosition);
+    btnPesquisar->setObjectName(QStringLiteral("btnPesquisar"));
+    btnPesquisar->setToolTip(QStringLiteral("Pesquisar CNAE (F2)"));
+
+    edDescricao = new QLineEdit(this);
+    edDescricao->setObjectName(QStringLiteral("edDescricao"));
+    edDescricao->setEnabled(false);
+    edDescricao->setMinimumWidth(409);
+    edDescricao->setFocusPolicy(Qt::NoFocus);
+
+    grade->addWidget(Label5, 0, 0, 1, 2);
+    grade->addWidget(edID, 1, 0);
+    grade->addWidget(edDescricao, 1, 1);
+    grade->setColumnStretch(1, 1);
+    setFocusProxy(edID);
+
+    OnEnter = [this] { FrameEnter(); };
+    OnExitID = [this] { edIDExit(); };
+
+    connect(btnPesquisar, &QAction::triggered, this,
+            [this] { estilo::Proteger([this] { edIDPropertiesButtonClick(); }); });
+    connect(edID, &ui::TDBEdit::Saiu, this, [this] {
+        estilo::Proteger([this] {
+            if (OnExitID)
+                OnExitID();
+        });
+    });
+    edID->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, &TfrmCNAE::AoMudarFoco);
+}
+
+TfrmCNAE::~TfrmCNAE() = default;
+
+db::TSQLConnection *TfrmCNAE::Conexao() const
+{
+    if (m_conexao)
+        return m_conexao;
+    return DMModulo() ? DMModulo()->scModulo : nullptr;
+}
+
+void TfrmCNAE::AoMudarFoco(QWidget *antigo, QWidget *novo)
+{
+    // The frame is entered when the focus comes into it from outside.
+    const bool dentroAgora = novo && isAncestorOf(novo);
+    const bool dentroAntes = antigo && isAncestorOf(antigo);
+    if (dentroAgora && !dentroAntes)
+        estilo::Proteger([this] {
+            if (OnEnter)
+                OnEnter();
+        });
+}
+
+bool TfrmCNAE::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto == edID) {
+        if (evento->type() == QEvent::KeyRelease) {
+            estilo::Proteger([this] { edIDKeyUp(); });
+        } else if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(evento)->key() == Qt::Key_F2) {
+            edIDKeyUp();
+            estilo::Proteger([this] { edIDPropertiesButtonClick(); });
+            return true;
+        }
+    }
+    return TFrame::eventFilter(objeto, evento);
+}
+
+void TfrmCNAE::FrameEnter()
+{
+    ValorEntrada = edID->text();
+    Validado = false;
+    TextoDigitado = ValorEntrada;
+    if (ValorEntrada.isEmpty())
+        edDescricao->clear();
+}
+
+void TfrmCNAE::edIDKeyUp() { TextoDigitado = edID->text(); }
+
+QString TfrmCNAE::Condicao(const QString &textoDigitado)
+{
+    if (SoDigitos(textoDigitado.trimmed()))
+        return QStringLiteral(" CD_CNAE LIKE ") + Literal(textoDigitado + QLatin1Char('%'));
+    if (!textoDigitado.isEmpty())
+        return QStringLiteral(" DS_CNAE LIKE ") + Literal(textoDigitado + QLatin1Char('%'));
+    return QString();
+}
+
+void TfrmCNAE::edIDPropertiesButtonClick()
+{
+    static_cast<TEditCNAE *>(edID)->LiberarTexto();
+    const QString condicao = Condicao(TextoDigitado);
+    OrdemPesquisaGenerica = QStringLiteral("ORDER BY CD_CNAE");
+    QString descricao, codigo;
+    PesquisaGenerica(Conexao(), QStringLiteral("CNAEs"), QStringLiteral("CD_CNAE"), QStringLiteral("DS_CNAE"),
+                     QStringLiteral("TB_CNAE"), condicao, descricao, codigo);
+
+    db::TField *campo = edID->Field();
+    db::TDataSource *fonte = edID->DataSource();
+    if (campo && fonte && fonte->Edit()) {
+        if (codigo.isEmpty())
+            campo->Clear();
+        else
+            campo->SetAsString(codigo);
+    } else {
+        edID->setText(codigo);
+    }
+    edDescricao->setText(descricao);
+    Validado = !edID->text().isEmpty();
+}
+
+void TfrmCNAE::edIDExit()
+{
+    if (ValorEntrada != TextoDigitado && !Validado && !edID->text().isEmpty())
+        edIDPropertiesButtonClick();
+}
+
+void TfrmCNAE::CarregarDescricao()
+{
+    const QString texto = edID->text();
+    if (texto.isEmpty())
+        return;
+    bool numero = false;
+    const qlonglong id = texto.trimmed().toLongLong(&numero);
+    if (!numero || !SoDigitos(texto.trimmed())) {
+        // Not a code: there is nothing to describe (and nothing to put into a statement).
+        edDescricao->clear();
+        return;
+    }
+    db::TSQLQuery q;
+    q.SetSQLConnection(Conexao());
+    q.SetSQL(QStringLiteral("SELECT DS_CNAE FROM TB_CNAE WHERE ID_CNAE = :ID_CNAE"));
+    q.ParamByName(QStringLiteral("ID_CNAE")).SetAsLargeInt(id);
+    q.Open();
+    edDescricao->setText(q.IsEmpty() ? QString() : q.FieldByName(QStringLiteral("DS_CNAE"))->AsString());
+}
+
+}  // namespace tavu

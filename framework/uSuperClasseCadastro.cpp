@@ -1,0 +1,647 @@
+#include "framework/uSuperClasseCadastro.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "foundation/uDMGeral.h"
+#include "foundation/uFuncoes.h"
+#include "foundation/uFuncoesDB.h"
+#include "framework/EstiloTelas.h"
+#include "platform/db/DB.h"
+#include "platform/os/Erro.h"
+#include "platform/ui/Mensagens.h"
+#include "session/ArteTavu.h"
+#include "session/uPermissao.h"
+#include "session/uSuperClassePrincipal.h"
+
+namespace tavu {
+
+using ui::Botao;
+using ui::Icone;
+
+namespace {
+
+const QString kTituloAtencao = QStringLiteral("Atenção !");
+
+// An SQL string literal: single quotes, inner quotes doubled.
+QString Literal(const QString &valor)
+{
+    QString v = valor;
+    v.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + v + QLatin1Char('\'');
+}
+
+bool InteiroSimples(const QString &valor)
+{
+    static const QRegularExpression re(QStringLiteral("^-?[0-9]+$"));
+    return re.match(valor).hasMatch();
+}
+
+}  // namespace
+
+TdfmSuperClasseCadastro::TdfmSuperClasseCadastro(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("dfmSuperClasseCadastro"));
+    setWindowTitle(QStringLiteral("Cadastro"));
+    setWindowIcon(QIcon(arte::Emblema(64)));
+    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    resize(820, 580);
+    setMinimumSize(560, 360);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    // Main menu: the base enables two of its items and attaches no actions to it.
+    mmArea = new QMenuBar(this);
+    mmArea->setObjectName(QStringLiteral("mmArea"));
+    QMenu *arquivo = mmArea->addMenu(QStringLiteral("&Arquivo"));
+    arquivo->setObjectName(QStringLiteral("Arquivo1"));
+    Salvaresair1 = arquivo->addAction(QStringLiteral("Salva&r"));
+    Salvaresair1->setObjectName(QStringLiteral("Salvaresair1"));
+    arquivo->addSeparator();
+    Imprimir1 = arquivo->addAction(QStringLiteral("&Imprimir"));
+    Imprimir1->setObjectName(QStringLiteral("Imprimir1"));
+    arquivo->addSeparator();
+    Sair1 = arquivo->addAction(QStringLiteral("&Sair"));
+    Sair1->setObjectName(QStringLiteral("Sair1"));
+    QMenu *editar = mmArea->addMenu(QStringLiteral("E&ditar"));
+    editar->setObjectName(QStringLiteral("Editar1"));
+    Excluit1 = editar->addAction(QStringLiteral("&Excluir"));
+    Excluit1->setObjectName(QStringLiteral("Excluit1"));
+    layout->setMenuBar(mmArea);
+
+    pnlBotoes = estilo::CriarBarraBotoes(this, "pnlBotoes");
+    auto *barra = static_cast<QHBoxLayout *>(pnlBotoes->layout());
+    sbSair = estilo::CriarBotao(pnlBotoes, "sbSair", QStringLiteral("&Sair"), QStringLiteral("Sair"),
+                                arte::IconeBarra(arte::ibSair));
+    sbAlterar = estilo::CriarBotao(pnlBotoes, "sbAlterar", QStringLiteral("&Alterar"),
+                                   QStringLiteral("Alterar registro"), arte::IconeBarra(arte::ibEditar));
+    sbSalvar = estilo::CriarBotao(pnlBotoes, "sbSalvar", QStringLiteral("Salva&r"), QStringLiteral("Salvar registro"),
+                                  estilo::IconeSalvar());
+    sbExcluir = estilo::CriarBotao(pnlBotoes, "sbExcluir", QStringLiteral("&Excluir"),
+                                   QStringLiteral("Excluir registro"), arte::IconeBarra(arte::ibExcluir));
+    sbImprimir = estilo::CriarBotao(pnlBotoes, "sbImprimir", QStringLiteral("&Imprimir"), QStringLiteral("Imprimir"),
+                                    arte::IconeBarra(arte::ibImprimir));
+    for (QToolButton *b : {sbSair, sbAlterar, sbSalvar, sbExcluir, sbImprimir})
+        barra->addWidget(b);
+    barra->addStretch(1);
+    layout->addWidget(pnlBotoes);
+    estilo::PriorizarBotoes(mmArea, {sbSair, sbAlterar, sbSalvar, sbExcluir, sbImprimir});
+
+    pnlEstado = estilo::CriarFaixaEstado(this, "pnlEstado");
+    layout->addWidget(pnlEstado);
+
+    pnlDados = new QWidget(this);
+    pnlDados->setObjectName(QStringLiteral("pnlDados"));
+    m_layoutDados = new QVBoxLayout(pnlDados);
+    m_layoutDados->setContentsMargins(10, 10, 10, 10);
+    m_layoutDados->setSpacing(6);
+    layout->addWidget(pnlDados, 1);
+
+    // The buttons do their work through the overridable handlers; errors reach the error box.
+    connect(sbSair, &QToolButton::clicked, this, [this] { estilo::Proteger([this] { sbSairClick(); }); });
+    connect(sbAlterar, &QToolButton::clicked, this, [this] { estilo::Proteger([this] { sbAlterarClick(); }); });
+    connect(sbSalvar, &QToolButton::clicked, this, [this] { estilo::Proteger([this] { sbSalvarClick(); }); });
+    connect(sbExcluir, &QToolButton::clicked, this, [this] { estilo::Proteger([this] { sbExcluirClick(); }); });
+    connect(sbImprimir, &QToolButton::clicked, this, [this] { estilo::Proteger([this] { sbImprimirClick(); }); });
+
+    // Data chain: qrDados -> dspDados -> cdDados, watched by dsDados.
+    qrDados = new db::TSQLQuery(this);
+    qrDados->setObjectName(QStringLiteral("qrDados"));
+    qrDados->SetSQL(QStringLiteral("select * from tb_funcionalidade where 1 = 2"));
+    dspDados = new db::TDataSetProvider(this);
+    dspDados->setObjectName(QStringLiteral("dspDados"));
+    dspDados->SetDataSet(qrDados);
+    cdDados = new db::TClientDataSet(this);
+    cdDados->setObjectName(QStringLiteral("cdDados"));
+    cdDados->SetProvider(dspDados);
+    dsDados = new db::TDataSource(this);
+    dsDados->setObjectName(QStringLiteral("dsDados"));
+    dsDados->SetDataSet(cdDados);
+    AnexarConsulta(qrDados);
+    AnexarCliente(cdDados);
+    AnexarFonte(dsDados);
+
+    FormCreate();
+}
+
+TdfmSuperClasseCadastro::~TdfmSuperClasseCadastro()
+{
+    if (m_keyPreview)
+        qApp->removeEventFilter(this);
+}
+
+void TdfmSuperClasseCadastro::FormCreate()
+{
+    Modificado = false;
+    m_ocorreuManutencao = false;
+    VerificarAoFechar = true;
+    m_gravaLog = true;
+    m_validaUsuario = true;
+}
+
+// --- properties -------------------------------------------------------------------------------------
+
+void TdfmSuperClasseCadastro::SetTabela(const QString &tabela)
+{
+    m_tabela = tabela;
+    qrDados->Close();
+    qrDados->SetSQL(QStringLiteral("SELECT * FROM ") + tabela + QStringLiteral(" WHERE 1 = 2"));
+    qrDados->Open();
+    cdDados->Open();
+}
+
+void TdfmSuperClasseCadastro::SetDescricaoCadastro(const QString &descricao)
+{
+    m_descricao = descricao;
+    MostrarEstado(descricao);
+}
+
+void TdfmSuperClasseCadastro::SetConnect(db::TSQLConnection *conexao)
+{
+    m_connect = conexao;
+    qrDados->SetSQLConnection(conexao);
+}
+
+void TdfmSuperClasseCadastro::SetKeyPreview(bool v)
+{
+    if (v == m_keyPreview)
+        return;
+    m_keyPreview = v;
+    // Key preview: the screen looks at every key meant for one of its controls first.
+    if (v)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+}
+
+void TdfmSuperClasseCadastro::MostrarEstado(const QString &texto) { pnlEstado->setText(texto); }
+
+// --- status and commands ------------------------------------------------------------------------------
+
+void TdfmSuperClasseCadastro::SetStatus(QChar valor)
+{
+    switch (valor.unicode()) {
+    case 'I': case 'A': case 'C': case 'i': case 'a': case 'c':
+        m_status = valor.toUpper();
+        break;
+    default:
+        ui::MostrarMensagem(QStringLiteral("Valor para o status do form não aceito."));
+    }
+}
+
+bool TdfmSuperClasseCadastro::Direito(const QString &direito) const
+{
+    return !m_validaUsuario || TemPermissao(direito);
+}
+
+void TdfmSuperClasseCadastro::AtualizarBotoes()
+{
+    pnlDados->setEnabled(false);
+    sbAlterar->setEnabled(false);
+    sbSalvar->setEnabled(false);
+    sbExcluir->setEnabled(false);
+    if (m_status == QLatin1Char('I')) {
+        sbSalvar->setEnabled(Direito(QStringLiteral("I")));
+        sbAlterar->setEnabled(sbSalvar->isEnabled());
+    } else if (m_status == QLatin1Char('A')) {
+        sbSalvar->setEnabled(Direito(QStringLiteral("A")));
+        sbAlterar->setEnabled(Direito(QStringLiteral("A")));
+        if (!sbAlterar->isEnabled())
+            sbSalvar->setEnabled(false);
+        sbExcluir->setEnabled(Direito(QStringLiteral("E")));
+    } else if (m_status == QLatin1Char('C')) {
+        sbAlterar->setEnabled(true);
+    }
+    Salvaresair1->setEnabled(sbAlterar->isEnabled());
+    Excluit1->setEnabled(sbExcluir->isEnabled());
+    pnlDados->setEnabled(sbAlterar->isEnabled() && m_status != QLatin1Char('C'));
+}
+
+QString TdfmSuperClasseCadastro::SQLChave() const
+{
+    QString sql = QStringLiteral("SELECT * FROM ") + m_tabela;
+    if (ValoresChave.size() < CamposChave.size())
+        return sql + QStringLiteral(" WHERE 1 = 2");
+    for (int i = 0; i < CamposChave.size(); ++i) {
+        const QString &valor = ValoresChave.at(i);
+        QString escrito;
+        if (TiposChave.value(i) == QLatin1String("ftString")) {
+            escrito = Literal(valor);
+        } else {
+            if (!InteiroSimples(valor))
+                throw Erro(QStringLiteral("Valor de chave inválido para %1: \"%2\".").arg(CamposChave.at(i), valor));
+            escrito = valor;
+        }
+        sql += (i == 0 ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + CamposChave.at(i) +
+               QStringLiteral(" = ") + escrito;
+    }
+    return sql;
+}
+
+// --- showing ------------------------------------------------------------------------------------------
+
+void TdfmSuperClasseCadastro::showEvent(QShowEvent *evento)
+{
+    QDialog::showEvent(evento);
+    if (!evento->spontaneous())
+        estilo::Proteger([this] { FormShow(); });
+}
+
+void TdfmSuperClasseCadastro::FormShow()
+{
+    AtualizarBotoes();
+    AbrirConsulta(qrDados, SQLChave());
+    cdDados->Close();
+    cdDados->Open();
+    Modificado = false;
+    if (m_status == QLatin1Char('I')) {
+        if (!Incluir()) {
+            // Closing from inside the showing would leave a modal loop with nothing to end it.
+            QTimer::singleShot(0, this, [this] { close(); });
+        }
+    } else if (ValoresChave.isEmpty()) {
+        ui::MostrarMensagem(QStringLiteral("Deve ser informado a chave de pesquisa."), kTituloAtencao,
+                            Icone::Informacao);
+    } else if (m_status == QLatin1Char('A')) {
+        MostrarEstado(QStringLiteral(" Alterando ") + m_descricao);
+        cdDados->Edit();
+    } else {
+        MostrarEstado(QStringLiteral(" Consultando ") + m_descricao);
+    }
+    DepoisExibir();
+}
+
+bool TdfmSuperClasseCadastro::DepoisExibir()
+{
+    FocarPrimeiroCampo(this);
+    return true;
+}
+
+// --- inserting, editing, saving ---------------------------------------------------------------------------
+
+bool TdfmSuperClasseCadastro::Incluir()
+{
+    if (!Direito(QStringLiteral("I"))) {
+        ui::MostrarMensagem(QStringLiteral("Usuário não tem acesso para incluir."), kTituloAtencao, Icone::Erro);
+        return false;
+    }
+    cdDados->Append();
+    MostrarEstado(QStringLiteral(" Incluindo ") + m_descricao);
+    Modificado = true;
+    return true;
+}
+
+void TdfmSuperClasseCadastro::Alterar()
+{
+    MostrarEstado(QStringLiteral(" Alterando ") + m_descricao);
+    cdDados->Edit();
+    SetStatus(QLatin1Char('A'));
+    AtualizarBotoes();
+}
+
+void TdfmSuperClasseCadastro::FocarBarra()
+{
+    pnlBotoes->setFocus(Qt::OtherFocusReason);
+    // Also ask the data-aware controls directly: focus may not move while the window is inactive.
+    if (cdDados->State() == db::dsEdit || cdDados->State() == db::dsInsert)
+        cdDados->UpdateRecord();
+}
+
+bool TdfmSuperClasseCadastro::Salvar()
+{
+    FocarBarra();
+    if (!Gravar())
+        return false;
+    Modificado = false;
+    return ConfirmarSaida();
+}
+
+bool TdfmSuperClasseCadastro::Gravar()
+{
+    if (!Modificado) {
+        if (cdDados->State() == db::dsEdit)
+            cdDados->Cancel();
+        return true;
+    }
+    bool resultado = ValidarCampos();
+    if (resultado) {
+        resultado = GravarRegistro(cdDados->FieldByName(m_keyField), false, m_nomeFormMenu);
+        if (resultado)
+            m_ocorreuManutencao = true;
+    }
+    return resultado;
+}
+
+bool TdfmSuperClasseCadastro::ConfirmarSaida()
+{
+    bool resultado = true;
+    if (Modificado) {
+        const Botao resposta = ui::MostrarMensagem(
+            QStringLiteral("As informações do(a) ") + m_descricao + QStringLiteral(" foram alteradas") +
+                QStringLiteral("\r\n") + QStringLiteral("Deseja salvar as alterações ?"),
+            kTituloAtencao, Icone::Pergunta, Botao::Sim | Botao::Nao | Botao::Cancelar, Botao::Nao);
+        if (resposta == Botao::Sim) {
+            resultado = Gravar();
+        } else if (resposta == Botao::Nao) {
+            if (cdDados->Active()) {
+                cdDados->Cancel();
+                cdDados->CancelUpdates();
+            }
+            resultado = DepoisDescartar();
+            Modificado = false;
+        } else {
+            FocarPrimeiroCampo(this);
+            resultado = false;
+        }
+    }
+    if (resultado && (Comando == QLatin1Char('R') || Comando == QLatin1Char('S')))
+        FecharSemPerguntar();
+    return resultado;
+}
+
+bool TdfmSuperClasseCadastro::DepoisDescartar() { return true; }
+
+// --- deleting -------------------------------------------------------------------------------------------------
+
+bool TdfmSuperClasseCadastro::PodeExcluir() { return true; }
+bool TdfmSuperClasseCadastro::AntesExcluir() { return true; }
+bool TdfmSuperClasseCadastro::DepoisExcluir() { return true; }
+
+bool TdfmSuperClasseCadastro::FluxoExclusao()
+{
+    bool resultado = PodeExcluir();
+    if (!resultado)
+        return false;
+    const Botao resposta = ui::MostrarMensagem(
+        QStringLiteral("Confirma a exclusão do(a) ") + m_descricao + QStringLiteral(" ?"), kTituloAtencao,
+        Icone::Pergunta, Botao::Sim | Botao::Nao, Botao::Nao);
+    if (resposta != Botao::Sim)
+        return false;
+    resultado = AntesExcluir();
+    if (resultado)
+        resultado = ExcluirRegistro(cdDados->FieldByName(m_keyField), m_nomeFormMenu, !m_utilizarTransacao, m_gravaLog);
+    if (resultado)
+        resultado = DepoisExcluir();
+    if (resultado)
+        Modificado = false;
+    return resultado;
+}
+
+bool TdfmSuperClasseCadastro::Excluir()
+{
+    FocarBarra();
+    const bool resultado = FluxoExclusao();
+    if (resultado) {
+        m_ocorreuManutencao = true;
+        FecharSemPerguntar();
+    }
+    return resultado;
+}
+
+bool TdfmSuperClasseCadastro::ExcluirPorChave()
+{
+    AbrirConsulta(qrDados, SQLChave());
+    cdDados->Close();
+    cdDados->Open();
+    return FluxoExclusao();
+}
+
+// --- buttons -----------------------------------------------------------------------------------------------------
+
+void TdfmSuperClasseCadastro::sbSairClick()
+{
+    Comando = QLatin1Char('S');
+    FocarBarra();
+    ConfirmarSaida();
+    Comando = QLatin1Char(' ');
+}
+
+void TdfmSuperClasseCadastro::sbAlterarClick()
+{
+    Comando = QLatin1Char('N');
+    Alterar();
+    Comando = QLatin1Char(' ');
+}
+
+void TdfmSuperClasseCadastro::sbSalvarClick()
+{
+    Comando = QLatin1Char('R');
+    Salvar();
+    Comando = QLatin1Char(' ');
+}
+
+void TdfmSuperClasseCadastro::sbExcluirClick()
+{
+    Comando = QLatin1Char('E');
+    Excluir();
+    Comando = QLatin1Char(' ');
+}
+
+void TdfmSuperClasseCadastro::sbImprimirClick()
+{
+    // The base prints nothing; a derived editor that shows the button supplies the printing.
+    Comando = QLatin1Char('I');
+    FocarBarra();
+}
+
+// --- closing and keys ----------------------------------------------------------------------------------------------
+
+void TdfmSuperClasseCadastro::FecharSemPerguntar()
+{
+    VerificarAoFechar = false;
+    close();
+}
+
+bool TdfmSuperClasseCadastro::FormClose()
+{
+    if (VerificarAoFechar)
+        return ConfirmarSaida();
+    return true;
+}
+
+void TdfmSuperClasseCadastro::closeEvent(QCloseEvent *evento)
+{
+    if (m_fechando) {
+        evento->ignore();
+        return;
+    }
+    bool fechar = true;
+    m_fechando = true;
+    try {
+        fechar = FormClose();
+    } catch (const std::exception &e) {
+        fechar = false;
+        MostrarErroTratador(e);
+    }
+    m_fechando = false;
+    if (fechar)
+        evento->accept();
+    else
+        evento->ignore();
+}
+
+void TdfmSuperClasseCadastro::reject()
+{
+    // Esc and the window's own cancel go through the closing rule instead of closing outright.
+    close();
+}
+
+bool TdfmSuperClasseCadastro::FormKeyPress(int tecla)
+{
+    if (tecla == Qt::Key_Escape) {
+        close();
+        return true;
+    }
+    if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+        QWidget *foco = focusWidget();
+        // Multi-line editors, buttons and grids keep their own use of Enter.
+        if (foco && (qobject_cast<QPlainTextEdit *>(foco) || qobject_cast<QTextEdit *>(foco) ||
+                     qobject_cast<QPushButton *>(foco) || qobject_cast<QAbstractItemView *>(foco)))
+            return false;
+        focusNextChild();
+        return true;
+    }
+    return false;
+}
+
+bool TdfmSuperClasseCadastro::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (m_keyPreview && evento->type() == QEvent::KeyPress && objeto->isWidgetType()) {
+        auto *w = static_cast<QWidget *>(objeto);
+        if (w->window() == this && isVisible()) {
+            auto *tecla = static_cast<QKeyEvent *>(evento);
+            if (tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+                return QDialog::eventFilter(objeto, evento);
+            bool consumida = false;
+            estilo::Proteger([&] { consumida = FormKeyPress(tecla->key()); });
+            if (consumida)
+                return true;
+        }
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+// --- field origins, formats and mandatory columns -------------------------------------------------------------------
+
+void TdfmSuperClasseCadastro::qrDadosAfterOpen(db::TDataSet *dataSet)
+{
+    for (db::TField *f : dataSet->Fields()) {
+        f->SetOrigin(m_tabela + QLatin1Char('.') + f->FieldName());
+        if (f->DataType() == db::ftDateTime)
+            f->SetDisplayFormat(QStringLiteral("DD/MM/YYYY"));
+    }
+}
+
+namespace {
+
+// Reads the TB_TABELA row of `tabela` into qrAux; false when there is none.
+bool LerTabela(db::TSQLQuery *q, const QString &tabela, QString &cdTabela)
+{
+    q->Close();
+    q->SetSQL(QStringLiteral("SELECT * FROM TB_TABELA TT WHERE TT.NM_TABELA = :NM_TABELA"));
+    q->ParamByName(QStringLiteral("NM_TABELA")).SetAsString(tabela.toUpper());
+    q->Open();
+    if (q->IsEmpty())
+        return false;
+    cdTabela = q->FieldByName(QStringLiteral("CD_TABELA"))->AsString();
+    return true;
+}
+
+void LerCampos(db::TSQLQuery *q, const QString &cdTabela)
+{
+    q->Close();
+    q->SetSQL(QStringLiteral("SELECT * FROM TB_CAMPOS TC WHERE TC.CD_TABELA = :CD_TABELA"));
+    q->ParamByName(QStringLiteral("CD_TABELA")).SetAsString(cdTabela);
+    q->Open();
+}
+
+}  // namespace
+
+void TdfmSuperClasseCadastro::cdDadosAfterOpen(db::TDataSet *dataSet)
+{
+    db::TSQLQuery *q = DMGeral()->qrAux;
+    QString cdTabela;
+    if (!LerTabela(q, m_tabela, cdTabela)) {
+        qrDadosAfterOpen(dataSet);
+        return;
+    }
+    LerCampos(q, cdTabela);
+    struct Descricao { QString tipo, mascara; };
+    QHash<QString, Descricao> campos;
+    for (q->First(); !q->Eof(); q->Next()) {
+        const QString nome = q->FieldByName(QStringLiteral("NM_CAMPO"))->AsString();
+        if (!campos.contains(nome))
+            campos.insert(nome, {q->FieldByName(QStringLiteral("TP_CAMPO"))->AsString(),
+                                 q->FieldByName(QStringLiteral("ME_CAMPO"))->AsString()});
+    }
+    for (db::TField *f : dataSet->Fields()) {
+        f->SetOrigin(m_tabela + QLatin1Char('.') + f->FieldName());
+        const auto it = campos.constFind(f->FieldName());
+        if (it == campos.constEnd())
+            continue;
+        if (it->tipo == QLatin1String("D"))
+            f->SetDisplayFormat(QStringLiteral("DD/MM/YYYY"));
+        else if (it->tipo == QLatin1String("R") || it->tipo == QLatin1String("I"))
+            f->SetDisplayFormat(it->mascara);
+    }
+}
+
+bool TdfmSuperClasseCadastro::ValidarCampos()
+{
+    bool resultado = true;
+    db::TSQLQuery *q = DMGeral()->qrAux;
+    QString cdTabela;
+    if (!LerTabela(q, m_tabela, cdTabela))
+        return true;
+    LerCampos(q, cdTabela);
+    QString faltando;
+    for (q->First(); !q->Eof(); q->Next()) {
+        if (q->FieldByName(QStringLiteral("OB_CAMPO"))->AsString() != QLatin1String("S"))
+            continue;
+        if (cdDados->FieldByName(q->FieldByName(QStringLiteral("NM_CAMPO"))->AsString())->IsNull()) {
+            faltando += q->FieldByName(QStringLiteral("DS_CAMPO"))->AsString() + QStringLiteral(", ");
+            resultado = false;
+        }
+    }
+    faltando.chop(2);
+    if (!faltando.isEmpty())
+        ui::MostrarMensagem(QStringLiteral("O(s) campo(s) ") + faltando + QStringLiteral(" são obrigatórios."),
+                            kTituloAtencao, Icone::Informacao);
+    return resultado;
+}
+
+void TdfmSuperClasseCadastro::dsDadosDataChange(db::TDataSource *, db::TField *) { Modificado = true; }
+
+void TdfmSuperClasseCadastro::AnexarConsulta(db::TSQLQuery *consulta)
+{
+    consulta->AfterOpen = [this](db::TDataSet *ds) { qrDadosAfterOpen(ds); };
+}
+
+void TdfmSuperClasseCadastro::AnexarCliente(db::TClientDataSet *cliente)
+{
+    cliente->AfterOpen = [this](db::TDataSet *ds) { cdDadosAfterOpen(ds); };
+}
+
+void TdfmSuperClasseCadastro::AnexarFonte(db::TDataSource *fonte)
+{
+    fonte->OnDataChange = [this](db::TDataSource *f, db::TField *campo) { dsDadosDataChange(f, campo); };
+}
+
+}  // namespace tavu

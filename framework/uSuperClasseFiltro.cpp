@@ -1,0 +1,110 @@
+#include "framework/uSuperClasseFiltro.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "foundation/uFuncoes.h"
+#include "framework/EstiloTelas.h"
+#include "platform/db/DB.h"
+#include "session/ArteTavu.h"
+
+namespace tavu {
+
+TdfmSuperClasseFiltro::TdfmSuperClasseFiltro(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("dfmSuperClasseFiltro"));
+    setWindowTitle(QStringLiteral("Pesquisa"));
+    // Only the system menu: no minimise, maximise or help buttons.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowIcon(QIcon(arte::Emblema(64)));
+    setMinimumSize(440, 260);
+    resize(520, 320);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    pnlBotoes = estilo::CriarBarraBotoes(this, "pnlBotoes");
+    auto *barra = static_cast<QHBoxLayout *>(pnlBotoes->layout());
+    btnSair = estilo::CriarBotao(pnlBotoes, "btnSair", QStringLiteral("&Sair"), QStringLiteral("Sair"),
+                                 arte::IconeBarra(arte::ibSair));
+    SpeedButton2 = estilo::CriarBotao(pnlBotoes, "SpeedButton2", QStringLiteral("&Limpar"),
+                                      QStringLiteral("Limpar os critérios"), estilo::IconeLimpar());
+    barra->addWidget(btnSair);
+    barra->addWidget(SpeedButton2);
+    barra->addStretch(1);
+    layout->addWidget(pnlBotoes);
+
+    pnlEstado = estilo::CriarFaixaEstado(this, "pnlEstado");
+    pnlEstado->setText(QStringLiteral(" Informe os critérios da pesquisa"));
+    layout->addWidget(pnlEstado);
+
+    pnlPedido = new QWidget(this);
+    pnlPedido->setObjectName(QStringLiteral("pnlPedido"));
+    auto *pedido = new QVBoxLayout(pnlPedido);
+    pedido->setContentsMargins(14, 12, 14, 12);
+    pedido->setSpacing(8);
+    m_criterios = new QGridLayout;
+    m_criterios->setHorizontalSpacing(10);
+    m_criterios->setVerticalSpacing(4);
+    pedido->addLayout(m_criterios);
+    pedido->addStretch(1);
+    auto *rodape = new QHBoxLayout;
+    rodape->addStretch(1);
+    SpeedButton1 = estilo::CriarBotao(pnlPedido, "SpeedButton1", QStringLiteral("&Pesquisar"),
+                                      QStringLiteral("Pesquisar"), arte::IconeBarra(arte::ibPesquisar));
+    SpeedButton1->setAutoRaise(false);
+    SpeedButton1->setMinimumWidth(110);
+    rodape->addWidget(SpeedButton1);
+    pedido->addLayout(rodape);
+    layout->addWidget(pnlPedido, 1);
+
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] { estilo::Proteger([this] { SpeedButton1Click(); }); });
+    connect(SpeedButton2, &QToolButton::clicked, this, [this] { estilo::Proteger([this] { SpeedButton2Click(); }); });
+    connect(btnSair, &QToolButton::clicked, this, [this] { estilo::Proteger([this] { btnSairClick(); }); });
+}
+
+TdfmSuperClasseFiltro::~TdfmSuperClasseFiltro() = default;
+
+bool TdfmSuperClasseFiltro::PrepararFiltro()
+{
+    QueryFiltro->Close();
+    QueryFiltro->SQL().clear();
+    return true;
+}
+
+bool TdfmSuperClasseFiltro::AplicarFiltro()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        ClientFiltro->Close();
+        ClientFiltro->Open();
+        FormatarDatas(QueryFiltro);
+        // The list shows the cached data set: its date-time columns get the same format.
+        FormatarDatas(ClientFiltro);
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    QApplication::restoreOverrideCursor();
+    accept();
+    return true;
+}
+
+void TdfmSuperClasseFiltro::SpeedButton1Click()
+{
+    if (PrepararFiltro())
+        AplicarFiltro();
+}
+
+void TdfmSuperClasseFiltro::SpeedButton2Click() { LimparCampos(this); }
+
+void TdfmSuperClasseFiltro::btnSairClick() { reject(); }
+
+}  // namespace tavu

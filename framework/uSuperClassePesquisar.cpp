@@ -1,0 +1,741 @@
+#include "framework/uSuperClassePesquisar.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QSplitter>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "foundation/uFuncoes.h"
+#include "framework/EstiloTelas.h"
+#include "framework/Quadro.h"
+#include "framework/uSuperClasseCadastro.h"
+#include "framework/uSuperClasseFiltro.h"
+#include "platform/db/DB.h"
+#include "platform/os/Erro.h"
+#include "platform/report/ImpressaoGrade.h"
+#include "platform/ui/Mensagens.h"
+#include "platform/ui/RegistroTelas.h"
+#include "platform/ui/TDBGrid.h"
+#include "session/ArteTavu.h"
+#include "session/uPermissao.h"
+
+namespace tavu {
+
+namespace {
+
+// Text of a caption without its accelerator marks ("&Nome" -> "Nome", "&&" -> "&").
+QString SemAcelerador(const QString &texto)
+{
+    QString r;
+    r.reserve(texto.size());
+    for (int i = 0; i < texto.size(); ++i) {
+        if (texto[i] == QLatin1Char('&')) {
+            if (i + 1 < texto.size() && texto[i + 1] == QLatin1Char('&'))
+                r += QLatin1Char('&'), ++i;
+            continue;
+        }
+        r += texto[i];
+    }
+    return r;
+}
+
+// Sort key of a criterion: text compared with case ignored, "_" before the digits.
+QString ChaveOrdenacao(const QString &s)
+{
+    QString k = s.toUpper();
+    for (QChar &c : k)
+        if (c == QLatin1Char('_'))
+            c = QChar(1);
+    return k;
+}
+
+QString ChaveTab(int t, const QString &prefixo)
+{
+    if (prefixo.isEmpty())
+        return (t <= 9 ? QStringLiteral("_") : QString()) + QString::number(t);
+    const bool curto = prefixo.toInt() <= 9;
+    return (curto ? QStringLiteral("_") : QString()) + prefixo + QLatin1Char('_') + QString::number(t) +
+           QLatin1Char('_');
+}
+
+bool EditorDeTexto(QWidget *w)
+{
+    return qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractSpinBox *>(w);
+}
+
+QString TextoDe(QWidget *w)
+{
+    if (auto *e = qobject_cast<QLineEdit *>(w))
+        return e->text();
+    if (auto *c = qobject_cast<QComboBox *>(w))
+        return c->currentText();
+    if (auto *s = qobject_cast<QAbstractSpinBox *>(w))
+        return s->text();
+    return QString();
+}
+
+// Walks the controls of a filter dialog; a frame's controls are keyed under the frame's tab order.
+void ColetarCriterios(QWidget *dono, const QString &prefixo, QStringList &itens)
+{
+    for (QObject *o : dono->children()) {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (!w)
+            continue;
+        if (EhQuadro(w)) {
+            ColetarCriterios(w, QString::number(OrdemTabulacao(w)), itens);
+            continue;
+        }
+        if (auto *c = qobject_cast<QCheckBox *>(w)) {
+            itens << ChaveTab(OrdemTabulacao(c), prefixo) + QLatin1Char('$') + SemAcelerador(c->text()) +
+                         (c->isChecked() ? QStringLiteral("# Marcado    ") : QStringLiteral("# Não Marcado"));
+        } else if (auto *l = qobject_cast<QLabel *>(w)) {
+            QWidget *foco = l->buddy();
+            if (foco && EditorDeTexto(foco))
+                itens << ChaveTab(OrdemTabulacao(foco), prefixo) + QLatin1Char('$') + SemAcelerador(l->text()) +
+                             QLatin1Char('#') + TextoDe(foco);
+        }
+        ColetarCriterios(w, prefixo, itens);
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+
+TdfmSuperClassePesquisar::TdfmSuperClassePesquisar(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("dfmSuperClassePesquisar"));
+    setWindowTitle(QStringLiteral("Pesquisa"));
+    setWindowIcon(QIcon(arte::Emblema(64)));
+    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setMinimumSize(720, 480);
+    resize(1100, 720);
+    setWindowState(windowState() | Qt::WindowMaximized);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    // Main menu.
+    mmSuperClasse = new QMenuBar(this);
+    mmSuperClasse->setObjectName(QStringLiteral("mmSuperClasse"));
+    QMenu *arquivo = mmSuperClasse->addMenu(QStringLiteral("Arquivo"));
+    arquivo->setObjectName(QStringLiteral("Arquivo1"));
+    novo1 = arquivo->addAction(QStringLiteral("&Novo"));
+    novo1->setObjectName(QStringLiteral("novo1"));
+    arquivo->addSeparator();
+    Imprimir1 = arquivo->addAction(QStringLiteral("&Imprimir"));
+    Imprimir1->setObjectName(QStringLiteral("Imprimir1"));
+    arquivo->addSeparator();
+    Sair1 = arquivo->addAction(QStringLiteral("&Sair"));
+    Sair1->setObjectName(QStringLiteral("Sair1"));
+    QMenu *editar = mmSuperClasse->addMenu(QStringLiteral("Editar"));
+    editar->setObjectName(QStringLiteral("Editar1"));
+    Excluit1 = editar->addAction(QStringLiteral("&Excluir"));
+    Excluit1->setObjectName(QStringLiteral("Excluit1"));
+    Pesquisar1 = editar->addAction(QStringLiteral("&Pesquisar"));
+    Pesquisar1->setObjectName(QStringLiteral("Pesquisar1"));
+    layout->setMenuBar(mmSuperClasse);
+
+    // Decorative strip across the top; Image2 stays hidden and only lends its picture to printing.
+    Panel2 = new QFrame(this);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setFixedHeight(46);
+    Panel2->setStyleSheet(QStringLiteral("QFrame#Panel2 { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, "
+                                         "stop:0 #1d3557, stop:1 #7f9cc8); }"));
+    auto *faixa = new QHBoxLayout(Panel2);
+    faixa->setContentsMargins(10, 3, 10, 3);
+    Image1 = new QLabel(Panel2);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(arte::Logotipo(QSize(220, 40), devicePixelRatioF()));
+    faixa->addWidget(Image1);
+    faixa->addStretch(1);
+    Image2 = new QLabel(Panel2);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setPixmap(arte::Logotipo(QSize(180, 56)));
+    Image2->hide();
+    faixa->addWidget(Image2);
+    layout->addWidget(Panel2);
+
+    // Title strip used instead of the side panel (Lateral).
+    pnlDescricao2 = new QFrame(this);
+    pnlDescricao2->setObjectName(QStringLiteral("pnlDescricao2"));
+    auto *l2 = new QHBoxLayout(pnlDescricao2);
+    l2->setContentsMargins(4, 2, 4, 2);
+    l2->setSpacing(4);
+    SpeedButton1 = estilo::CriarBotao(pnlDescricao2, "SpeedButton1", QStringLiteral("&Sair"), QStringLiteral("Sair"),
+                                      arte::IconeBarra(arte::ibSair));
+    pnlDescricao3 = estilo::CriarTitulo(pnlDescricao2, "pnlDescricao3");
+    l2->addWidget(SpeedButton1);
+    l2->addWidget(pnlDescricao3, 1);
+    pnlDescricao2->hide();
+    layout->addWidget(pnlDescricao2);
+
+    auto *divisor = new QSplitter(Qt::Horizontal, this);
+    divisor->setObjectName(QStringLiteral("Splitter1"));
+    divisor->setChildrenCollapsible(false);
+    layout->addWidget(divisor, 1);
+
+    // Side panel.
+    Panel1 = new QFrame(divisor);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setMinimumWidth(170);
+    auto *lateral = new QVBoxLayout(Panel1);
+    lateral->setContentsMargins(0, 0, 0, 0);
+    lateral->setSpacing(0);
+    Panel6 = new QFrame(Panel1);
+    Panel6->setObjectName(QStringLiteral("Panel6"));
+    auto *l6 = new QHBoxLayout(Panel6);
+    l6->setContentsMargins(4, 4, 4, 4);
+    sbSair = estilo::CriarBotao(Panel6, "sbSair", QStringLiteral("&Sair"), QStringLiteral("Sair"),
+                                arte::IconeBarra(arte::ibSair));
+    l6->addWidget(sbSair);
+    l6->addStretch(1);
+    lateral->addWidget(Panel6);
+    tvrDados = new QTreeWidget(Panel1);
+    tvrDados->setObjectName(QStringLiteral("tvrDados"));
+    tvrDados->setHeaderHidden(true);
+    tvrDados->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tvrDados->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tvrDados->setAllColumnsShowFocus(true);
+    tvrDados->setExpandsOnDoubleClick(true);
+    connect(tvrDados, &QTreeWidget::currentItemChanged, tvrDados, [](QTreeWidgetItem *atual) {
+        if (atual)
+            atual->setExpanded(true);  // auto-expand
+    });
+    lateral->addWidget(tvrDados, 1);
+    pnlOpcoes = new QFrame(Panel1);
+    pnlOpcoes->setObjectName(QStringLiteral("pnlOpcoes"));
+    auto *lo = new QVBoxLayout(pnlOpcoes);
+    lo->setContentsMargins(4, 4, 4, 4);
+    sbCadastro = new QToolButton(pnlOpcoes);
+    sbCadastro->setObjectName(QStringLiteral("sbCadastro"));
+    sbCadastro->setCheckable(true);
+    sbCadastro->setChecked(true);
+    sbCadastro->setAutoExclusive(true);
+    sbCadastro->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    sbCadastro->setIcon(arte::IconeBarra(arte::ibAbrir));
+    sbCadastro->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    lo->addWidget(sbCadastro);
+    lateral->addWidget(pnlOpcoes);
+
+    // Main area.
+    Panel3 = new QFrame(divisor);
+    Panel3->setObjectName(QStringLiteral("Panel3"));
+    auto *principal = new QVBoxLayout(Panel3);
+    principal->setContentsMargins(0, 0, 0, 0);
+    principal->setSpacing(0);
+    pnlDescricao = estilo::CriarTitulo(Panel3, "pnlDescricao");
+    principal->addWidget(pnlDescricao);
+
+    tbGeral = new QToolBar(Panel3);
+    tbGeral->setObjectName(QStringLiteral("tbGeral"));
+    tbGeral->setMovable(false);
+    tbGeral->setFloatable(false);
+    tbGeral->setIconSize(QSize(28, 28));
+    tbGeral->setStyleSheet(QStringLiteral("QToolBar#tbGeral { border-bottom: 1px solid #c8d2de; spacing: 2px; }"));
+    auto botao = [this](const char *nome, const QString &texto, const QString &dica, const QIcon &icone) {
+        QToolButton *b = estilo::CriarBotao(tbGeral, nome, texto, dica, icone, Qt::ToolButtonTextUnderIcon);
+        tbGeral->addWidget(b);
+        return b;
+    };
+    tbNovo = botao("tbNovo", QStringLiteral("&Novo"), QStringLiteral("Novo registro"), arte::IconeBarra(arte::ibNovo));
+    tbExcluir = botao("tbExcluir", QStringLiteral("&Excluir"), QStringLiteral("Excluir o registro selecionado"),
+                      arte::IconeBarra(arte::ibExcluir));
+    tbGeral->addSeparator();
+    tbPesquisar = botao("tbPesquisar", QStringLiteral("&Pesquisar"), QStringLiteral("Pesquisar registros"),
+                        arte::IconeBarra(arte::ibPesquisar));
+    tbImprimir = botao("tbImprimir", QStringLiteral("&Imprimir"), QStringLiteral("Imprimir"),
+                       arte::IconeBarra(arte::ibImprimir));
+    tbGeral->addSeparator();
+    tbAtualizar = botao("tbAtualizar", QStringLiteral("&Atualizar"), QStringLiteral("Atualizar a lista"),
+                        estilo::IconeAtualizar());
+    ToolButton4 = botao("ToolButton4", QStringLiteral("E&xportar"), QStringLiteral("Exportar para planilha"),
+                        arte::IconeBarra(arte::ibExportar));
+    principal->addWidget(tbGeral);
+
+    PnlPesquisa = new QWidget(Panel3);
+    PnlPesquisa->setObjectName(QStringLiteral("PnlPesquisa"));
+    PnlPesquisa->setToolTip(QStringLiteral("[F8] oculta a consulta detalhada"));
+    PnlPesquisa->setFixedHeight(0);
+    PnlPesquisa->setAutoFillBackground(true);
+    principal->addWidget(PnlPesquisa);
+
+    cxGrid1 = new ui::TDBGrid(Panel3);
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    tvDados = cxGrid1;
+    cxGrid1->SetSomenteLeitura(true);
+    cxGrid1->SetPesquisaIncremental(true);
+    cxGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    principal->addWidget(cxGrid1, 1);
+
+    divisor->addWidget(Panel1);
+    divisor->addWidget(Panel3);
+    divisor->setStretchFactor(1, 1);
+    divisor->setSizes({210, 900});
+
+    // Pop-up menu of the grid.
+    mpGrid = new QMenu(this);
+    mpGrid->setObjectName(QStringLiteral("mpGrid"));
+    mpNovo = mpGrid->addAction(arte::IconeBarra(arte::ibNovo), QStringLiteral("Novo"));
+    mpNovo->setObjectName(QStringLiteral("mpNovo"));
+    mpExcluir = mpGrid->addAction(arte::IconeBarra(arte::ibExcluir), QStringLiteral("Excluir"));
+    mpExcluir->setObjectName(QStringLiteral("mpExcluir"));
+    mpAbrir = mpGrid->addAction(arte::IconeBarra(arte::ibAbrir), QStringLiteral("Abrir"));
+    mpAbrir->setObjectName(QStringLiteral("mpAbrir"));
+    connect(cxGrid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { mpGrid->popup(cxGrid1->viewport()->mapToGlobal(p)); });
+
+    cpRelatorios = new report::ImpressoraGrade(this);
+    cpRelatorios->setObjectName(QStringLiteral("cpRelatorios"));
+
+    cdDados = new db::TClientDataSet(this);
+    cdDados->setObjectName(QStringLiteral("cdDados"));
+    // cdDadosBeforeOpen: every opening goes through the list's provider.
+    cdDados->BeforeOpen = [this](db::TDataSet *) { cdDados->SetProvider(Provider); };
+
+    // Commands.
+    auto ligar = [this](auto *emissor, auto sinal, void (TdfmSuperClassePesquisar::*metodo)()) {
+        connect(emissor, sinal, this, [this, metodo] { estilo::Proteger([this, metodo] { (this->*metodo)(); }); });
+    };
+    for (QAction *a : {novo1, mpNovo})
+        ligar(a, &QAction::triggered, &TdfmSuperClassePesquisar::sbNovoClick);
+    ligar(tbNovo, &QToolButton::clicked, &TdfmSuperClassePesquisar::sbNovoClick);
+    ligar(mpAbrir, &QAction::triggered, &TdfmSuperClassePesquisar::mpAbrirClick);
+    ligar(cxGrid1, &ui::TDBGrid::DuploClique, &TdfmSuperClassePesquisar::mpAbrirClick);
+    for (QAction *a : {Excluit1, mpExcluir})
+        ligar(a, &QAction::triggered, &TdfmSuperClassePesquisar::sbExcluirClick);
+    ligar(tbExcluir, &QToolButton::clicked, &TdfmSuperClassePesquisar::sbExcluirClick);
+    ligar(tbPesquisar, &QToolButton::clicked, &TdfmSuperClassePesquisar::sbPesquisarClick);
+    ligar(Pesquisar1, &QAction::triggered, &TdfmSuperClassePesquisar::sbPesquisarClick);
+    ligar(tbImprimir, &QToolButton::clicked, &TdfmSuperClassePesquisar::sbImprimirClick);
+    ligar(Imprimir1, &QAction::triggered, &TdfmSuperClassePesquisar::sbImprimirClick);
+    ligar(tbAtualizar, &QToolButton::clicked, &TdfmSuperClassePesquisar::tbAtualizarClick);
+    ligar(ToolButton4, &QToolButton::clicked, &TdfmSuperClassePesquisar::ToolButton4Click);
+    ligar(sbSair, &QToolButton::clicked, &TdfmSuperClassePesquisar::sbSairClick);
+    ligar(SpeedButton1, &QToolButton::clicked, &TdfmSuperClassePesquisar::sbSairClick);
+    ligar(Sair1, &QAction::triggered, &TdfmSuperClassePesquisar::sbSairClick);
+
+    // Tab order: tool bar, then the grid.
+    setTabOrder(tbNovo, tbExcluir);
+    setTabOrder(tbExcluir, tbPesquisar);
+    setTabOrder(tbPesquisar, tbImprimir);
+    setTabOrder(tbImprimir, tbAtualizar);
+    setTabOrder(tbAtualizar, ToolButton4);
+    setTabOrder(ToolButton4, cxGrid1);
+
+    FormCreate();
+}
+
+TdfmSuperClassePesquisar::~TdfmSuperClassePesquisar()
+{
+    if (m_keyPreview)
+        qApp->removeEventFilter(this);
+    if (m_clientMaster && m_clientMaster != cdDados)
+        m_clientMaster->AfterOpen = nullptr;
+    if (m_queryMaster)
+        m_queryMaster->AfterOpen = nullptr;
+}
+
+void TdfmSuperClassePesquisar::FormCreate()
+{
+    Pesquisa = false;
+    PsqQtddItens = 20;
+    if (Lateral) {
+        pnlDescricao->hide();
+        Panel1->hide();
+        pnlDescricao2->show();
+    }
+}
+
+// --- properties --------------------------------------------------------------------------------------
+
+void TdfmSuperClassePesquisar::SetQueryMaster(db::TSQLQuery *consulta)
+{
+    ValidaUsuario = true;
+    if (m_queryMaster)
+        m_queryMaster->AfterOpen = nullptr;
+    m_queryMaster = consulta;
+    if (consulta)
+        consulta->Close();
+    AplicarPermissoes();
+    if (consulta)
+        consulta->AfterOpen = [this](db::TDataSet *ds) { QueryMasterAfterOpen(ds); };
+}
+
+void TdfmSuperClassePesquisar::SetClientMaster(db::TClientDataSet *cliente)
+{
+    if (m_clientMaster)
+        m_clientMaster->AfterOpen = nullptr;
+    m_clientMaster = cliente;
+    if (cliente) {
+        cliente->Close();
+        cliente->AfterOpen = [this](db::TDataSet *ds) { cdDadosAfterOpen(ds); };
+    }
+    AplicarPermissoes();
+}
+
+void TdfmSuperClassePesquisar::SetDescricaoCadastro(const QString &descricao)
+{
+    m_descricao = descricao;
+    QString titulo = QStringLiteral("   ") + descricao;
+    if (tvrDados->topLevelItemCount() > 0 && tvrDados->currentItem())
+        titulo = QStringLiteral("   ") + tvrDados->currentItem()->text(0);
+    pnlDescricao->setText(titulo);
+    pnlDescricao3->setText(titulo);
+    if (pnlOpcoes->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).size() < 3)
+        sbCadastro->setText(descricao);
+}
+
+void TdfmSuperClassePesquisar::SetKeyPreview(bool v)
+{
+    if (v == m_keyPreview)
+        return;
+    m_keyPreview = v;
+    if (v)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+}
+
+void TdfmSuperClassePesquisar::QueryMasterAfterOpen(db::TDataSet *) {}
+void TdfmSuperClassePesquisar::cdDadosAfterOpen(db::TDataSet *) {}
+
+// --- rights ----------------------------------------------------------------------------------------------
+
+void TdfmSuperClassePesquisar::AplicarPermissoes()
+{
+    tbNovo->setEnabled(ValidaUsuario ? TemPermissao(QStringLiteral("I")) : true);
+    novo1->setEnabled(tbNovo->isEnabled());
+    mpNovo->setEnabled(tbNovo->isEnabled());
+    tbExcluir->setEnabled(TemPermissao(QStringLiteral("E")));
+    mpExcluir->setEnabled(tbExcluir->isEnabled());
+    Excluit1->setEnabled(tbExcluir->isEnabled());
+}
+
+// --- showing and closing -------------------------------------------------------------------------------
+
+void TdfmSuperClassePesquisar::showEvent(QShowEvent *evento)
+{
+    QDialog::showEvent(evento);
+    if (!evento->spontaneous())
+        estilo::Proteger([this] { FormShow(); });
+}
+
+void TdfmSuperClassePesquisar::FormShow()
+{
+    if (AbreFiltro) {
+        Pesquisar();
+    } else if (m_clientMaster) {
+        m_clientMaster->Close();
+        m_clientMaster->Open();
+    }
+    cxGrid1->setFocus();
+}
+
+void TdfmSuperClassePesquisar::FormClose()
+{
+    if (m_clientMaster)
+        m_clientMaster->AfterOpen = nullptr;
+}
+
+void TdfmSuperClassePesquisar::closeEvent(QCloseEvent *evento)
+{
+    estilo::Proteger([this] { FormClose(); });
+    QDialog::closeEvent(evento);
+}
+
+void TdfmSuperClassePesquisar::sbSairClick() { close(); }
+
+bool TdfmSuperClassePesquisar::FormKeyPress(int tecla)
+{
+    if (tecla == Qt::Key_Escape) {
+        close();
+        return true;
+    }
+    if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+        focusNextChild();
+        return true;
+    }
+    return false;
+}
+
+bool TdfmSuperClassePesquisar::FormKeyDown(int tecla)
+{
+    if (tecla == Qt::Key_F8) {
+        PnlPesquisa->setVisible(!PnlPesquisa->isVisible());
+        return true;
+    }
+    return false;
+}
+
+void TdfmSuperClassePesquisar::keyPressEvent(QKeyEvent *evento)
+{
+    bool usada = false;
+    if (evento->modifiers() == Qt::NoModifier || evento->modifiers() == Qt::KeypadModifier)
+        estilo::Proteger([&] { usada = FormKeyPress(evento->key()); });
+    if (!usada)
+        QDialog::keyPressEvent(evento);
+}
+
+bool TdfmSuperClassePesquisar::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (m_keyPreview && evento->type() == QEvent::KeyPress && objeto->isWidgetType() &&
+        static_cast<QWidget *>(objeto)->window() == this) {
+        bool usada = false;
+        estilo::Proteger([&] { usada = FormKeyDown(static_cast<QKeyEvent *>(evento)->key()); });
+        if (usada)
+            return true;
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+// --- editor --------------------------------------------------------------------------------------------
+
+bool TdfmSuperClassePesquisar::ListaComDados() const
+{
+    return m_clientMaster && m_clientMaster->Active() && !m_clientMaster->IsEmpty();
+}
+
+std::unique_ptr<TdfmSuperClasseCadastro> TdfmSuperClassePesquisar::CriarEditor()
+{
+    std::unique_ptr<QDialog> tela = ui::CriarTela(FormCadastro, this);
+    if (!tela)
+        throw Erro(QStringLiteral("Classe %1 não encontrada.").arg(FormCadastro));
+    auto *editor = qobject_cast<TdfmSuperClasseCadastro *>(tela.get());
+    if (!editor)
+        throw Erro(QStringLiteral("A classe %1 não é uma tela de cadastro.").arg(FormCadastro));
+    tela.release();
+    std::unique_ptr<TdfmSuperClasseCadastro> resultado(editor);
+    ui::DefinirNomeComponente(editor, FormCadastro.mid(1));
+    return resultado;
+}
+
+void TdfmSuperClassePesquisar::PassarChaves(TdfmSuperClasseCadastro *editor) const
+{
+    while (editor->ValoresChave.size() < CamposChave.size())
+        editor->ValoresChave.append(QString());
+    const bool comDados = ListaComDados();
+    for (int i = 0; i < CamposChave.size(); ++i)
+        editor->ValoresChave[i] =
+            comDados ? m_clientMaster->FieldByName(CamposChave.at(i))->AsString() : QStringLiteral("0");
+}
+
+bool TdfmSuperClassePesquisar::AntesAbrirCadastro(TdfmSuperClasseCadastro *) { return true; }
+
+bool TdfmSuperClassePesquisar::AbrirCadastro(QChar status)
+{
+    if (FormCadastro.isEmpty())
+        return false;
+    std::unique_ptr<TdfmSuperClasseCadastro> editor = CriarEditor();
+    editor->SetValidaUsuario(ValidaUsuario);
+    PassarChaves(editor.get());
+    editor->SetStatus(status);
+    if (AntesAbrirCadastro(editor.get()))
+        editor->exec();
+    if (m_clientMaster && m_clientMaster->Active() && editor->OcorreuManutencao()) {
+        m_clientMaster->Close();
+        m_clientMaster->Open();
+    }
+    return true;
+}
+
+bool TdfmSuperClassePesquisar::Novo() { return AbrirCadastro(QLatin1Char('I')); }
+
+bool TdfmSuperClassePesquisar::Alterar()
+{
+    if (m_queryMaster && m_queryMaster->Active() && !m_queryMaster->IsEmpty())
+        AbrirCadastro(!ValidaUsuario || TemPermissao(QStringLiteral("A")) ? QLatin1Char('A') : QLatin1Char('C'));
+    return false;
+}
+
+bool TdfmSuperClassePesquisar::Excluir()
+{
+    if (!ListaComDados())
+        return false;
+    std::unique_ptr<TdfmSuperClasseCadastro> editor = CriarEditor();
+    editor->SetOwnerPesquisa(this);
+    PassarChaves(editor.get());
+    const bool resultado = editor->ExcluirPorChave();
+    if (resultado) {
+        OcorreuExclusao = true;
+        cxGrid1->viewport()->update();
+        m_clientMaster->Close();
+        m_clientMaster->Open();
+    }
+    return resultado;
+}
+
+void TdfmSuperClassePesquisar::sbNovoClick() { Novo(); }
+
+void TdfmSuperClassePesquisar::mpAbrirClick()
+{
+    if (cxGrid1->LinhasVisiveis() > 0 && !FormCadastro.isEmpty())
+        AbrirCadastro(QLatin1Char('C'));
+}
+
+void TdfmSuperClassePesquisar::sbExcluirClick()
+{
+    if (!ListaComDados()) {
+        ui::MostrarMensagem(QStringLiteral("Não existem dados para serem excluídos !"));
+        return;
+    }
+    OcorreuExclusao = false;
+    Excluir();
+}
+
+// --- search and criteria ----------------------------------------------------------------------------------
+
+bool TdfmSuperClassePesquisar::Pesquisar()
+{
+    std::unique_ptr<QDialog> tela = ui::CriarTela(FormFiltro, this);
+    if (!tela)
+        throw Erro(QStringLiteral("Classe %1 não encontrada.").arg(FormFiltro));
+    auto *filtro = qobject_cast<TdfmSuperClasseFiltro *>(tela.get());
+    if (!filtro)
+        throw Erro(QStringLiteral("A classe %1 não é uma tela de filtro.").arg(FormFiltro));
+    ui::DefinirNomeComponente(filtro, FormFiltro);
+    filtro->SetOwnerPesquisa(this);
+    filtro->QueryFiltro = m_queryMaster;
+    filtro->ClientFiltro = m_clientMaster;
+    filtro->exec();
+    if (Pesquisa)
+        MontarCriterios(filtro);
+    return true;
+}
+
+void TdfmSuperClassePesquisar::MontarCriterios(QWidget *filtro)
+{
+    for (int i = 1; i <= m_rotulosCriterios; ++i)
+        delete PnlPesquisa->findChild<QLabel *>(QStringLiteral("Desc%1").arg(i), Qt::FindDirectChildrenOnly);
+    m_rotulosCriterios = 0;
+    PnlPesquisa->setFixedHeight(0);
+
+    QStringList itens;
+    ColetarCriterios(filtro, QString(), itens);
+    std::stable_sort(itens.begin(), itens.end(), [](const QString &a, const QString &b) {
+        return ChaveOrdenacao(a) < ChaveOrdenacao(b);
+    });
+
+    const int quantidade = std::min<qsizetype>(itens.size(), std::max(0, PsqQtddItens));
+    if (quantidade == 0)
+        return;
+    int altura = 35, x = 8, y = 8, naLinha = 0;
+    QFont negrito(QStringLiteral("Verdana"), 8);
+    negrito.setBold(true);
+    const QFont normal(QStringLiteral("Verdana"), 8);
+    auto novoRotulo = [&](const QString &texto, const QFont &fonte, int largura, bool moldura) {
+        auto *l = new QLabel(PnlPesquisa);
+        l->setObjectName(QStringLiteral("Desc%1").arg(++m_rotulosCriterios));
+        l->setText(texto);
+        l->setFont(fonte);
+        l->setTextFormat(Qt::PlainText);
+        if (moldura) {
+            l->setFrameShape(QFrame::Panel);
+            l->setFrameShadow(QFrame::Raised);
+        }
+        l->setGeometry(x, y, largura, 20);
+        l->show();
+    };
+    for (int i = 0; i < quantidade; ++i) {
+        const QString resto = itens.at(i).section(QLatin1Char('$'), 1);
+        const int cerquilha = resto.indexOf(QLatin1Char('#'));
+        const QString legenda = cerquilha < 0 ? resto : resto.left(cerquilha);
+        QString valor = cerquilha < 0 ? QString() : resto.mid(cerquilha + 1);
+        if (valor.isEmpty())
+            valor = QStringLiteral("----o----");
+        novoRotulo(legenda.left(10), negrito, 75, true);
+        x += 77;
+        novoRotulo(valor.left(30), normal, 216, false);
+        x += 220;
+        if (++naLinha == 3 && i + 1 < quantidade) {
+            naLinha = 0;
+            x = 8;
+            y += 24;
+            altura += 24;
+        }
+    }
+    PnlPesquisa->setFixedHeight(altura);
+}
+
+void TdfmSuperClassePesquisar::sbPesquisarClick() { Pesquisar(); }
+
+// --- print, refresh, export --------------------------------------------------------------------------------
+
+bool TdfmSuperClassePesquisar::Imprimir()
+{
+    db::TDataSet *dados = cxGrid1->DataSet();
+    if (dados && dados->Active() && dados->RecordCount() > 0) {
+        cpRelatorios->Visualizar(this);
+        return true;
+    }
+    ui::MostrarMensagem(QStringLiteral("Nenhum(a)") + m_descricao + QStringLiteral(" selecionado(a)!!"),
+                        QStringLiteral("Atenção"), ui::Icone::Erro);
+    return false;
+}
+
+void TdfmSuperClassePesquisar::sbImprimirClick() { Imprimir(); }
+
+report::LinkGrade *TdfmSuperClassePesquisar::CriarLinkGrade()
+{
+    auto link = std::make_shared<report::LinkGrade>(cxGrid1);
+    link->titulo = m_descricao;
+    link->AoDesenharCabecalho = [this](report::LinkGrade &l, QPainter &p, int indice, const QRectF &r, int num,
+                                       int den) { cpRelatoriosCustomDrawPageHeader(l, p, indice, r, num, den); };
+    return cpRelatorios->AdicionarLink(link);
+}
+
+void TdfmSuperClassePesquisar::cpRelatoriosCustomDrawPageHeader(report::LinkGrade &link, QPainter &canvas,
+                                                                 int indicePagina, const QRectF &retangulo,
+                                                                 int numerador, int denominador)
+{
+    const QPixmap figura = Image2->pixmap();
+    if (!figura.isNull() && denominador != 0) {
+        const QSizeF tamanho(figura.width() * numerador / double(denominador),
+                             figura.height() * numerador / double(denominador));
+        canvas.drawPixmap(QRectF(retangulo.topLeft(), tamanho), figura, QRectF(figura.rect()));
+    }
+    QFont fonte = canvas.font();
+    fonte.setPointSize(16);
+    fonte.setBold(true);
+    canvas.setFont(fonte);
+    canvas.setPen(Qt::black);
+    const QString pagina = QString::asprintf("Pagina %d de %d", indicePagina + 1, link.PageCount());
+    canvas.drawText(retangulo, Qt::AlignRight | Qt::AlignBottom | Qt::TextSingleLine, pagina);
+    canvas.drawText(retangulo, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, m_descricao);
+}
+
+void TdfmSuperClassePesquisar::tbAtualizarClick()
+{
+    if (!m_clientMaster)
+        return;
+    m_clientMaster->Close();
+    m_clientMaster->Open();
+}
+
+void TdfmSuperClassePesquisar::ToolButton4Click()
+{
+    if (!ListaComDados()) {
+        ui::MostrarMensagem(QStringLiteral("Não existem dados para exportação !"));
+        return;
+    }
+    ExportarExcel(m_descricao, Titulo, SubTitulo, tvDados, m_clientMaster);
+}
+
+}  // namespace tavu

@@ -1,0 +1,114 @@
+#pragma once
+// Shared set-up of the framework tests: a copy of the delivered database in a temporary folder
+// (the current directory while the test runs), a fixture table with its field descriptions, a
+// screen with its own functionality (rights switched per test), and the two data modules.
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "foundation/uDMGeral.h"
+#include "foundation/uDMModulo.h"
+#include "platform/db/DB.h"
+#include "tests/support/TestSupport.h"
+
+namespace tavu::teste {
+
+inline const char *const kDDLFixture = R"SQL(
+CREATE GENERATOR SEQ_TB_TESTE;
+CREATE TABLE TB_TESTE (
+    ID_TESTE   INTEGER NOT NULL,
+    NM_TESTE   VARCHAR(40),
+    DS_A       VARCHAR(20),
+    DS_B       VARCHAR(20),
+    DS_C       VARCHAR(20),
+    DT_TESTE   TIMESTAMP,
+    DT_DIA     DATE,
+    VL_TESTE   NUMERIC(15,2),
+    CONSTRAINT PK_TB_TESTE PRIMARY KEY (ID_TESTE)
+);
+CREATE TABLE TB_PESSOA (
+    NM_PESSOA  VARCHAR(40) NOT NULL,
+    CD_GRUPO   INTEGER NOT NULL,
+    DS_PESSOA  VARCHAR(40),
+    CONSTRAINT PK_TB_PESSOA PRIMARY KEY (NM_PESSOA, CD_GRUPO)
+);
+CREATE TABLE TB_SEMDESC (
+    ID_SEMDESC INTEGER NOT NULL,
+    DT_X       TIMESTAMP,
+    VL_X       NUMERIC(15,2),
+    CONSTRAINT PK_TB_SEMDESC PRIMARY KEY (ID_SEMDESC)
+);
+COMMIT;
+INSERT INTO TB_TABELA (CD_TABELA, NM_TABELA) VALUES (900, 'TB_TESTE');
+INSERT INTO TB_CAMPOS (CD_TABELA, NM_CAMPO, DS_CAMPO, OB_CAMPO, TP_CAMPO, ME_CAMPO) VALUES (900, 'DS_A', 'A', 'S', 'T', NULL);
+INSERT INTO TB_CAMPOS (CD_TABELA, NM_CAMPO, DS_CAMPO, OB_CAMPO, TP_CAMPO, ME_CAMPO) VALUES (900, 'DS_B', 'B', 'S', 'T', NULL);
+INSERT INTO TB_CAMPOS (CD_TABELA, NM_CAMPO, DS_CAMPO, OB_CAMPO, TP_CAMPO, ME_CAMPO) VALUES (900, 'DS_C', 'C', 'S', 'T', NULL);
+INSERT INTO TB_CAMPOS (CD_TABELA, NM_CAMPO, DS_CAMPO, OB_CAMPO, TP_CAMPO, ME_CAMPO) VALUES (900, 'NM_TESTE', 'Nome', 'N', 'T', NULL);
+INSERT INTO TB_CAMPOS (CD_TABELA, NM_CAMPO, DS_CAMPO, OB_CAMPO, TP_CAMPO, ME_CAMPO) VALUES (900, 'VL_TESTE', 'Valor', 's', 'R', '#,##0.00');
+INSERT INTO TB_CAMPOS (CD_TABELA, NM_CAMPO, DS_CAMPO, OB_CAMPO, TP_CAMPO, ME_CAMPO) VALUES (900, 'DT_DIA', 'Dia', 'N', 'D', NULL);
+INSERT INTO TB_TELA (CD_TELA, CD_MENU, CD_MODULO, NM_TELA) VALUES (900, 900, 1, 'dfmCnsTeste');
+INSERT INTO tb_funcionalidade (CD_FUNCIONALIDADE, NM_FUNCIONALIDADE, TP_INSERT, TP_EDICAO, TP_EXCLUSAO) VALUES (900, 'Teste', 'S', 'S', 'S');
+INSERT INTO tb_funcionalidade_tela (CD_FUNCIONALIDADE, CD_TELA, CD_MENU, CD_MODULO) VALUES (900, 900, 900, 1);
+INSERT INTO tb_perfil_funcionalidade (CD_PERFIL, CD_FUNCIONALIDADE) VALUES (1, 900);
+)SQL";
+
+class AmbienteFramework
+{
+public:
+    // Database copy, fixture, current directory and data modules; `extra` runs after the fixture.
+    void Preparar(const QString &extra = QString())
+    {
+        QVERIFY(m_dir.isValid());
+        m_anterior = QDir::currentPath();
+        const QString banco = CopiarBancoEntregue(m_dir.path());
+        ExecutarIsql(banco, QString::fromUtf8(kDDLFixture) + extra);
+        QDir::setCurrent(m_dir.path());
+        m_geral = std::make_unique<TDMGeral>();
+        m_geral->Sessao.CD_USUARIO = 1;
+        m_geral->Sessao.CD_MODULO = 1;
+        m_geral->Sessao.CD_TELA = 900;
+        m_geral->ConectarBanco();
+        QVERIFY(m_geral->scGeral->Connected());
+        m_modulo = std::make_unique<TDMModulo>();
+        QVERIFY(m_modulo->scModulo->Connected());
+    }
+
+    void Encerrar()
+    {
+        m_modulo.reset();
+        m_geral.reset();
+        QDir::setCurrent(m_anterior);
+    }
+
+    // Rights of the fixture screen: "S" grants, anything else refuses.
+    void Direitos(bool incluir, bool alterar, bool excluir)
+    {
+        auto f = [](bool v) { return v ? QStringLiteral("'S'") : QStringLiteral("'N'"); };
+        Executar(QStringLiteral("UPDATE tb_funcionalidade SET TP_INSERT = %1, TP_EDICAO = %2, TP_EXCLUSAO = %3 "
+                                "WHERE CD_FUNCIONALIDADE = 900")
+                     .arg(f(incluir), f(alterar), f(excluir)));
+    }
+
+    int Executar(const QString &sql) { return m_modulo->scModulo->ExecuteDirect(sql); }
+
+    // First column of the first row of a statement, as text ("" when there is no row).
+    QString Valor(const QString &sql)
+    {
+        db::TSQLQuery q;
+        q.SetSQLConnection(m_modulo->scModulo);
+        q.SetSQL(sql);
+        q.Open();
+        return q.IsEmpty() ? QString() : q.Fields().first()->AsString();
+    }
+
+    QString Pasta() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_anterior;
+    std::unique_ptr<TDMGeral> m_geral;
+    std::unique_ptr<TDMModulo> m_modulo;
+};
+
+}  // namespace tavu::teste
