@@ -7,6 +7,8 @@
 // "E.NR_CEP"); the CNAE line also takes the description as %2. A NULL value gives NULL, except the
 // three forms of PS_OPERACAO_LOCAL and TP_ATIVIDADE, which read NULL as "not S".
 // Only built-in functions every supported Firebird has are used: CHAR_LENGTH, SUBSTRING, LPAD, DECODE.
+// Forms made of literals are trimmed: a CASE over literals is CHAR, padded to its longest literal and,
+// read through the UTF8 connection, to four bytes a character; TRIM makes it VARCHAR.
 #include <QString>
 
 namespace tavu::formas {
@@ -22,7 +24,7 @@ inline constexpr char kCnpjCpf[] =
     " END";
 
 // TPPESSOA: 'F' for 11 characters (natural person), otherwise 'J'.
-inline constexpr char kTipoPessoa[] = "CASE WHEN %1 IS NULL THEN NULL WHEN CHAR_LENGTH(%1) = 11 THEN 'F' ELSE 'J' END";
+inline constexpr char kTipoPessoa[] = "TRIM(CASE WHEN %1 IS NULL THEN NULL WHEN CHAR_LENGTH(%1) = 11 THEN 'F' ELSE 'J' END)";
 
 // NR_CEP and the other postal codes: 00000-000.
 inline constexpr char kCep[] = "SUBSTRING(%1 FROM 1 FOR 5) || '-' || SUBSTRING(%1 FROM 6 FOR 3)";
@@ -31,17 +33,17 @@ inline constexpr char kCep[] = "SUBSTRING(%1 FROM 1 FOR 5) || '-' || SUBSTRING(%
 inline constexpr char kTelefone[] = "'(' || SUBSTRING(%1 FROM 1 FOR 2) || ')' || SUBSTRING(%1 FROM 3 FOR 8)";
 
 // DS_OPERACAO_LOCAL, OPERACAO_LOCAL_SIM, OPERACAO_LOCAL_NAO from PS_OPERACAO_LOCAL.
-inline constexpr char kOperacaoLocal[] = "CASE WHEN %1 = 'S' THEN 'Sim' ELSE 'Não' END";
-inline constexpr char kOperacaoLocalSim[] = "CASE WHEN %1 = 'S' THEN '(X)' ELSE '( )' END";
-inline constexpr char kOperacaoLocalNao[] = "CASE WHEN %1 = 'S' THEN '( )' ELSE '(X)' END";
+inline constexpr char kOperacaoLocal[] = "TRIM(CASE WHEN %1 = 'S' THEN 'Sim' ELSE 'Não' END)";
+inline constexpr char kOperacaoLocalSim[] = "TRIM(CASE WHEN %1 = 'S' THEN '(X)' ELSE '( )' END)";
+inline constexpr char kOperacaoLocalNao[] = "TRIM(CASE WHEN %1 = 'S' THEN '( )' ELSE '(X)' END)";
 
 // DS_ALTERACAO: the change kind in words; NULL for a code outside the six.
 inline constexpr char kDescricaoAlteracao[] =
-    "DECODE(%1, 'C', 'CADASTRAMENTO', 'A', 'ALTERAÇÃO', 'B', 'BAIXA', 'R', 'RECADASTRAMENTO',"
-    " 'S', 'SUSPENSÃO', 'T', 'REATIVAÇÃO')";
+    "TRIM(DECODE(%1, 'C', 'CADASTRAMENTO', 'A', 'ALTERAÇÃO', 'B', 'BAIXA', 'R', 'RECADASTRAMENTO',"
+    " 'S', 'SUSPENSÃO', 'T', 'REATIVAÇÃO'))";
 
 // TP_ATIVIDADE from IN_PRINCIPAL.
-inline constexpr char kTipoAtividade[] = "CASE WHEN %1 = 'S' THEN 'Principal' ELSE 'Secundária' END";
+inline constexpr char kTipoAtividade[] = "TRIM(CASE WHEN %1 = 'S' THEN 'Principal' ELSE 'Secundária' END)";
 
 // CD_CNAE: the code left-padded to 7 digits, then 0000-0/00.
 inline constexpr char kCodigoCnae[] =
