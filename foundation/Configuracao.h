@@ -23,8 +23,8 @@ public:
     void CarregarTexto(const QString &texto);
 
     bool ExisteSecao(const QString &secao) const;
-    // The value, or `padrao` when the section or the key is missing (an empty value is a value).
-    QString Ler(const QString &secao, const QString &chave, const QString &padrao = QString()) const;
+    // The value, or `valorPadrao` when the section or the key is missing (an empty value is a value).
+    QString Ler(const QString &secao, const QString &chave, const QString &valorPadrao = QString()) const;
 
 private:
     struct Secao
@@ -34,21 +34,6 @@ private:
     };
     QList<Secao> m_secoes;
 };
-
-// Defaults of the settings.
-namespace padrao {
-inline const QString Porta = QStringLiteral("3306");
-inline const QString DriverName = QStringLiteral("UIB FireBird15");
-inline const QString GetDriverFunc = QStringLiteral("getSQLDriverINTERBASE");
-inline const QString LibraryName = QStringLiteral("dbexpUIBfire15.dll");
-inline const QString VendorLib = QStringLiteral("fbclient.dll");
-inline const QString UsaLogin = QStringLiteral("Nao");
-inline const QString HostName = QStringLiteral("localhost");
-inline const QString Database = QStringLiteral("TAVU.fdb");
-inline const QString Usuario = QStringLiteral("ADMIN");
-inline const QString Senha = QStringLiteral("pqrwz");
-inline const QString SenhaBanco = QStringLiteral("qzfbnplwy");
-}  // namespace padrao
 
 // The Config.ini to read: the one in `pastaPrograma` if it exists, otherwise "../Geral/Config.ini"
 // relative to the current directory if that exists; empty when neither does.

@@ -1,0 +1,99 @@
+#include "foundation/uDMGeral.h"
+
+#include "foundation/uLog.h"
+#include "platform/db/TSQLConnection.h"
+#include "platform/db/TSQLQuery.h"
+#include "platform/os/Erro.h"
+
+namespace tavu {
+
+namespace {
+
+TDMGeral *g_instancia = nullptr;
+
+std::function<bool()> &RotinaLogin()
+{
+    static std::function<bool()> rotina;
+    return rotina;
+}
+
+db::TSQLQuery *NovaConsulta(const char *nome, db::TSQLConnection *conexao, QObject *dono)
+{
+    auto *q = new db::TSQLQuery(dono);
+    q->setObjectName(QLatin1String(nome));
+    q->SetSQLConnection(conexao);
+    return q;
+}
+
+}  // namespace
+
+TDMGeral::TDMGeral(QObject *parent) : QObject(parent)
+{
+    setObjectName(QStringLiteral("DMGeral"));
+    scGeral = new db::TSQLConnection(this);
+    scGeral->setObjectName(QStringLiteral("scGeral"));
+    scGeral->SetLoginPrompt(false);
+    qrSequencia = NovaConsulta("qrSequencia", scGeral, this);
+    qrAux = NovaConsulta("qrAux", scGeral, this);
+    qrAux01 = NovaConsulta("qrAux01", scGeral, this);
+    g_instancia = this;
+}
+
+TDMGeral::~TDMGeral()
+{
+    scGeral->Close();
+    if (g_instancia == this)
+        g_instancia = nullptr;
+}
+
+std::unique_ptr<TDMGeral> TDMGeral::Criar(QObject *parent)
+{
+    auto dm = std::make_unique<TDMGeral>(parent);
+    if (!dm->Entrar())
+        return nullptr;
+    return dm;
+}
+
+bool TDMGeral::Entrar()
+{
+    return RotinaLogin() ? RotinaLogin()() : true;
+}
+
+void TDMGeral::ConectarBanco()
+{
+    try {
+        scGeral->Close();
+        scGeral->Params().clear();
+        scGeral->SetConnectionName(Sessao.GetDriverFunc);
+        scGeral->SetDriverName(Sessao.DriverName);
+        scGeral->SetGetDriverFunc(Sessao.GetDriverFunc);
+        scGeral->SetLibraryName(Sessao.LibraryName);
+        scGeral->SetVendorLib(Sessao.VendorLib);
+        scGeral->Params() << QStringLiteral("DriverName=") + Sessao.DriverName
+                          << QStringLiteral("GetDriverFunc=") + Sessao.GetDriverFunc
+                          << QStringLiteral("LibraryName=") + Sessao.LibraryName
+                          << QStringLiteral("VendorLib=") + Sessao.VendorLib
+                          << QStringLiteral("ConnectionName=") + Sessao.GetDriverFunc
+                          << QStringLiteral("DataBase=TAVU.FDB")
+                          << QStringLiteral("User_Name=SYSDBA")
+                          << QStringLiteral("Password=") + SenhaBanco()
+                          << QStringLiteral("Port=") + Sessao.Porta
+                          << QStringLiteral("HostName=") + Sessao.HostName;
+        scGeral->Open();
+    } catch (const std::exception &e) {
+        const auto *erro = dynamic_cast<const Erro *>(&e);
+        const QString mensagem = erro ? erro->Mensagem() : QString::fromLocal8Bit(e.what());
+        // The next query on the connection reports the failure to the user; a log that cannot be
+        // written must not stop the start-up here.
+        try {
+            EscreverLog(QStringLiteral("Erro ao tentar conectar com o Banco de Dados DMGERAL/ConectarBanco ---> ") + mensagem);
+        } catch (const Erro &) {
+        }
+    }
+}
+
+TDMGeral *DMGeral() { return g_instancia; }
+
+void DefinirRotinaLogin(std::function<bool()> rotina) { RotinaLogin() = std::move(rotina); }
+
+}  // namespace tavu
