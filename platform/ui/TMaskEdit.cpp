@@ -10,7 +10,7 @@ namespace tavu::ui {
 
 TMaskEdit::TMaskEdit(QWidget *parent) : QLineEdit(parent)
 {
-    setProperty("tavuEditor", true);
+    MarcarControleTavu(this);
     connect(this, &QLineEdit::textEdited, this, [this] {
         MostrarIncompleto(false);
         emit ValorEditado(Valor());

@@ -2,6 +2,7 @@
 #include <QLineEdit>
 
 #include "platform/ui/MascaraEdicao.h"
+#include "platform/ui/VinculoCampo.h"
 
 namespace tavu::ui {
 

@@ -1,0 +1,67 @@
+#pragma once
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
+
+#include "platform/db/TDataSource.h"
+
+namespace tavu::ui {
+
+// The link between one data-aware control and one field of the data set behind a data source.
+// It tells the control when to show the field again (record moved, field changed, data set opened
+// or closed), when its editability may have changed and when a pending value must be written
+// (the data set is about to post); and it writes values into the field, putting the data set into
+// edit first as the data source allows.
+class VinculoCampo : public QObject
+{
+    Q_OBJECT
+public:
+    explicit VinculoCampo(QObject *controle);
+
+    db::TDataSource *DataSource() const { return m_fonte; }
+    void SetDataSource(db::TDataSource *fonte);
+    const QString &DataField() const { return m_campo; }
+    void SetDataField(const QString &campo);
+
+    // The field, when the data set is open and has it; nullptr otherwise.
+    db::TField *Field() const;
+    bool Ativo() const { return Field() != nullptr; }
+    // The data set is in edit or insert.
+    bool Editando() const;
+    // The user may change the value: an open field that is not read-only, on a data set in edit or
+    // insert, or in browse with a data source whose AutoEdit is on.
+    bool PodeEditar() const;
+
+    // Puts the data set into edit (or keeps its insert) as the data source allows. An error of the
+    // data set (a refused edit) is shown through the message seam. Returns whether it is editing.
+    bool Editar();
+    // Writes a value into the field (entering edit first). Errors of conversion or validation are
+    // shown through the message seam and the control is told to show the field again.
+    bool Gravar(const QVariant &valor);
+
+    // The control holds a value the user changed and that is not yet in the field.
+    bool Modificado() const { return m_modificado; }
+    void SetModificado(bool v) { m_modificado = v; }
+
+signals:
+    void Recarregar();     // show the field's current value
+    void EstadoMudou();    // editability may have changed
+    void GravarPendente(); // write a modified value now (the data set is posting)
+
+private:
+    void AoMudarDados(db::TField *campo);
+    void AoAtualizarDados();
+
+    QPointer<db::TDataSource> m_fonte;
+    QString m_campo;
+    QList<QMetaObject::Connection> m_conexoes;
+    bool m_gravando = false;
+    bool m_modificado = false;
+};
+
+// Marks a widget as one of ours (data-aware or skinned), which the screen helpers tell apart from
+// the toolkit's standard controls.
+void MarcarControleTavu(QObject *controle);
+bool EhControleTavu(const QObject *controle);
+
+}  // namespace tavu::ui
