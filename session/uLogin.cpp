@@ -3,6 +3,7 @@
 #include "foundation/Configuracao.h"
 #include "foundation/uCrypt.h"
 #include "foundation/uDMGeral.h"
+#include "foundation/uFuncoesDB.h"
 #include "foundation/uLog.h"
 #include "platform/db/TField.h"
 #include "platform/db/TSQLConnection.h"
@@ -64,17 +65,6 @@ void RegistrarNoLog(const QString &mensagem)
         EscreverLog(mensagem);
     } catch (const std::exception &) {
     }
-}
-
-// Close, replace the statement, prepare, open; whether a row came back.
-bool AbrirConsulta(db::TSQLQuery *consulta, const QString &sql)
-{
-    consulta->Close();
-    consulta->SQL().clear();
-    consulta->SetSQL(sql);
-    consulta->Prepare();
-    consulta->Open();
-    return !consulta->Eof();
 }
 
 }  // namespace
