@@ -1,6 +1,7 @@
 #include "platform/ui/RegistroTelas.h"
 
 #include <QHash>
+#include <QPointer>
 
 #include "platform/os/Erro.h"
 
@@ -91,11 +92,15 @@ int MostrarTelaModal(const QString &nomeClasse, QWidget *parent, const QString &
     if (!tela)
         throw Erro(QStringLiteral("Class %1 not found").arg(nomeClasse));
     DefinirNomeComponente(tela.get(), nomeComponente);
-    // The registry owns the instance; a screen deleting itself on close would be freed twice.
-    tela->setAttribute(Qt::WA_DeleteOnClose, false);
     if (preparar)
         preparar(*tela);
-    return tela->exec();
+    // The registry owns the instance; a screen that deletes itself on close must not be freed twice.
+    tela->setAttribute(Qt::WA_DeleteOnClose, false);
+    QPointer<QDialog> viva(tela.get());
+    const int resultado = tela->exec();
+    if (!viva)
+        tela.release();
+    return resultado;
 }
 
 }  // namespace tavu::ui

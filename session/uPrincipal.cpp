@@ -1,0 +1,236 @@
+#include "session/uPrincipal.h"
+
+#include <QEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QProgressBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "platform/ui/Mensagens.h"
+#include "platform/ui/RegistroTelas.h"
+#include "session/ArteTavu.h"
+
+namespace tavu {
+
+namespace {
+
+TdfmPrincipal *g_principal = nullptr;
+
+// The area beside the tree: a quiet backdrop for the product pictures.
+class TFundo : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        QLinearGradient g(0, 0, width() * 0.35, height());
+        g.setColorAt(0, QColor(0xfb, 0xfc, 0xfe));
+        g.setColorAt(1, QColor(0xe8, 0xef, 0xf7));
+        p.fillRect(rect(), g);
+    }
+};
+
+}  // namespace
+
+TdfmPrincipal *dfmPrincipal() { return g_principal; }
+
+TdfmPrincipal::TdfmPrincipal(QWidget *parent) : TdfmSuperClassePrincipal(parent)
+{
+    setObjectName(QStringLiteral("dfmPrincipal"));
+    setWindowTitle(QStringLiteral("TAVU Eletrônico"));
+    setWindowState(windowState() | Qt::WindowMaximized);
+    resize(1280, 800);
+    DefinirAutoExpandir(true);
+    g_principal = this;
+
+    for (int i = 0; i < arte::ibQuantidade; ++i)
+        ilBarra << arte::IconeBarra(i);
+
+    // Band across the top: the toolbar, then the progress group beside it.
+    auto *banda = new QWidget(this);
+    banda->setObjectName(QStringLiteral("pnlBarra"));
+    banda->setAutoFillBackground(true);
+    auto *layoutBanda = new QHBoxLayout(banda);
+    layoutBanda->setContentsMargins(4, 2, 8, 2);
+    layoutBanda->setSpacing(12);
+
+    tbGeral = new QToolBar(banda);
+    tbGeral->setObjectName(QStringLiteral("tbGeral"));
+    tbGeral->setMovable(false);
+    tbGeral->setFloatable(false);
+    tbGeral->setIconSize(QSize(32, 32));
+    tbGeral->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    tbGeral->setStyleSheet(QStringLiteral("QToolBar { border: none; background: transparent; spacing: 0px; }"));
+
+    tbNovo = CriarBotao("tbNovo", 11, QStringLiteral("Novo Registro"), arte::ibNovo);
+    tbAbrir = CriarBotao("tbAbrir", 17, QStringLiteral("Abrir Registro"), arte::ibAbrir);
+    tbPesquisar = CriarBotao("tbPesquisar", 20, QStringLiteral("Pesquisar Registro"), arte::ibPesquisar);
+    ToolButton4 = CriarBotao("ToolButton4", 22, QStringLiteral("Excluir Registro"), arte::ibExcluir);
+    tbExportar = CriarBotao("tbExportar", 19, QStringLiteral("Exportar Registro"), arte::ibExportar);
+    tbImprimir = CriarBotao("tbImprimir", 14, QStringLiteral("Imprimir Registro"), arte::ibImprimir);
+    tbBackup = CriarBotao("tbBackup", 0, QStringLiteral("Fazer Backup dos Dados"), arte::ibBackup);
+    tbImportar = CriarBotao("tbImportar", 0, QStringLiteral("Restaurar Dados"), arte::ibRestaurar);
+    tbSair = CriarBotao("tbSair", 15, QStringLiteral("Sair do Sistema"), arte::ibSair);
+    for (QToolButton *b : {tbNovo, tbAbrir, tbPesquisar, ToolButton4, tbExportar, tbImprimir, tbSair})
+        connect(b, &QToolButton::clicked, this, [this, b] { AbrirTela(b); });
+    connect(tbBackup, &QToolButton::clicked, this, [this] { Proteger([this] { emit BackupSolicitado(); }); });
+    connect(tbImportar, &QToolButton::clicked, this, [this] { Proteger([this] { emit RestauracaoSolicitada(); }); });
+    layoutBanda->addWidget(tbGeral);
+
+    gbProgress = new QGroupBox(QStringLiteral("Importando dados, aguarde..."), banda);
+    gbProgress->setObjectName(QStringLiteral("gbProgress"));
+    auto *layoutProgresso = new QVBoxLayout(gbProgress);
+    layoutProgresso->setContentsMargins(8, 2, 8, 6);
+    pb = new QProgressBar(gbProgress);
+    pb->setObjectName(QStringLiteral("pb"));
+    pb->setMinimumWidth(260);
+    pb->setTextVisible(true);
+    layoutProgresso->addWidget(pb);
+    gbProgress->hide();
+    layoutBanda->addWidget(gbProgress);
+    layoutBanda->addStretch(1);
+    BandaSuperior()->addWidget(banda);
+
+    auto *linha = new QFrame(this);
+    linha->setFrameShape(QFrame::HLine);
+    linha->setFrameShadow(QFrame::Plain);
+    linha->setStyleSheet(QStringLiteral("color: #c8d2de;"));
+    BandaSuperior()->addWidget(linha);
+
+    // The content area: the two product pictures at the right.
+    auto *fundo = new TFundo(AreaConteudo());
+    fundo->setObjectName(QStringLiteral("pnlImagens"));
+    auto *layoutArea = new QVBoxLayout(AreaConteudo());
+    layoutArea->setContentsMargins(0, 0, 0, 0);
+    layoutArea->addWidget(fundo);
+    auto *colunas = new QHBoxLayout(fundo);
+    colunas->setContentsMargins(24, 24, 40, 24);
+    colunas->addStretch(1);
+    auto *imagens = new QVBoxLayout;
+    imagens->setSpacing(16);
+    m_imagem1 = new QLabel(fundo);
+    m_imagem1->setObjectName(QStringLiteral("Image1"));
+    m_imagem1->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    m_imagem2 = new QLabel(fundo);
+    m_imagem2->setObjectName(QStringLiteral("Image2"));
+    m_imagem2->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+    imagens->addWidget(m_imagem1, 0, Qt::AlignRight | Qt::AlignTop);
+    imagens->addStretch(1);
+    imagens->addWidget(m_imagem2, 0, Qt::AlignRight | Qt::AlignBottom);
+    colunas->addLayout(imagens);
+
+    trvMenu->setStyleSheet(QStringLiteral("QTreeWidget { background: #f7f9fc; padding-top: 6px; }"
+                                          "QTreeWidget::item { padding: 3px 2px; }"));
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &TdfmPrincipal::Timer1Timer);
+
+    AtualizarImagens();
+}
+
+TdfmPrincipal::~TdfmPrincipal()
+{
+    if (g_principal == this)
+        g_principal = nullptr;
+}
+
+QToolButton *TdfmPrincipal::CriarBotao(const char *nome, int tag, const QString &dica, int imagem)
+{
+    auto *b = new QToolButton(tbGeral);
+    b->setObjectName(QString::fromLatin1(nome));
+    b->setFixedSize(75, 38);
+    b->setAutoRaise(true);
+    b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    b->setIcon(ilBarra.value(imagem));
+    b->setIconSize(QSize(32, 32));
+    b->setToolTip(dica);
+    b->setStatusTip(dica);
+    b->setAccessibleName(dica);
+    b->setProperty("Tag", tag);
+    b->setProperty("ImageIndex", imagem);
+    tbGeral->addWidget(b);
+    tbGeral->addSeparator();
+    return b;
+}
+
+void TdfmPrincipal::ExibirTela(const QString &nomeClasse, const QString &nomeComponente, int codigoMenu)
+{
+    if (codigoMenu != kCodigoNovo && codigoMenu != kCodigoFiltro) {
+        TdfmSuperClassePrincipal::ExibirTela(nomeClasse, nomeComponente, codigoMenu);
+        return;
+    }
+    // Both codes lead into the declaration list, in one starting mode or the other.
+    const QString lista = QString::fromLatin1(kClasseLista);
+    if (!ui::ClasseRegistrada(lista)) {
+        ui::MostrarMensagem(QStringLiteral("Modulo não disponivel"), QStringLiteral("Arquivo não Encontrado"),
+                            ui::Icone::Informacao);
+        return;
+    }
+    const char *chave = codigoMenu == kCodigoNovo ? kAbreNovo : kAbreFiltro;
+    ui::MostrarTelaModal(lista, this, nomeComponente, [chave](QDialog &tela) { tela.setProperty(chave, true); });
+}
+
+bool TdfmPrincipal::event(QEvent *evento)
+{
+    // Every activation (start, and each return from a modal screen or box) arms the timer.
+    if (evento->type() == QEvent::WindowActivate && Timer1 && !Timer1->isActive())
+        Timer1->start();
+    return TdfmSuperClassePrincipal::event(evento);
+}
+
+void TdfmPrincipal::Timer1Timer()
+{
+    Timer1->stop();
+    Proteger([this] { emit Timer1Disparou(); });
+}
+
+void TdfmPrincipal::IniciarProgresso(int total)
+{
+    pb->setRange(0, qMax(0, total));
+    pb->setValue(0);
+    gbProgress->show();
+    repaint();
+}
+
+void TdfmPrincipal::AvancarProgresso()
+{
+    pb->setValue(qMin(pb->maximum(), pb->value() + 1));
+    repaint();
+}
+
+void TdfmPrincipal::EncerrarProgresso() { gbProgress->hide(); }
+
+void TdfmPrincipal::resizeEvent(QResizeEvent *evento)
+{
+    TdfmSuperClassePrincipal::resizeEvent(evento);
+    AtualizarImagens();
+}
+
+void TdfmPrincipal::AtualizarImagens()
+{
+    if (!m_imagem1)
+        return;
+    const qreal escala = devicePixelRatioF();
+    const QSize area = AreaConteudo()->size();
+    // The pictures grow with the window but keep to the right half of it.
+    const int largura = qBound(300, qMin(area.width() / 2, int(area.height() * 0.75)), 560);
+    const QSize logo(largura, largura * 150 / 460);
+    const QSize ilustra(largura, largura * 300 / 420);
+    if (m_imagem1->pixmap().deviceIndependentSize().toSize() != logo)
+        m_imagem1->setPixmap(arte::Logotipo(logo, escala));
+    if (m_imagem2->pixmap().deviceIndependentSize().toSize() != ilustra)
+        m_imagem2->setPixmap(arte::Ilustracao(ilustra, escala));
+}
+
+}  // namespace tavu
