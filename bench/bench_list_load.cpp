@@ -1,0 +1,105 @@
+// Loading a large list: SELECT * FROM TB_EMPRESA through TDataSetProvider into TClientDataSet,
+// against isql-fb fetching the same statement to /dev/null, in the same run on the same file.
+// Usage: bench_list_load [rows [database]]   (default 100000 rows in a fresh copy of TAVU.FDB; a
+// database given is used as it is). Last line: "ratio R" (ours / isql).
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <limits>
+
+#include "bench/support/GeradorEmpresas.h"
+#include "platform/db/DB.h"
+
+using namespace tavu::db;
+
+namespace {
+
+const QString kSql = QStringLiteral("SELECT * FROM TB_EMPRESA");
+
+double TempoIsql(const QString &arquivo, const QString &script)
+{
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer t;
+    t.start();
+    p.start(QStringLiteral(ISQL_FB), {QStringLiteral("-q"), QStringLiteral("-ch"), QStringLiteral("UTF8"),
+                                      QStringLiteral("-u"), QStringLiteral("SYSDBA"), QStringLiteral("-i"), script,
+                                      arquivo});
+    if (!p.waitForFinished(600000) || p.exitCode() != 0) {
+        std::fprintf(stderr, "isql-fb failed (exit %d)\n", p.exitCode());
+        std::exit(1);
+    }
+    return t.nsecsElapsed() / 1e9;
+}
+
+double TempoNosso(const QString &arquivo, int &linhas)
+{
+    QElapsedTimer t;
+    t.start();
+    TSQLConnection conexao;
+    conexao.Params() << QStringLiteral("DataBase=") + arquivo << QStringLiteral("User_Name=SYSDBA");
+    TSQLQuery qrEmpresa;
+    qrEmpresa.SetSQLConnection(&conexao);
+    qrEmpresa.SetSQL(kSql);
+    TDataSetProvider dspEmpresa;
+    dspEmpresa.SetDataSet(&qrEmpresa);
+    TClientDataSet cdDados;
+    cdDados.SetProvider(&dspEmpresa);
+    cdDados.Open();
+    const double s = t.nsecsElapsed() / 1e9;
+    linhas = cdDados.RecordCount();
+    cdDados.Close();
+    conexao.Close();
+    return s;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int total = argc > 1 ? std::atoi(argv[1]) : 100000;
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return 1;
+
+    QString arquivo;
+    if (argc > 2) {
+        arquivo = QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[2]));
+    } else {
+        QElapsedTimer t;
+        t.start();
+        arquivo = tavu::bench::CriarBancoComEmpresas(dir.path(), total);
+        std::printf("generated %d TB_EMPRESA rows in %.2f s\n", total, t.nsecsElapsed() / 1e9);
+    }
+
+    const QString script = dir.filePath(QStringLiteral("select.sql"));
+    {
+        QFile f(script);
+        if (!f.open(QIODevice::WriteOnly))
+            return 1;
+        f.write((kSql + QStringLiteral(";\n")).toUtf8());
+    }
+
+    // Two alternating rounds each; the best of each side counts (the first run also warms the cache).
+    double isql = std::numeric_limits<double>::max(), nosso = isql;
+    int linhas = 0;
+    for (int rodada = 0; rodada < 2; ++rodada) {
+        isql = std::min(isql, TempoIsql(arquivo, script));
+        nosso = std::min(nosso, TempoNosso(arquivo, linhas));
+    }
+    if (linhas != total) {
+        std::fprintf(stderr, "read %d rows, expected %d\n", linhas, total);
+        return 1;
+    }
+    std::printf("isql-fb to /dev/null:            %.3f s  %.0f rows/s\n", isql, total / isql);
+    std::printf("provider -> TClientDataSet:      %.3f s  %.0f rows/s\n", nosso, total / nosso);
+    std::printf("peak memory (ru_maxrss):         %.1f MiB\n", tavu::bench::PicoMemoriaMiB());
+    std::printf("ratio %.2f\n", nosso / isql);
+    return 0;
+}

@@ -1,0 +1,19 @@
+#pragma once
+#include <QString>
+
+// Data generator shared by the benchmarks: declarations shaped like the delivered TB_EMPRESA.
+namespace tavu::bench {
+
+// Copies the delivered TAVU.FDB into `pasta` (as TAVU.FDB) and inserts `linhas` rows into TB_EMPRESA.
+// Returns the database path. The file is left closed, so another process (isql-fb) can open it.
+QString CriarBancoComEmpresas(const QString &pasta, int linhas);
+
+// Inserts `linhas` TB_EMPRESA rows (keys from `primeiraChave` on) into an existing database, in one
+// transaction with one prepared statement. Values follow each column's type and size, read from the
+// catalogue, so the generator keeps up with the table's definition.
+void GerarEmpresas(const QString &arquivo, int linhas, int primeiraChave = 1);
+
+// Peak resident memory of this process so far, in MiB.
+double PicoMemoriaMiB();
+
+}  // namespace tavu::bench
