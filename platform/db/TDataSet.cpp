@@ -111,6 +111,7 @@ QList<TFieldDef> TDataSet::FieldDefsAtuais() const
         d.requerido = f->Required();
         d.origem = f->Origin();
         d.flags = f->ProviderFlags();
+        d.formato = f->DisplayFormat();
         defs << d;
     }
     return defs;
@@ -142,6 +143,8 @@ void TDataSet::DefinirCampos(const QList<TFieldDef> &defs)
             f->m_origem = d.origem;
         if (!(f->m_definidos & TField::DefFlags))
             f->m_flags = d.flags;
+        if (!(f->m_definidos & TField::DefFormato))
+            f->m_formato = d.formato;
         f->m_indice = int(novos.size());
         novos << f;
     }

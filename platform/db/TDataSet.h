@@ -43,6 +43,7 @@ struct TFieldDef
     bool requerido = false;
     QString origem;                // "TABLE.COLUMN" or empty
     TProviderFlags flags;          // default flags of a field read from a table
+    QString formato;               // display format handed on (a provider copies its query's)
 };
 
 // Common base of queries, cached client data sets and in-memory tables: fields, all rows in memory,

@@ -335,6 +335,7 @@ bool TField::IsDateTimeKind() const
 void TField::SetDisplayFormat(const QString &v)
 {
     m_formato = v;
+    m_definidos |= DefFormato;
     if (m_dataSet && m_dataSet->Active() && !m_dataSet->ControlsDisabled())
         emit m_dataSet->RecordsReset();
 }

@@ -100,7 +100,7 @@ private:
     bool m_visivel = true;
     bool m_somenteLeitura = false;
     // Settings made by the program win over what the next Open() reads.
-    enum { DefOrigem = 1, DefFlags = 2, DefRequerido = 4 };
+    enum { DefOrigem = 1, DefFlags = 2, DefRequerido = 4, DefFormato = 8 };
     int m_definidos = 0;
     QString m_origem, m_formato, m_mascara, m_rotulo;
     TProviderFlags m_flags;

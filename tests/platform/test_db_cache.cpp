@@ -413,6 +413,23 @@ private slots:
         QCOMPARE(Ler(QStringLiteral("SELECT NM_PESSOA FROM TB_PESSOA WHERE ID_PESSOA = 1")), QStringLiteral("ANA B"));
     }
 
+    // Formats given to the query's fields (e.g. in its after-open) reach the client's fields;
+    // a format set on the client's field itself wins.
+    void formatoDaConsultaChegaAoCliente()
+    {
+        m_qr->AfterOpen = [](TDataSet *ds) {
+            ds->FieldByName(QStringLiteral("DT_NASC"))->SetDisplayFormat(QStringLiteral("DD/MM/YYYY"));
+            ds->FieldByName(QStringLiteral("VL_AREA"))->SetDisplayFormat(QStringLiteral("#,##0.00"));
+        };
+        Abrir(QStringLiteral("SELECT * FROM TB_PESSOA ORDER BY ID_PESSOA"), upWhereKeyOnly);
+        QCOMPARE(F("DT_NASC")->DisplayText(), QStringLiteral("31/01/2000"));
+        QCOMPARE(F("VL_AREA")->DisplayText(), QStringLiteral("10,25"));
+        F("VL_AREA")->SetDisplayFormat(QStringLiteral("0.0"));
+        m_cd->Close();
+        m_cd->Open();
+        QCOMPARE(F("VL_AREA")->DisplayText(), QStringLiteral("10,3"));
+    }
+
     void parametrosDoCliente()
     {
         m_qr->SetSQL(QStringLiteral("SELECT * FROM TB_PESSOA WHERE CD_GRUPO = :CD_GRUPO"));
