@@ -47,8 +47,8 @@ TdfmPrincipal::TdfmPrincipal(QWidget *parent) : TdfmSuperClassePrincipal(parent)
 {
     setObjectName(QStringLiteral("dfmPrincipal"));
     setWindowTitle(QStringLiteral("TAVU Eletrônico"));
+    resize(1280, 800);  // the size it comes back to from maximised
     setWindowState(windowState() | Qt::WindowMaximized);
-    resize(1280, 800);
     DefinirAutoExpandir(true);
     g_principal = this;
 

@@ -60,6 +60,9 @@ public:
     void AvancarProgresso();
     void EncerrarProgresso();
 
+    // Timer1's handler: switches the timer off, then announces the tick.
+    void Timer1Timer();
+
 signals:
     // Timer1's tick, after the timer has been switched off.
     void Timer1Disparou();
@@ -74,7 +77,6 @@ protected:
 
 private:
     QToolButton *CriarBotao(const char *nome, int tag, const QString &dica, int imagem);
-    void Timer1Timer();
     void AtualizarImagens();
 
     QLabel *m_imagem1 = nullptr;

@@ -389,6 +389,17 @@ void TdfmSuperClassePrincipal::AbrirTelaMenu(int codigoMenu)
         return;
     }
 
+    // Whatever happens in the screen, the main window takes the keyboard back when it closes
+    // (a desktop without a window manager would leave nothing active).
+    struct Reativar
+    {
+        QWidget *janela;
+        ~Reativar()
+        {
+            if (janela->isVisible())
+                janela->activateWindow();
+        }
+    } reativar{this};
     ExibirTela(ui::NomeRegistrado(classe), nome, codigoMenu);
 }
 

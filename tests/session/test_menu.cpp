@@ -245,6 +245,24 @@ private slots:
         QCOMPARE(f->trvMenu->topLevelItemCount(), 0);
     }
 
+    // Without any two-character path the statement's second branch still yields the entries the
+    // user reaches through profile, functionality and screen; the first of them heads the menu.
+    void semEntradaDeTopoMostraOQueOUsuarioAlcanca()
+    {
+        Menu({{1, "01.01"}, {2, "01.02"}}, {{1, "dfmTelaTeste"}});
+        Sql(QStringLiteral("INSERT INTO tb_funcionalidade_tela (CD_FUNCIONALIDADE, CD_TELA, CD_MENU, CD_MODULO) "
+                           "VALUES (1, 500, 1, 1)"));
+        ui::RoteiroMensagens roteiro;
+        auto f = Janela();
+        QVERIFY(!f->ProgramaEncerrado());
+        QVERIFY(roteiro.Mostradas().isEmpty());
+        QCOMPARE(Arvore(f->trvMenu), QStringLiteral("M01.01(0,-1)"));
+        m_dm->Sessao.CD_USUARIO = 999;
+        DefinirEncerramentoPrograma([] {});
+        QVERIFY(Janela()->ProgramaEncerrado());
+        DefinirEncerramentoPrograma(nullptr);
+    }
+
     void despacho_data()
     {
         QTest::addColumn<QString>("nmTela");
