@@ -29,7 +29,7 @@ function(tavu_tests folder)
     set(exe ${folder}_${base})
     add_executable(${exe} ${src})
     target_link_libraries(${exe} PRIVATE ${A_LIBS} tavu_testsupport Qt6::Test)
-    add_dependencies(${exe} tavu_program)
+    add_dependencies(${exe} tavu_database)
     add_test(NAME ${exe} COMMAND ${exe})
     set_tests_properties(${exe} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
