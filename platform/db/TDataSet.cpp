@@ -112,6 +112,8 @@ QList<TFieldDef> TDataSet::FieldDefsAtuais() const
         d.origem = f->Origin();
         d.flags = f->ProviderFlags();
         d.formato = f->DisplayFormat();
+        d.tabelaBase = f->BaseTable();
+        d.colunaBase = f->BaseColumn();
         defs << d;
     }
     return defs;
@@ -137,6 +139,8 @@ void TDataSet::DefinirCampos(const QList<TFieldDef> &defs)
             f->m_tamanho = d.tamanho;
         }
         f->m_escala = d.escala;
+        f->m_tabelaBase = d.tabelaBase;
+        f->m_colunaBase = d.colunaBase;
         if (!(f->m_definidos & TField::DefRequerido))
             f->m_requerido = d.requerido;
         if (!(f->m_definidos & TField::DefOrigem))

@@ -44,6 +44,7 @@ struct TFieldDef
     QString origem;                // "TABLE.COLUMN" or empty
     TProviderFlags flags;          // default flags of a field read from a table
     QString formato;               // display format handed on (a provider copies its query's)
+    QString tabelaBase, colunaBase;  // where the engine says the value comes from (empty if computed)
 };
 
 // Common base of queries, cached client data sets and in-memory tables: fields, all rows in memory,

@@ -20,8 +20,16 @@ QString TabelaDaOrigem(const QString &origem)
 
 QString ColunaDaOrigem(const TField *f)
 {
+    if (!f->BaseColumn().isEmpty())
+        return f->BaseColumn();
     const int p = int(f->Origin().indexOf(QLatin1Char('.')));
     return p < 0 ? f->FieldName() : f->Origin().mid(p + 1).trimmed();
+}
+
+// The table a field belongs to for writing: the engine's word first, then its origin.
+QString TabelaDoCampo(const TField *f)
+{
+    return f->BaseTable().isEmpty() ? TabelaDaOrigem(f->Origin()) : f->BaseTable();
 }
 
 bool PodeComparar(const TField *f)
@@ -65,8 +73,8 @@ QString TDataSetProvider::TabelaDestino(const QList<TField *> &campos) const
     if (!m_tabela.isEmpty())
         return m_tabela.trimmed().toUpper();
     for (const TField *f : campos)
-        if ((f->ProviderFlags() & pfInUpdate) && !TabelaDaOrigem(f->Origin()).isEmpty())
-            return TabelaDaOrigem(f->Origin()).toUpper();
+        if ((f->ProviderFlags() & pfInUpdate) && !TabelaDoCampo(f).isEmpty())
+            return TabelaDoCampo(f).toUpper();
     return QString();
 }
 
@@ -80,13 +88,13 @@ void TDataSetProvider::AplicarAlteracao(TUpdateKind tipo, const QList<TField *> 
     if (!conexao)
         throw ErroBanco(objectName() + QStringLiteral(": Missing SQLConnection"));
 
-    // Fields of the table written: their origin names it (or, without origin, flags were set by hand).
+    // Fields with flags that belong to the table written (or to no table at all).
     QList<const TField *> usados;
     for (const TField *f : campos) {
         if (!f->ProviderFlags())
             continue;
-        const QString t = TabelaDaOrigem(f->Origin());
-        if (t.isEmpty() ? !f->Origin().isEmpty() : t.compare(tabela, Qt::CaseInsensitive) != 0)
+        const QString t = TabelaDoCampo(f);
+        if (!t.isEmpty() && t.compare(tabela, Qt::CaseInsensitive) != 0)
             continue;
         usados << f;
     }

@@ -16,10 +16,11 @@ class TSQLConnection;
 // (a row without such changes writes nothing); the WHERE of UPDATE and DELETE compares the values as
 // read: pfInKey fields under upWhereKeyOnly, pfInKey and pfInWhere fields under upWhereAll,
 // pfInKey plus the changed pfInWhere fields under upWhereChanged; a null value as read gives
-// "col IS NULL". Every value is a bound parameter. Only fields whose origin table is the table
-// written are used (a field without origin counts as belonging to it when it has flags).
-// The table written is UpdateTableName when set, otherwise the origin table of the first field
-// that has pfInUpdate. An UPDATE or DELETE that affects no row is refused with
+// "col IS NULL". Every value is a bound parameter. Only fields with flags that belong to the table
+// written take part: a field's table is its BaseTable (what the engine reported), else the table of
+// its Origin; computed fields belong to no table. Column names come from BaseColumn, else Origin.
+// The table written is UpdateTableName when set, otherwise the table of the first field that has
+// pfInUpdate. An UPDATE or DELETE that affects no row is refused with
 // "Record not found or changed by another user".
 class TDataSetProvider : public QObject
 {

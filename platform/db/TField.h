@@ -47,6 +47,10 @@ public:
     void SetVisible(bool v);
     bool ReadOnly() const { return m_somenteLeitura; }
     void SetReadOnly(bool v) { m_somenteLeitura = v; }
+    // Table and column the engine reports for the value (empty for computed columns). Unlike
+    // Origin, which screens may set, these decide which table an apply writes the field to.
+    const QString &BaseTable() const { return m_tabelaBase; }
+    const QString &BaseColumn() const { return m_colunaBase; }
     TProviderFlags ProviderFlags() const { return m_flags; }
     void SetProviderFlags(TProviderFlags v) { m_flags = v; m_definidos |= DefFlags; }
 
@@ -103,6 +107,7 @@ private:
     enum { DefOrigem = 1, DefFlags = 2, DefRequerido = 4, DefFormato = 8 };
     int m_definidos = 0;
     QString m_origem, m_formato, m_mascara, m_rotulo;
+    QString m_tabelaBase, m_colunaBase;
     TProviderFlags m_flags;
 };
 

@@ -228,6 +228,8 @@ void TSQLQuery::LerDados(QList<TFieldDef> &defs, QVector<TRegistro> &linhas)
             if (primeiraTabela.isEmpty())
                 primeiraTabela = tabela;
             d.origem = tabela + QLatin1Char('.') + col->nome;
+            d.tabelaBase = tabela;
+            d.colunaBase = col->nome;
             d.requerido = col->notNull && tabela == primeiraTabela;
             d.flags = pfInUpdate | pfInWhere;
             if (col->chave)

@@ -393,6 +393,10 @@ private slots:
                              "ORDER BY P.ID_PESSOA"),
               upWhereAll);
         F("DS_GRUPO")->SetProviderFlags({});
+        // Screens may give every field an origin naming their own table; the table written still
+        // follows what the engine reported.
+        for (TField *f : m_cd->Fields())
+            f->SetOrigin(QStringLiteral("tb_grupo.") + f->FieldName());
         m_cd->Edit();
         F("DS_GRUPO")->SetAsString(QStringLiteral("MUDADO"));
         F("NM_PESSOA")->SetAsString(QStringLiteral("ANA B"));
