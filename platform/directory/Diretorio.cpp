@@ -238,7 +238,7 @@ ResultadoBind Bind(const QString &url, const QString &nomeBind, const QString &s
     rc = ldap_connect(c.ld);
     if (rc != LDAP_SUCCESS) {
         r.mensagem = QStringLiteral("Falha ao conectar ao diretório: ") + TextoErro(c.ld, rc)
-            + (c.Esgotado() ? esgotado : QString());
+            + (c.Esgotado() || rc == LDAP_TIMEOUT ? esgotado : QString());
         return r;
     }
     // An ldap:// address must be upgraded before any credential crosses the wire.
@@ -246,7 +246,7 @@ ResultadoBind Bind(const QString &url, const QString &nomeBind, const QString &s
         rc = ldap_start_tls_s(c.ld, nullptr, nullptr);
         if (rc != LDAP_SUCCESS) {
             r.mensagem = QStringLiteral("Falha ao iniciar TLS com o diretório: ") + TextoErro(c.ld, rc)
-                + (c.Esgotado() ? esgotado : QString());
+                + (c.Esgotado() || rc == LDAP_TIMEOUT ? esgotado : QString());
             return r;
         }
     }
@@ -266,7 +266,7 @@ ResultadoBind Bind(const QString &url, const QString &nomeBind, const QString &s
     }
     r.credenciaisRecusadas = rc == LDAP_INVALID_CREDENTIALS || rc == LDAP_INAPPROPRIATE_AUTH
         || rc == LDAP_INVALID_DN_SYNTAX || rc == LDAP_UNWILLING_TO_PERFORM;
-    if (c.Esgotado()) {
+    if (c.Esgotado() || rc == LDAP_TIMEOUT) {
         r.mensagem = QStringLiteral("O diretório não respondeu à autenticação de %1").arg(nomeBind) + esgotado;
         return r;
     }
