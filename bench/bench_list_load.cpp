@@ -1,8 +1,9 @@
-// Loading a large list: SELECT * FROM TB_EMPRESA through TDataSetProvider into TClientDataSet,
-// against isql-fb fetching the same statement to /dev/null, in the same run on the same file.
+// Loading a large list: SELECT * FROM TB_EMPRESA through TDataSetProvider into TClientDataSet shown
+// by the grid's model (a screenful of cells formatted, as the first paint does), against isql-fb
+// fetching the same statement to /dev/null, in the same run on the same file.
 // Usage: bench_list_load [rows [database]]   (default 100000 rows in a fresh copy of TAVU.FDB; a
 // database given is used as it is). Last line: "ratio R" (ours / isql).
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -13,6 +14,7 @@
 
 #include "bench/support/GeradorEmpresas.h"
 #include "platform/db/DB.h"
+#include "platform/ui/TDBGrid.h"
 
 using namespace tavu::db;
 
@@ -50,8 +52,21 @@ double TempoNosso(const QString &arquivo, int &linhas)
     dspEmpresa.SetDataSet(&qrEmpresa);
     TClientDataSet cdDados;
     cdDados.SetProvider(&dspEmpresa);
+    TDataSource dsEmpresa;
+    dsEmpresa.SetDataSet(&cdDados);
+    tavu::ui::ModeloGrid modelo;
+    modelo.SetDataSource(&dsEmpresa);
     cdDados.Open();
+    // The first paint of the grid: a screenful of rows, every column formatted.
+    qsizetype caracteres = 0;
+    for (int r = 0; r < std::min(40, modelo.rowCount()); ++r)
+        for (int c = 0; c < modelo.columnCount(); ++c)
+            caracteres += modelo.data(modelo.index(r, c), Qt::DisplayRole).toString().size();
     const double s = t.nsecsElapsed() / 1e9;
+    if (modelo.rowCount() != cdDados.RecordCount() || caracteres == 0) {
+        std::fprintf(stderr, "the grid's model does not show the rows\n");
+        std::exit(1);
+    }
     linhas = cdDados.RecordCount();
     cdDados.Close();
     conexao.Close();
@@ -62,7 +77,9 @@ double TempoNosso(const QString &arquivo, int &linhas)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const int total = argc > 1 ? std::atoi(argv[1]) : 100000;
     QTemporaryDir dir;
     if (!dir.isValid())
@@ -98,7 +115,7 @@ int main(int argc, char **argv)
         return 1;
     }
     std::printf("isql-fb to /dev/null:            %.3f s  %.0f rows/s\n", isql, total / isql);
-    std::printf("provider -> TClientDataSet:      %.3f s  %.0f rows/s\n", nosso, total / nosso);
+    std::printf("provider -> cached set -> grid:  %.3f s  %.0f rows/s\n", nosso, total / nosso);
     std::printf("peak memory (ru_maxrss):         %.1f MiB\n", tavu::bench::PicoMemoriaMiB());
     std::printf("ratio %.2f\n", nosso / isql);
     return 0;
