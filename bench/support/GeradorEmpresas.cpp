@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -148,6 +149,9 @@ void GerarEmpresas(const QString &arquivo, int linhas, int primeiraChave)
 QString CriarBancoComEmpresas(const QString &pasta, int linhas)
 {
     const QString arquivo = tavu::teste::CopiarBancoEntregue(pasta);
+    // A scratch copy: without forced writes the rows go in several times faster.
+    QProcess::execute(QStringLiteral("gfix"), {QStringLiteral("-write"), QStringLiteral("async"),
+                                               QStringLiteral("-user"), QStringLiteral("SYSDBA"), arquivo});
     GerarEmpresas(arquivo, linhas);
     return arquivo;
 }
