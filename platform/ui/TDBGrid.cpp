@@ -1,0 +1,794 @@
+#include "platform/ui/TDBGrid.h"
+
+#include <QApplication>
+#include <QCollator>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "platform/db/TDataSet.h"
+#include "platform/ui/Mensagens.h"
+#include "platform/ui/VinculoCampo.h"
+
+namespace tavu::ui {
+
+namespace {
+
+// Order of two values of a numeric or date column: no value first.
+int CompararValores(const QVariant &a, const QVariant &b)
+{
+    const bool na = a.isNull(), nb = b.isNull();
+    if (na || nb)
+        return na == nb ? 0 : (na ? -1 : 1);
+    switch (a.metaType().id()) {
+    case QMetaType::QDate: return a.toDate() < b.toDate() ? -1 : (b.toDate() < a.toDate() ? 1 : 0);
+    case QMetaType::QTime: return a.toTime() < b.toTime() ? -1 : (b.toTime() < a.toTime() ? 1 : 0);
+    case QMetaType::QDateTime:
+        return a.toDateTime() < b.toDateTime() ? -1 : (b.toDateTime() < a.toDateTime() ? 1 : 0);
+    default: {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    }
+}
+
+}  // namespace
+
+// --- ModeloGrid ----------------------------------------------------------------------------------
+
+ModeloGrid::ModeloGrid(QObject *parent) : QAbstractTableModel(parent) {}
+
+db::TDataSet *ModeloGrid::DataSet() const
+{
+    return m_dataSet;
+}
+
+void ModeloGrid::SetDataSource(db::TDataSource *fonte)
+{
+    for (const auto &c : m_conexoes)
+        disconnect(c);
+    m_conexoes.clear();
+    m_fonte = fonte;
+    if (fonte) {
+        m_conexoes << connect(fonte, &db::TDataSource::DataSetChanged, this, &ModeloGrid::LigarDataSet);
+        m_conexoes << connect(fonte, &db::TDataSource::DataChange, this, [this](db::TField *campo) {
+            if (!campo)
+                emit RegistroAtualMudou();
+        });
+    }
+    LigarDataSet();
+}
+
+void ModeloGrid::LigarDataSet()
+{
+    for (const auto &c : m_conexoesDataSet)
+        disconnect(c);
+    m_conexoesDataSet.clear();
+    m_dataSet = m_fonte ? m_fonte->DataSet() : nullptr;
+    if (db::TDataSet *ds = m_dataSet) {
+        m_conexoesDataSet << connect(ds, &db::TDataSet::RecordsReset, this, &ModeloGrid::Reiniciar);
+        m_conexoesDataSet << connect(ds, &db::TDataSet::RecordInserted, this, &ModeloGrid::AoInserir);
+        m_conexoesDataSet << connect(ds, &db::TDataSet::RecordRemoved, this, &ModeloGrid::AoRemover);
+        m_conexoesDataSet << connect(ds, &db::TDataSet::RecordChanged, this, &ModeloGrid::AoMudarRegistro);
+    }
+    Reiniciar();
+}
+
+int ModeloGrid::AdicionarColuna(const TColunaGrid &coluna)
+{
+    beginResetModel();
+    if (m_colunasAutomaticas)
+        m_colunas.clear();
+    m_colunasAutomaticas = false;
+    m_colunas << coluna;
+    ResolverCampos();
+    Reconstruir();
+    endResetModel();
+    emit ColunasMudaram();
+    emit Recarregado();
+    return int(m_colunas.size()) - 1;
+}
+
+void ModeloGrid::LimparColunas()
+{
+    beginResetModel();
+    m_colunas.clear();
+    m_colunasAutomaticas = true;
+    m_colunaOrdem = -1;
+    m_filtros.clear();
+    ResolverCampos();
+    Reconstruir();
+    endResetModel();
+    emit ColunasMudaram();
+    emit Recarregado();
+}
+
+void ModeloGrid::SetColunaVisivel(int coluna, bool visivel)
+{
+    if (coluna < 0 || coluna >= m_colunas.size())
+        return;
+    m_colunas[coluna].Visible = visivel;
+    emit ColunasMudaram();
+}
+
+QString ModeloGrid::Titulo(int coluna) const
+{
+    const TColunaGrid c = m_colunas.value(coluna);
+    if (!c.Caption.isEmpty())
+        return c.Caption;
+    if (db::TField *f = Campo(coluna))
+        return f->DisplayLabel();
+    return c.FieldName;
+}
+
+db::TField *ModeloGrid::Campo(int coluna) const
+{
+    return m_campos.value(coluna, nullptr);
+}
+
+void ModeloGrid::ResolverCampos()
+{
+    db::TDataSet *ds = m_dataSet;
+    if (m_colunasAutomaticas) {
+        // Without columns of its own the grid shows the visible fields, as a plain grid does.
+        QList<TColunaGrid> novas;
+        if (ds && ds->Active())
+            for (db::TField *f : ds->Fields())
+                if (f->Visible())
+                    novas << TColunaGrid{f->FieldName(), QString(), true, 0};
+        bool iguais = novas.size() == m_colunas.size();
+        for (int i = 0; iguais && i < novas.size(); ++i)
+            iguais = novas[i].FieldName == m_colunas[i].FieldName;
+        if (!iguais) {
+            m_colunas = novas;
+            m_colunaOrdem = -1;
+            m_filtros.clear();
+            QTimer::singleShot(0, this, &ModeloGrid::ColunasMudaram);
+        }
+    }
+    m_campos.fill(nullptr, m_colunas.size());
+    if (ds && ds->Active())
+        for (int i = 0; i < m_colunas.size(); ++i)
+            m_campos[i] = ds->FindField(m_colunas[i].FieldName);
+}
+
+void ModeloGrid::Reiniciar()
+{
+    beginResetModel();
+    ResolverCampos();
+    Reconstruir();
+    endResetModel();
+    emit Recarregado();
+}
+
+void ModeloGrid::Reconstruir()
+{
+    m_linhas.clear();
+    m_inverso.clear();
+    db::TDataSet *ds = m_dataSet;
+    if (!ds || !ds->Active() || Identidade())
+        return;
+    const int n = ds->RecordCount();
+
+    auto texto = [&](int registro, int coluna) {
+        db::TField *f = m_campos.value(coluna);
+        return f ? f->Formatar(ds->Valor(registro, f->Index())) : QString();
+    };
+
+    QVector<int> linhas;
+    linhas.reserve(n);
+    for (int r = 0; r < n; ++r) {
+        bool fica = true;
+        for (auto it = m_filtros.cbegin(); fica && it != m_filtros.cend(); ++it)
+            fica = texto(r, it.key()).contains(it.value(), Qt::CaseInsensitive);
+        if (fica)
+            linhas.append(r);
+    }
+
+    db::TField *campo = m_campos.value(m_colunaOrdem);
+    if (campo) {
+        const int indice = campo->Index();
+        const bool desc = m_ordem == Qt::DescendingOrder;
+        QVector<int> pos(linhas.size());
+        for (int i = 0; i < pos.size(); ++i)
+            pos[i] = i;
+        if (campo->IsNumeric() || campo->IsDateTimeKind()) {
+            QVector<QVariant> valores(linhas.size());
+            for (int i = 0; i < linhas.size(); ++i)
+                valores[i] = ds->Valor(linhas[i], indice);
+            std::stable_sort(pos.begin(), pos.end(), [&](int a, int b) {
+                const int c = CompararValores(valores[a], valores[b]);
+                return desc ? c > 0 : c < 0;
+            });
+        } else {
+            // Text in the language's order, case ignored: sort keys once, then cheap comparisons.
+            QCollator collator(QLocale(QLocale::Portuguese, QLocale::Brazil));
+            collator.setCaseSensitivity(Qt::CaseInsensitive);
+            std::vector<QCollatorSortKey> chaves;
+            chaves.reserve(linhas.size());
+            for (int r : linhas)
+                chaves.push_back(collator.sortKey(texto(r, m_colunaOrdem)));
+            std::stable_sort(pos.begin(), pos.end(), [&](int a, int b) {
+                const int c = chaves[size_t(a)].compare(chaves[size_t(b)]);
+                return desc ? c > 0 : c < 0;
+            });
+        }
+        QVector<int> ordenadas(linhas.size());
+        for (int i = 0; i < pos.size(); ++i)
+            ordenadas[i] = linhas[pos[i]];
+        linhas = std::move(ordenadas);
+    }
+
+    m_linhas = std::move(linhas);
+    m_inverso.fill(-1, n);
+    for (int i = 0; i < m_linhas.size(); ++i)
+        m_inverso[m_linhas[i]] = i;
+}
+
+void ModeloGrid::Ordenar(int coluna, Qt::SortOrder ordem)
+{
+    m_colunaOrdem = coluna >= 0 && coluna < m_colunas.size() ? coluna : -1;
+    m_ordem = ordem;
+    Reiniciar();
+}
+
+void ModeloGrid::SetFiltro(int coluna, const QString &texto)
+{
+    if (coluna < 0 || coluna >= m_colunas.size())
+        return;
+    if (texto.isEmpty())
+        m_filtros.remove(coluna);
+    else
+        m_filtros.insert(coluna, texto);
+    Reiniciar();
+}
+
+void ModeloGrid::LimparFiltros()
+{
+    if (m_filtros.isEmpty())
+        return;
+    m_filtros.clear();
+    Reiniciar();
+}
+
+int ModeloGrid::Linhas() const
+{
+    db::TDataSet *ds = m_dataSet;
+    if (!ds || !ds->Active())
+        return 0;
+    return Identidade() ? ds->RecordCount() : int(m_linhas.size());
+}
+
+int ModeloGrid::RegistroDaLinha(int linha) const
+{
+    if (linha < 0 || linha >= Linhas())
+        return -1;
+    return Identidade() ? linha : m_linhas[linha];
+}
+
+int ModeloGrid::LinhaDoRegistro(int registro) const
+{
+    if (registro < 0)
+        return -1;
+    if (Identidade())
+        return registro < Linhas() ? registro : -1;
+    return m_inverso.value(registro, -1);
+}
+
+QVariant ModeloGrid::Valor(int linha, int coluna) const
+{
+    db::TField *f = Campo(coluna);
+    const int r = RegistroDaLinha(linha);
+    if (!f || r < 0)
+        return QVariant();
+    return m_dataSet->Valor(r, f->Index());
+}
+
+QString ModeloGrid::Texto(int linha, int coluna) const
+{
+    db::TField *f = Campo(coluna);
+    const int r = RegistroDaLinha(linha);
+    if (!f || r < 0)
+        return QString();
+    return f->Formatar(m_dataSet->Valor(r, f->Index()));
+}
+
+int ModeloGrid::Procurar(int coluna, const QString &prefixo, int inicio) const
+{
+    const int n = Linhas();
+    for (int k = 0; k < n; ++k) {
+        const int l = (inicio + k) % n;
+        if (Texto(l, coluna).startsWith(prefixo, Qt::CaseInsensitive))
+            return l;
+    }
+    return -1;
+}
+
+void ModeloGrid::AoInserir(int registro)
+{
+    if (!Identidade()) {
+        Reiniciar();
+        return;
+    }
+    // The data set already holds the row: the view is told about it afterwards.
+    beginInsertRows(QModelIndex(), registro, registro);
+    endInsertRows();
+}
+
+void ModeloGrid::AoRemover(int registro)
+{
+    if (!Identidade()) {
+        Reiniciar();
+        return;
+    }
+    beginRemoveRows(QModelIndex(), registro, registro);
+    endRemoveRows();
+}
+
+void ModeloGrid::AoMudarRegistro(int registro)
+{
+    db::TDataSet *ds = m_dataSet;
+    const bool editando = ds && (ds->State() == db::dsEdit || ds->State() == db::dsInsert);
+    if (!Identidade() && !editando) {
+        // A posted change may move the row or take it out of the filter.
+        Reiniciar();
+        return;
+    }
+    const int l = LinhaDoRegistro(registro);
+    if (l >= 0 && !m_colunas.isEmpty())
+        emit dataChanged(index(l, 0), index(l, int(m_colunas.size()) - 1));
+}
+
+int ModeloGrid::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : Linhas();
+}
+
+int ModeloGrid::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_colunas.size());
+}
+
+QVariant ModeloGrid::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return QVariant();
+    if (role == Qt::DisplayRole)
+        return Texto(index.row(), index.column());
+    if (role == Qt::TextAlignmentRole) {
+        db::TField *f = Campo(index.column());
+        const bool direita = f && f->IsNumeric();
+        return int((direita ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    }
+    return QVariant();
+}
+
+QVariant ModeloGrid::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+        return Titulo(section);
+    if (orientation == Qt::Vertical && role == Qt::DisplayRole)
+        return section + 1;
+    return QVariant();
+}
+
+// --- TDBGrid -------------------------------------------------------------------------------------
+
+TDBGrid::TDBGrid(QWidget *parent)
+    : QWidget(parent), m_modelo(new ModeloGrid(this)), m_vista(new QTableView(this)),
+      m_barraFiltro(new QWidget(this)), m_atrasoFiltro(new QTimer(this)), m_rodape(new QLabel(this))
+{
+    MarcarControleTavu(this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_barraFiltro);
+    layout->addWidget(m_vista, 1);
+    layout->addWidget(m_rodape);
+
+    m_vista->setModel(m_modelo);
+    m_vista->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_vista->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_vista->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_vista->setAlternatingRowColors(true);
+    m_vista->setWordWrap(false);
+    m_vista->setTextElideMode(Qt::ElideRight);
+    m_vista->setTabKeyNavigation(false);
+    m_vista->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_vista->verticalHeader()->hide();
+    m_vista->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_vista->verticalHeader()->setDefaultSectionSize(m_vista->fontMetrics().height() + 8);
+    QHeaderView *cab = m_vista->horizontalHeader();
+    cab->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    cab->setHighlightSections(false);
+    cab->setSectionsMovable(true);
+    cab->setSectionsClickable(true);
+    cab->setStretchLastSection(false);
+    cab->setSortIndicatorShown(false);
+    setFocusProxy(m_vista);
+
+    m_barraFiltro->hide();
+    m_barraFiltro->installEventFilter(this);
+    m_atrasoFiltro->setSingleShot(true);
+    m_atrasoFiltro->setInterval(250);
+    connect(m_atrasoFiltro, &QTimer::timeout, this, [this] {
+        for (int c = 0; c < m_editoresFiltro.size(); ++c)
+            if (m_editoresFiltro[c]->text() != m_modelo->Filtro(c))
+                m_modelo->SetFiltro(c, m_editoresFiltro[c]->text());
+    });
+    m_rodape->hide();
+    m_rodape->setContentsMargins(6, 3, 6, 3);
+
+    m_vista->installEventFilter(this);
+    m_vista->viewport()->installEventFilter(this);
+    connect(m_vista->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &atual) { AoMudarLinha(atual); });
+    connect(m_modelo, &ModeloGrid::Recarregado, this, [this] {
+        AjustarLarguras();
+        SincronizarSelecao();
+        AtualizarRodape();
+    });
+    connect(m_modelo, &ModeloGrid::RegistroAtualMudou, this, &TDBGrid::SincronizarSelecao);
+    connect(m_modelo, &ModeloGrid::ColunasMudaram, this, [this] {
+        for (int c = 0; c < ColumnCount(); ++c)
+            m_vista->setColumnHidden(c, !m_modelo->Colunas()[c].Visible);
+        m_larguraAjustada.resize(ColumnCount());
+        AjustarLarguras();
+        MontarBarraFiltro();
+    });
+    connect(m_modelo, &QAbstractItemModel::rowsInserted, this, &TDBGrid::AtualizarRodape);
+    connect(m_modelo, &QAbstractItemModel::rowsRemoved, this, &TDBGrid::AtualizarRodape);
+    connect(cab, &QHeaderView::sectionClicked, this, &TDBGrid::AoClicarCabecalho);
+    connect(cab, &QHeaderView::sectionResized, this, &TDBGrid::PosicionarBarraFiltro);
+    connect(cab, &QHeaderView::sectionMoved, this, &TDBGrid::PosicionarBarraFiltro);
+    connect(cab, &QHeaderView::geometriesChanged, this, &TDBGrid::PosicionarBarraFiltro);
+    connect(m_vista->horizontalScrollBar(), &QScrollBar::valueChanged, this, &TDBGrid::PosicionarBarraFiltro);
+}
+
+TDBGrid::~TDBGrid()
+{
+    // The children outlive our members while QWidget tears them down: stop listening first.
+    m_vista->removeEventFilter(this);
+    m_vista->viewport()->removeEventFilter(this);
+    m_barraFiltro->removeEventFilter(this);
+    disconnect(m_vista->horizontalHeader(), nullptr, this, nullptr);
+    disconnect(m_vista->horizontalScrollBar(), nullptr, this, nullptr);
+    disconnect(m_vista->selectionModel(), nullptr, this, nullptr);
+    disconnect(m_modelo, nullptr, this, nullptr);
+    m_modelo->SetDataSource(nullptr);
+}
+
+void TDBGrid::SetDataSource(db::TDataSource *fonte)
+{
+    m_larguraAjustada.fill(false);
+    m_modelo->SetDataSource(fonte);
+}
+
+int TDBGrid::AdicionarColuna(const QString &campo, const QString &titulo, bool visivel, int largura)
+{
+    const int c = m_modelo->AdicionarColuna(TColunaGrid{campo, titulo, visivel, largura});
+    m_larguraAjustada.resize(ColumnCount());
+    m_larguraAjustada[c] = false;
+    m_vista->setColumnHidden(c, !visivel);
+    AjustarLarguras();
+    return c;
+}
+
+void TDBGrid::LimparColunas()
+{
+    m_modelo->LimparColunas();
+    m_larguraAjustada.fill(false, ColumnCount());
+}
+
+int TDBGrid::ColunaPorCampo(const QString &campo) const
+{
+    const auto &colunas = m_modelo->Colunas();
+    for (int i = 0; i < colunas.size(); ++i)
+        if (colunas[i].FieldName.compare(campo, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+void TDBGrid::SetColunaVisivel(int coluna, bool visivel)
+{
+    m_modelo->SetColunaVisivel(coluna, visivel);
+}
+
+void TDBGrid::MoverColuna(int coluna, int posicao)
+{
+    QHeaderView *cab = m_vista->horizontalHeader();
+    cab->moveSection(cab->visualIndex(coluna), posicao);
+}
+
+QList<int> TDBGrid::ColunasNaOrdemDaVisao() const
+{
+    QList<int> colunas;
+    const QHeaderView *cab = m_vista->horizontalHeader();
+    for (int v = 0; v < ColumnCount(); ++v)
+        colunas << cab->logicalIndex(v);
+    return colunas;
+}
+
+void TDBGrid::SetColunasMoveis(bool moveis)
+{
+    m_vista->horizontalHeader()->setSectionsMovable(moveis);
+}
+
+void TDBGrid::Ordenar(int coluna, Qt::SortOrder ordem)
+{
+    m_modelo->Ordenar(coluna, ordem);
+    QHeaderView *cab = m_vista->horizontalHeader();
+    cab->setSortIndicatorShown(m_modelo->ColunaOrdenada() >= 0);
+    if (m_modelo->ColunaOrdenada() >= 0)
+        cab->setSortIndicator(coluna, ordem);
+}
+
+void TDBGrid::RemoverOrdenacao()
+{
+    Ordenar(-1);
+}
+
+void TDBGrid::AoClicarCabecalho(int coluna)
+{
+    if (QApplication::keyboardModifiers() & Qt::ControlModifier)
+        RemoverOrdenacao();
+    else if (coluna == m_modelo->ColunaOrdenada())
+        Ordenar(coluna, m_modelo->Ordem() == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder);
+    else
+        Ordenar(coluna, Qt::AscendingOrder);
+}
+
+void TDBGrid::SetFiltroColuna(int coluna, const QString &texto)
+{
+    m_modelo->SetFiltro(coluna, texto);
+    if (QLineEdit *e = m_editoresFiltro.value(coluna); e && e->text() != texto)
+        e->setText(texto);
+}
+
+void TDBGrid::LimparFiltros()
+{
+    m_modelo->LimparFiltros();
+    for (QLineEdit *e : m_editoresFiltro)
+        e->clear();
+}
+
+void TDBGrid::SetBarraFiltroVisivel(bool visivel)
+{
+    m_barraFiltro->setVisible(visivel);
+    if (visivel) {
+        MontarBarraFiltro();
+        PosicionarBarraFiltro();
+    }
+}
+
+bool TDBGrid::BarraFiltroVisivel() const
+{
+    return !m_barraFiltro->isHidden();
+}
+
+void TDBGrid::MontarBarraFiltro()
+{
+    qDeleteAll(m_editoresFiltro);
+    m_editoresFiltro.clear();
+    int altura = 0;
+    for (int c = 0; c < ColumnCount(); ++c) {
+        auto *e = new QLineEdit(m_barraFiltro);
+        e->setPlaceholderText(QStringLiteral("Filtrar…"));
+        e->setClearButtonEnabled(true);
+        e->setText(m_modelo->Filtro(c));
+        e->setToolTip(QStringLiteral("Mostra só as linhas cuja coluna \"%1\" contém o texto").arg(Titulo(c)));
+        connect(e, &QLineEdit::textChanged, m_atrasoFiltro, qOverload<>(&QTimer::start));
+        m_editoresFiltro << e;
+        altura = std::max(altura, e->sizeHint().height());
+    }
+    m_barraFiltro->setFixedHeight(altura + 2);
+    PosicionarBarraFiltro();
+}
+
+void TDBGrid::PosicionarBarraFiltro()
+{
+    if (m_barraFiltro->isHidden())
+        return;
+    const QHeaderView *cab = m_vista->horizontalHeader();
+    const int deslocamento = m_vista->frameWidth();
+    for (int c = 0; c < m_editoresFiltro.size(); ++c) {
+        QLineEdit *e = m_editoresFiltro[c];
+        if (cab->isSectionHidden(c)) {
+            e->hide();
+            continue;
+        }
+        e->setGeometry(cab->sectionViewportPosition(c) + deslocamento, 1, cab->sectionSize(c),
+                       m_barraFiltro->height() - 2);
+        e->show();
+    }
+}
+
+void TDBGrid::AjustarLarguras()
+{
+    m_larguraAjustada.resize(ColumnCount());
+    const QFontMetrics fm = m_vista->fontMetrics();
+    QHeaderView *cab = m_vista->horizontalHeader();
+    for (int c = 0; c < ColumnCount(); ++c) {
+        if (m_larguraAjustada[c])
+            continue;
+        const TColunaGrid col = m_modelo->Colunas()[c];
+        db::TField *f = m_modelo->Campo(c);
+        if (col.Width > 0) {
+            cab->resizeSection(c, col.Width);
+            m_larguraAjustada[c] = true;
+            continue;
+        }
+        if (!f)
+            continue;
+        int caracteres = 12;
+        if (f->DataType() == db::ftString || f->DataType() == db::ftFixedChar)
+            caracteres = std::clamp(f->Size(), 4, 40);
+        else if (f->DataType() == db::ftMemo)
+            caracteres = 40;
+        const int largura = std::max(fm.horizontalAdvance(Titulo(c)) + 28, caracteres * fm.averageCharWidth() + 12);
+        cab->resizeSection(c, std::clamp(largura, 50, 320));
+        m_larguraAjustada[c] = true;
+    }
+}
+
+int TDBGrid::LinhaAtual() const
+{
+    const QModelIndex i = m_vista->currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+void TDBGrid::SetLinhaAtual(int linha)
+{
+    if (linha < 0 || linha >= RowCount())
+        return;
+    const QModelIndex idx = m_modelo->index(linha, ColunaDeBusca());
+    m_vista->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_vista->scrollTo(idx);
+}
+
+int TDBGrid::ColunaDeBusca() const
+{
+    const QModelIndex atual = m_vista->currentIndex();
+    if (atual.isValid() && !m_vista->isColumnHidden(atual.column()))
+        return atual.column();
+    for (int c : ColunasNaOrdemDaVisao())
+        if (!m_vista->isColumnHidden(c))
+            return c;
+    return 0;
+}
+
+void TDBGrid::AoMudarLinha(const QModelIndex &atual)
+{
+    if (m_sincronizando)
+        return;
+    if (!property("buscando").toBool())
+        m_busca.clear();
+    db::TDataSet *ds = m_modelo->DataSet();
+    const int registro = atual.isValid() ? m_modelo->RegistroDaLinha(atual.row()) : -1;
+    if (ds && ds->Active() && registro >= 0 && ds->RecNo() != registro + 1) {
+        m_sincronizando = true;
+        try {
+            ds->SetRecNo(registro + 1);
+        } catch (const std::exception &e) {
+            m_sincronizando = false;
+            MostrarErro(e);
+        }
+        m_sincronizando = false;
+        // Moving may have posted an edit and rebuilt the rows: show where the data set really is.
+        SincronizarSelecao();
+    }
+    AtualizarRodape();
+    emit LinhaAtualMudou(LinhaAtual());
+}
+
+void TDBGrid::SincronizarSelecao()
+{
+    if (m_sincronizando)
+        return;
+    db::TDataSet *ds = m_modelo->DataSet();
+    if (!ds || !ds->Active() || RowCount() == 0)
+        return;
+    const int linha = m_modelo->LinhaDoRegistro(ds->RecNo() - 1);
+    if (linha < 0) {
+        // The current record is filtered out: the first row shown becomes current (never while
+        // a record is being edited, which moving would post).
+        if (ds->State() == db::dsBrowse)
+            SetLinhaAtual(0);
+        return;
+    }
+    if (linha == LinhaAtual())
+        return;
+    m_sincronizando = true;
+    const QModelIndex idx = m_modelo->index(linha, ColunaDeBusca());
+    m_vista->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_vista->scrollTo(idx);
+    m_sincronizando = false;
+}
+
+void TDBGrid::SetRodapeVisivel(bool visivel)
+{
+    m_rodape->setVisible(visivel);
+    AtualizarRodape();
+}
+
+void TDBGrid::AtualizarRodape()
+{
+    if (m_rodape->isHidden())
+        return;
+    const int n = RowCount();
+    QString t = n == 1 ? QStringLiteral("1 registro") : QStringLiteral("%1 registros").arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(n));
+    if (FiltroAtivo())
+        t += QStringLiteral(" (filtrados)");
+    if (!m_busca.isEmpty())
+        t += QStringLiteral("     Localizar: %1").arg(m_busca);
+    m_rodape->setText(t);
+}
+
+bool TDBGrid::TeclaBusca(QKeyEvent *e)
+{
+    if (!m_buscaIncremental || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    const int coluna = ColunaDeBusca();
+    auto procurar = [&](const QString &texto) {
+        const int linha = m_modelo->Procurar(coluna, texto, std::max(LinhaAtual(), 0));
+        if (linha >= 0) {
+            setProperty("buscando", true);
+            SetLinhaAtual(linha);
+            setProperty("buscando", false);
+        }
+        return linha >= 0;
+    };
+    if (e->key() == Qt::Key_Backspace && !m_busca.isEmpty()) {
+        m_busca.chop(1);
+        if (!m_busca.isEmpty())
+            procurar(m_busca);
+        AtualizarRodape();
+        return true;
+    }
+    if (e->key() == Qt::Key_Escape && !m_busca.isEmpty()) {
+        m_busca.clear();
+        AtualizarRodape();
+        return true;
+    }
+    const QString texto = e->text();
+    if (texto.isEmpty() || !texto.at(0).isPrint()) {
+        if (e->key() != Qt::Key_Shift)
+            m_busca.clear();
+        return false;
+    }
+    if (procurar(m_busca + texto))
+        m_busca += texto;
+    else
+        QApplication::beep();
+    AtualizarRodape();
+    return true;
+}
+
+bool TDBGrid::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto == m_vista && evento->type() == QEvent::KeyPress) {
+        auto *e = static_cast<QKeyEvent *>(evento);
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+            m_busca.clear();
+            emit EnterPressionado();
+            return true;
+        }
+        return TeclaBusca(e);
+    }
+    if (objeto == m_vista && evento->type() == QEvent::FocusOut)
+        m_busca.clear();
+    if (objeto == m_vista->viewport() && evento->type() == QEvent::MouseButtonDblClick) {
+        m_busca.clear();
+        emit DuploClique();
+    }
+    if (objeto == m_barraFiltro && evento->type() == QEvent::Resize)
+        PosicionarBarraFiltro();
+    return QWidget::eventFilter(objeto, evento);
+}
+
+}  // namespace tavu::ui
