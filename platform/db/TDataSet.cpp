@@ -82,10 +82,8 @@ TField *TDataSet::FindField(const QString &nome) const
 TField *TDataSet::FieldByName(const QString &nome) const
 {
     TField *f = FindField(nome);
-    if (!f) {
-        const QString dono = objectName().isEmpty() ? QString() : objectName() + QStringLiteral(": ");
-        throw ErroBanco(dono + QStringLiteral("Field '%1' not found").arg(nome));
-    }
+    if (!f)
+        throw ErroBanco(QStringLiteral("Field '%1' not found").arg(nome));
     return f;
 }
 
@@ -194,8 +192,15 @@ void TDataSet::Open()
     m_estado = dsBrowse;
     if (!m_desabilitado)
         emit StateChange();
-    if (AfterOpen)
-        AfterOpen(this);
+    m_abrindo = true;
+    try {
+        if (AfterOpen)
+            AfterOpen(this);
+    } catch (...) {
+        m_abrindo = false;
+        throw;
+    }
+    m_abrindo = false;
     AvisarReset();
     if (AfterScroll)
         AfterScroll(this);

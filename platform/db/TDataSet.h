@@ -123,7 +123,7 @@ public:
     // EnableControls emits RecordsReset and DataChange(nullptr).
     void DisableControls();
     void EnableControls();
-    bool ControlsDisabled() const { return m_desabilitado > 0; }
+    bool ControlsDisabled() const { return m_desabilitado > 0 || m_abrindo; }
 
     // --- events ----------------------------------------------------------------------------------
     TDataSetNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose;
@@ -191,6 +191,7 @@ private:
     QString m_indiceCampos;
     std::function<bool(const TLinha &)> m_filtro;
     int m_desabilitado = 0;
+    bool m_abrindo = false;  // inside AfterOpen: field settings need no notice, the open sends one
 };
 
 }  // namespace tavu::db
