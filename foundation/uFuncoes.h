@@ -1,0 +1,47 @@
+#pragma once
+#include <QString>
+
+class QObject;
+class QWidget;
+
+namespace tavu::db {
+class TDataSet;
+}
+namespace tavu::ui {
+class TDBGrid;
+}
+
+// General helpers shared by the screens. None keeps state between calls.
+namespace tavu {
+
+// True when the document, punctuation ignored, is a valid CPF (11 digits) or CNPJ (14 digits).
+bool ValidarCNPJCPF(const QString &documento);
+
+// True when the text is not blank and every character of it (blanks included) is a digit 0-9.
+bool SomenteNumeros(const QString &texto);
+
+// Gives the focus to the first text editor or combo box of the screen, in tab order, that can take
+// it; only when the screen is visible.
+void FocarPrimeiroCampo(QWidget *tela);
+
+// Empties the standard input controls of a screen or frame, recursively through panels, frames and
+// scroll areas: check boxes unchecked, line/multi-line editors emptied, combo boxes with no item
+// chosen. Our own (data-aware or skinned) controls are left as they are.
+void LimparCampos(QObject *telaOuQuadro);
+
+// Every date-and-time field of the data set (not pure dates, not times) gets "DD/MM/YYYY".
+void FormatarDatas(db::TDataSet *consulta);
+
+// Writes what the grid shows into a new spreadsheet and opens it with the desktop's default
+// application: the sheet named `nomePlanilha`; the title in A1, the subtitle in A2, A1:B2 bold at
+// size 11; row 3 the caption of every column of the grid, hidden ones too, in the view's order;
+// from row 4 the rows in the grid's sorting and filtering, every value as the text the grid shows
+// (an empty cell for no value). The data set is moved to its first record first.
+// The file is saved in the temporary folder under a name made of the sheet name and the date and
+// time; its path is returned. Errors reach the caller: a sheet name the spreadsheet refuses
+// (tavu::Erro), a file that cannot be written or no application to open it (tavu::ErroES).
+// Long lists show a progress window (with a GUI) and keep memory flat.
+QString ExportarExcel(const QString &nomePlanilha, const QString &titulo, const QString &subTitulo,
+                      ui::TDBGrid *grade, db::TDataSet *dados);
+
+}  // namespace tavu
