@@ -474,14 +474,14 @@ QPixmap Logotipo(const QSize &tamanho, qreal escalaTela)
     p.drawText(QRectF(158, 14, 300, 72), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("TAVU"));
     p.setPen(kAzul);
     p.setFont(Fonte(30, QFont::Normal));
-    p.drawText(QRectF(160, 78, 300, 36), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Eletrônico"));
+    p.drawText(QRectF(160, 74, 300, 36), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Eletrônico"));
     p.setPen(QColor(0x5c, 0x6b, 0x7d));
     p.setFont(Fonte(14.5, QFont::Normal));
-    p.drawText(QRectF(161, 114, 300, 24), Qt::AlignLeft | Qt::AlignVCenter,
+    p.drawText(QRectF(161, 120, 300, 24), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("Cadastro Municipal de Empresas"));
     p.setPen(Qt::NoPen);
     p.setBrush(kVerde);
-    p.drawRoundedRect(QRectF(161, 111, 40, 3), 1.5, 1.5);
+    p.drawRoundedRect(QRectF(161, 115, 44, 3), 1.5, 1.5);
     return pm;
 }
 

@@ -1,11 +1,15 @@
 #include "session/uPrincipal.h"
 
 #include <QEvent>
+#include <functional>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
+#include <QScreen>
+#include <QStyle>
+#include <QGuiApplication>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -27,8 +31,15 @@ class TFundo : public QWidget
 {
 public:
     using QWidget::QWidget;
+    std::function<void()> aoRedimensionar;
 
 protected:
+    void resizeEvent(QResizeEvent *) override
+    {
+        if (aoRedimensionar)
+            aoRedimensionar();
+    }
+
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
@@ -47,7 +58,12 @@ TdfmPrincipal::TdfmPrincipal(QWidget *parent) : TdfmSuperClassePrincipal(parent)
 {
     setObjectName(QStringLiteral("dfmPrincipal"));
     setWindowTitle(QStringLiteral("TAVU Eletrônico"));
-    resize(1280, 800);  // the size it comes back to from maximised
+    // The size it comes back to from maximised: most of the screen, centred.
+    if (const QScreen *tela = QGuiApplication::primaryScreen()) {
+        const QRect area = tela->availableGeometry();
+        const QSize normal = area.size() * 0.92;
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, normal, area));
+    }
     setWindowState(windowState() | Qt::WindowMaximized);
     DefinirAutoExpandir(true);
     g_principal = this;
@@ -86,15 +102,21 @@ TdfmPrincipal::TdfmPrincipal(QWidget *parent) : TdfmSuperClassePrincipal(parent)
     connect(tbImportar, &QToolButton::clicked, this, [this] { Proteger([this] { emit RestauracaoSolicitada(); }); });
     layoutBanda->addWidget(tbGeral);
 
-    gbProgress = new QGroupBox(QStringLiteral("Importando dados, aguarde..."), banda);
+    // Compact enough to sit beside the toolbar without changing the band's height.
+    gbProgress = new QGroupBox(banda);
     gbProgress->setObjectName(QStringLiteral("gbProgress"));
-    auto *layoutProgresso = new QVBoxLayout(gbProgress);
-    layoutProgresso->setContentsMargins(8, 2, 8, 6);
+    auto *layoutProgresso = new QHBoxLayout(gbProgress);
+    layoutProgresso->setContentsMargins(10, 4, 10, 4);
+    layoutProgresso->setSpacing(8);
+    auto *lbProgresso = new QLabel(QStringLiteral("Importando dados, aguarde..."), gbProgress);
+    lbProgresso->setObjectName(QStringLiteral("lbProgresso"));
+    layoutProgresso->addWidget(lbProgresso);
     pb = new QProgressBar(gbProgress);
     pb->setObjectName(QStringLiteral("pb"));
-    pb->setMinimumWidth(260);
+    pb->setMinimumWidth(240);
     pb->setTextVisible(true);
     layoutProgresso->addWidget(pb);
+    gbProgress->setMaximumHeight(38);
     gbProgress->hide();
     layoutBanda->addWidget(gbProgress);
     layoutBanda->addStretch(1);
@@ -109,23 +131,24 @@ TdfmPrincipal::TdfmPrincipal(QWidget *parent) : TdfmSuperClassePrincipal(parent)
     // The content area: the two product pictures at the right.
     auto *fundo = new TFundo(AreaConteudo());
     fundo->setObjectName(QStringLiteral("pnlImagens"));
+    fundo->aoRedimensionar = [this] { AtualizarImagens(); };
     auto *layoutArea = new QVBoxLayout(AreaConteudo());
     layoutArea->setContentsMargins(0, 0, 0, 0);
     layoutArea->addWidget(fundo);
     auto *colunas = new QHBoxLayout(fundo);
-    colunas->setContentsMargins(24, 24, 40, 24);
+    colunas->setContentsMargins(24, 24, 56, 24);
     colunas->addStretch(1);
+    // Both pictures form one group, centred in height at the right.
     auto *imagens = new QVBoxLayout;
-    imagens->setSpacing(16);
+    imagens->setSpacing(28);
+    imagens->addStretch(1);
     m_imagem1 = new QLabel(fundo);
     m_imagem1->setObjectName(QStringLiteral("Image1"));
-    m_imagem1->setAlignment(Qt::AlignRight | Qt::AlignTop);
     m_imagem2 = new QLabel(fundo);
     m_imagem2->setObjectName(QStringLiteral("Image2"));
-    m_imagem2->setAlignment(Qt::AlignRight | Qt::AlignBottom);
-    imagens->addWidget(m_imagem1, 0, Qt::AlignRight | Qt::AlignTop);
+    imagens->addWidget(m_imagem1, 0, Qt::AlignHCenter);
+    imagens->addWidget(m_imagem2, 0, Qt::AlignHCenter);
     imagens->addStretch(1);
-    imagens->addWidget(m_imagem2, 0, Qt::AlignRight | Qt::AlignBottom);
     colunas->addLayout(imagens);
 
     trvMenu->setStyleSheet(QStringLiteral("QTreeWidget { background: #f7f9fc; padding-top: 6px; }"
@@ -211,12 +234,6 @@ void TdfmPrincipal::AvancarProgresso()
 
 void TdfmPrincipal::EncerrarProgresso() { gbProgress->hide(); }
 
-void TdfmPrincipal::resizeEvent(QResizeEvent *evento)
-{
-    TdfmSuperClassePrincipal::resizeEvent(evento);
-    AtualizarImagens();
-}
-
 void TdfmPrincipal::AtualizarImagens()
 {
     if (!m_imagem1)
@@ -224,7 +241,7 @@ void TdfmPrincipal::AtualizarImagens()
     const qreal escala = devicePixelRatioF();
     const QSize area = AreaConteudo()->size();
     // The pictures grow with the window but keep to the right half of it.
-    const int largura = qBound(300, qMin(area.width() / 2, int(area.height() * 0.75)), 560);
+    const int largura = qBound(300, qMin(area.width() * 2 / 5, int(area.height() * 0.55)), 520);
     const QSize logo(largura, largura * 150 / 460);
     const QSize ilustra(largura, largura * 300 / 420);
     if (m_imagem1->pixmap().deviceIndependentSize().toSize() != logo)

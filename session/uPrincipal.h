@@ -73,7 +73,6 @@ signals:
 protected:
     void ExibirTela(const QString &nomeClasse, const QString &nomeComponente, int codigoMenu) override;
     bool event(QEvent *evento) override;
-    void resizeEvent(QResizeEvent *evento) override;
 
 private:
     QToolButton *CriarBotao(const char *nome, int tag, const QString &dica, int imagem);

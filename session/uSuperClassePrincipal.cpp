@@ -151,11 +151,15 @@ TdfmSuperClassePrincipal::TdfmSuperClassePrincipal(QWidget *parent) : QMainWindo
 
     sbPrincipal = new QStatusBar(this);
     sbPrincipal->setObjectName(QStringLiteral("sbPrincipal"));
+    sbPrincipal->setSizeGripEnabled(false);
+    sbPrincipal->setStyleSheet(QStringLiteral("QStatusBar { border-top: 1px solid #c8d2de; } QStatusBar::item { border: none; }"));
     setStatusBar(sbPrincipal);
     for (int i = 0; i < 3; ++i) {
         auto *painel = new QLabel(sbPrincipal);
         painel->setObjectName(QStringLiteral("sbPrincipalPainel%1").arg(i + 1));
-        painel->setContentsMargins(6, 0, 6, 0);
+        painel->setContentsMargins(6, 1, 6, 1);
+        if (i < 2)
+            painel->setStyleSheet(QStringLiteral("QLabel { border-right: 1px solid #a9b5c3; }"));
         if (i < 2) {
             painel->setMinimumWidth(150);
             sbPrincipal->addWidget(painel);
@@ -262,6 +266,7 @@ void TdfmSuperClassePrincipal::MontarMenu()
         no->setData(0, kPapelImagem, 0);
 
         MontarSubMenu(nivel, item, no);
+        no->setExpanded(true);  // the whole menu in sight at start; selecting folds the others
     }
     trvMenu->setUpdatesEnabled(true);
 }
