@@ -1,0 +1,97 @@
+#include "maintenance/uAtualizacaoEstrutura.h"
+
+#include "foundation/uLog.h"
+#include "platform/db/TSQLConnection.h"
+#include "platform/db/TSQLQuery.h"
+#include "platform/os/Erro.h"
+
+namespace tavu {
+
+namespace {
+
+QString Linhas(std::initializer_list<const char *> linhas)
+{
+    QStringList l;
+    for (const char *s : linhas)
+        l << QString::fromLatin1(s);
+    return l.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+QStringList PassosAtualizacao(const QString &versaoOrigem)
+{
+    if (versaoOrigem == QLatin1String("1.0.0")) {
+        const QString complementoProprietario = Linhas({" ALTER TABLE TB_PROPRIETARIO          ",
+                                                        " ALTER COLUMN DS_COMPLEMENTO_PROP                      ",
+                                                        " TYPE VARCHAR(80)"});
+        return {
+            QStringLiteral(" ALTER TABLE TB_EMPRESA_CNAE ADD CD_SEQUENCIA INTEGER  "),
+            // Firebird 3 no longer lets a program write RDB$RELATION_FIELDS; SET NOT NULL does the
+            // same and refuses (like any step here, silently) when the column still holds NULLs.
+            Linhas({" ALTER TABLE TB_EMPRESA          ", " ALTER DS_LOGRADOURO                      ",
+                    " SET NOT NULL"}),
+            complementoProprietario,
+            Linhas({" ALTER TABLE TB_EMPRESA          ", " ALTER COLUMN DS_COMPLEMENTO                      ",
+                    " TYPE VARCHAR(80)"}),
+            Linhas({" ALTER TABLE TB_EMPRESA          ", " ALTER COLUMN DS_COMPLEMENTO_CONTADOR                      ",
+                    " TYPE VARCHAR(80)"}),
+            Linhas({" ALTER TABLE TB_EMPRESA          ", " ALTER COLUMN DS_COMPLEMENTO_CORRESP                      ",
+                    " TYPE VARCHAR(80)"}),
+            complementoProprietario,
+        };
+    }
+    if (versaoOrigem == QLatin1String("1.1.0") || versaoOrigem == QLatin1String("1.1.3"))
+        return {Linhas({" ALTER TABLE TB_EMPRESA ", " ALTER COLUMN NR_INSCRICAO                      ",
+                        " TYPE VARCHAR(15)"})};
+    return {};
+}
+
+QString LerVersaoBanco(db::TSQLQuery &consulta)
+{
+    consulta.Close();
+    consulta.SetSQL(kSQLVersao);
+    consulta.Open();
+    if (consulta.IsEmpty()) {
+        consulta.Close();
+        throw ErroBanco(QStringLiteral("O banco de dados não tem o registro do módulo TAVU em TB_MODULO."));
+    }
+    const QString versao = consulta.FieldByName(QStringLiteral("NR_VERSAO"))->AsString();
+    consulta.Close();
+    return versao;
+}
+
+QString AtualizarEstrutura(db::TSQLConnection &conexao, db::TSQLQuery &consulta, const QString &versaoAtual)
+{
+    const QString versaoOrigem = LerVersaoBanco(consulta);
+    const QStringList passos = PassosAtualizacao(versaoOrigem);
+    if (passos.isEmpty())
+        return versaoOrigem;
+
+    EscreverLog(QStringLiteral("Atualizando a estrutura do banco de dados versão: ") + versaoOrigem +
+                QStringLiteral(" para versão: ") + versaoAtual + QStringLiteral(" (tbImportarClick)"));
+    for (const QString &sql : passos) {
+        try {
+            // The engine checks SET NOT NULL against the rows only when the change is committed,
+            // and a change refused at that point leaves its transaction behind in the driver,
+            // blocking every later change of the table. Ask first, and skip it as refused.
+            if (sql.contains(QLatin1String("SET NOT NULL"))) {
+                consulta.Close();
+                consulta.SetSQL(QStringLiteral("SELECT FIRST 1 1 FROM TB_EMPRESA WHERE DS_LOGRADOURO IS NULL"));
+                consulta.Open();
+                const bool temNulos = !consulta.IsEmpty();
+                consulta.Close();
+                if (temNulos)
+                    continue;
+            }
+            conexao.ExecuteDirect(sql);
+        } catch (const std::exception &) {
+            // A file that already carries the change refuses the statement; nothing to do.
+        }
+    }
+    // The columns just changed must be read afresh by the copy.
+    conexao.EsquecerCatalogo();
+    return versaoOrigem;
+}
+
+}  // namespace tavu

@@ -1,0 +1,31 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+namespace tavu::db {
+class TSQLConnection;
+class TSQLQuery;
+}  // namespace tavu::db
+
+// Brings the structure of a database file written by an earlier release forward before its
+// declarations are imported.
+namespace tavu {
+
+// Reads the module row of a database.
+inline const QString kSQLVersao = QStringLiteral("SELECT * FROM TB_MODULO M WHERE M.NM_MODULO = 'TAVU' ");
+
+// Statements of the step chosen by `versaoOrigem`, compared exactly with "1.0.0", "1.1.0" and
+// "1.1.3"; empty for any other text (the current version included).
+QStringList PassosAtualizacao(const QString &versaoOrigem);
+
+// NR_VERSAO of the module row, read through `consulta` (its connection decides the database).
+// Raises tavu::ErroBanco when the database has no module row.
+QString LerVersaoBanco(db::TSQLQuery &consulta);
+
+// The upgrade stage of the import: reads the version of the database open on `conexao` (through
+// `consulta`, which runs on that connection), logs the step and runs its statements one by one,
+// each committed on its own; a statement that fails is ignored. `versaoAtual` is only logged.
+// Returns the source version read.
+QString AtualizarEstrutura(db::TSQLConnection &conexao, db::TSQLQuery &consulta, const QString &versaoAtual);
+
+}  // namespace tavu

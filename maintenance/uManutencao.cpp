@@ -1,0 +1,210 @@
+#include "maintenance/uManutencao.h"
+
+#include "foundation/uDMModulo.h"
+#include "foundation/uLog.h"
+#include "platform/db/TSQLConnection.h"
+#include "platform/ui/Arquivos.h"
+#include "platform/ui/Mensagens.h"
+#include "session/uPrincipal.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProgressBar>
+#include <QTimer>
+#include <QToolButton>
+
+#include <memory>
+
+namespace tavu {
+
+namespace {
+
+const QString kFiltroFDB = QStringLiteral("*.FDB|*.FDB");
+const QString kTituloAtencao = QStringLiteral("Atenção");
+
+// One import at a time: the window repaints during an import and its timer may tick meanwhile.
+bool g_importando = false;
+
+struct TImportando
+{
+    TImportando() { g_importando = true; }
+    ~TImportando() { g_importando = false; }
+};
+
+QString BancoAtual() { return QDir(PastaProgramaManutencao()).filePath(QStringLiteral("TAVU.FDB")); }
+
+// Copies `origem` over `destino` without ever leaving `destino` half written: the copy is made
+// beside it and renamed into place.
+bool CopiarSobrescrevendo(const QString &origem, const QString &destino)
+{
+    const QString temporario = destino + QStringLiteral(".tmp~");
+    QFile::remove(temporario);
+    if (!QFile::copy(origem, temporario))
+        return false;
+    if (QFileInfo::exists(destino) && !QFile::remove(destino)) {
+        QFile::remove(temporario);
+        return false;
+    }
+    if (!QFile::rename(temporario, destino)) {
+        QFile::remove(temporario);
+        return false;
+    }
+    return true;
+}
+
+// TAVU_INST.fdb of the program folder, found with the letter case ignored as the installer's
+// platform would; empty when there is none.
+QString ArquivoInstalacaoPresente()
+{
+    const QDir pasta(PastaProgramaManutencao());
+    const QString exato = pasta.filePath(kArquivoInstalacao);
+    if (QFileInfo(exato).isFile())
+        return exato;
+    const QStringList nomes = pasta.entryList(QDir::Files);
+    for (const QString &nome : nomes)
+        if (EArquivoInstalacao(nome))
+            return pasta.filePath(nome);
+    return QString();
+}
+
+}  // namespace
+
+bool EBancoAtual(const QString &arquivo)
+{
+    const QFileInfo escolhido(arquivo);
+    const QFileInfo atual(BancoAtual());
+    if (!escolhido.exists() || !atual.exists())
+        return false;
+    return escolhido.canonicalFilePath() == atual.canonicalFilePath();
+}
+
+void FazerBackup()
+{
+    const QString nome = ui::EscolherArquivoParaSalvar(QString(), PastaProgramaManutencao(), kFiltroFDB, QString(),
+                                                      /*confirmarSobrescrita=*/false);
+    if (nome.isEmpty())
+        return;
+    const QString destino = nome + QStringLiteral(".FDB");
+    const QString origem = BancoAtual();
+    if (EBancoAtual(destino)) {
+        ui::MostrarMensagem(QStringLiteral("O arquivo escolhido é o próprio banco de dados em uso. "
+                                           "Escolha outro nome para a cópia."),
+                            kTituloAtencao, ui::Icone::Aviso);
+        return;
+    }
+    if (!CopiarSobrescrevendo(origem, destino)) {
+        ui::MostrarMensagem(QStringLiteral("Não foi possível salvar os dados em ") + destino +
+                                QStringLiteral(". Verifique se a pasta existe e se há permissão de gravação e "
+                                               "espaço em disco."),
+                            kTituloAtencao, ui::Icone::Aviso);
+        return;
+    }
+    ui::MostrarMensagem(QStringLiteral("Os Dados foram salvos em ") + destino, kTituloAtencao, ui::Icone::Informacao);
+}
+
+void ReconectarModulo()
+{
+    QDir::setCurrent(PastaProgramaManutencao());
+    DMModulo()->Reconectar();
+}
+
+void RestaurarDados(IProgressoImportacao *progresso)
+{
+    if (g_importando)
+        return;
+    const QString arquivo = ui::EscolherArquivoParaAbrir(QString(), PastaProgramaManutencao(), kFiltroFDB);
+    if (!arquivo.isEmpty()) {
+        if (EBancoAtual(arquivo)) {
+            // Importing the database into itself would double every declaration and then move
+            // the database away into Logs.
+            ui::MostrarMensagem(QStringLiteral("O arquivo escolhido é o próprio banco de dados em uso e não pode "
+                                               "ser importado."),
+                                kTituloAtencao, ui::Icone::Aviso);
+        } else {
+            bool importou;
+            {
+                TImportando importando;
+                importou = ImportarDados(arquivo, progresso);
+            }
+            if (importou) {
+                ui::MostrarMensagem(QStringLiteral("Banco de Dados importado com sucesso!"), QString(),
+                                    ui::Icone::Informacao);
+                EscreverLog(QStringLiteral("Banco de Dados importado com sucesso (TdfmPrincipal.tbImportarClick)"));
+            } else {
+                ui::MostrarMensagem(QStringLiteral("Ocorreu um erro durante a importação do arquivo!"), QString(),
+                                    ui::Icone::Aviso);
+                EscreverLog(QStringLiteral("Ocorreu um erro durante a importação do arquivo "
+                                           "(TdfmPrincipal.tbImportarClick) - ImportarDados"));
+            }
+        }
+    }
+    ReconectarModulo();
+}
+
+void ImportarInstalacao(IProgressoImportacao *progresso)
+{
+    if (g_importando)
+        return;
+    const QString arquivo = ArquivoInstalacaoPresente();
+    if (arquivo.isEmpty())
+        return;
+    bool importou;
+    {
+        TImportando importando;
+        importou = ImportarDados(arquivo, progresso);
+    }
+    if (importou)
+        EscreverLog(QStringLiteral("Backup do Banco de Dados de Instalação importado com sucesso (TdfmPrincipal.FormCreate)"));
+    ReconectarModulo();
+}
+
+// ------------------------------------------------------------------------------------------------
+
+void TProgressoPrincipal::Iniciar(int total)
+{
+    m_principal->IniciarProgresso(total);
+    Atualizar(true);
+}
+
+void TProgressoPrincipal::Avancar()
+{
+    QProgressBar *pb = m_principal->pb;
+    pb->setValue(qMin(pb->maximum(), pb->value() + 1));
+    Atualizar(false);
+}
+
+void TProgressoPrincipal::Aguardar() { Atualizar(false); }
+
+void TProgressoPrincipal::Encerrar()
+{
+    m_principal->EncerrarProgresso();
+    Atualizar(true);
+}
+
+void TProgressoPrincipal::Atualizar(bool forcar)
+{
+    // Painting after every one of tens of thousands of statements would cost more than the
+    // import; a few times a second keeps the window alive.
+    const qint64 agora = QDateTime::currentMSecsSinceEpoch();
+    if (!forcar && agora - m_ultimo < 100)
+        return;
+    m_ultimo = agora;
+    m_principal->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void ConectarManutencao(TdfmPrincipal *principal)
+{
+    auto progresso = std::make_shared<TProgressoPrincipal>(principal);
+    QObject::connect(principal, &TdfmPrincipal::BackupSolicitado, principal, [] { FazerBackup(); });
+    QObject::connect(principal, &TdfmPrincipal::RestauracaoSolicitada, principal,
+                     [progresso] { RestaurarDados(progresso.get()); });
+    QObject::connect(principal, &TdfmPrincipal::Timer1Disparou, principal,
+                     [progresso] { ImportarInstalacao(progresso.get()); });
+}
+
+}  // namespace tavu

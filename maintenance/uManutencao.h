@@ -1,0 +1,49 @@
+#pragma once
+#include <QString>
+
+#include "maintenance/uImportacao.h"
+
+// The maintenance commands of the main window: backup, restore and the installation import.
+namespace tavu {
+
+class TdfmPrincipal;
+
+// Backup (tbBackup): asks for a file name in the program folder and copies TAVU.FDB there with
+// ".FDB" appended, overwriting.
+void FazerBackup();
+
+// Restore (tbImportar): asks for an earlier database file, imports its declarations, tells the
+// user how it went; then makes the program folder current and reconnects scModulo.
+void RestaurarDados(IProgressoImportacao *progresso = nullptr);
+
+// Timer1's tick: imports TAVU_INST.fdb of the program folder if it lies there.
+void ImportarInstalacao(IProgressoImportacao *progresso = nullptr);
+
+// Makes the program folder the current directory, then closes and opens scModulo.
+void ReconectarModulo();
+
+// Whether `arquivo` is the database file the program works on (TAVU.FDB of the program folder).
+bool EBancoAtual(const QString &arquivo);
+
+// Connects tbBackup, tbImportar and Timer1 of `principal` to the commands above, with its progress
+// group as the import's progress. Called once, after the main window has been created.
+void ConectarManutencao(TdfmPrincipal *principal);
+
+// The main window's progress group as an import progress: the bar moves with every statement and
+// the window repaints a few times a second (user input waits until the import ends).
+class TProgressoPrincipal : public IProgressoImportacao
+{
+public:
+    explicit TProgressoPrincipal(TdfmPrincipal *principal) : m_principal(principal) {}
+    void Iniciar(int total) override;
+    void Avancar() override;
+    void Aguardar() override;
+    void Encerrar() override;
+
+private:
+    void Atualizar(bool forcar);
+    TdfmPrincipal *m_principal;
+    qint64 m_ultimo = 0;
+};
+
+}  // namespace tavu

@@ -1,0 +1,185 @@
+#include "maintenance/uAtualizacaoEstrutura.h"
+#include "platform/db/TSQLConnection.h"
+#include "platform/db/TSQLQuery.h"
+#include "tests/maintenance/ApoioManutencao.h"
+#include "platform/os/Erro.h"
+#include "tests/support/GeradorBancoAnterior.h"
+#include "tests/support/TestSupport.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tavu;
+
+// The structural steps run on real files as earlier releases left them.
+class TestAtualizacaoEstrutura : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir *m_dir = nullptr;
+
+    struct Coluna
+    {
+        int tamanho = -1;
+        bool notNull = false;
+    };
+
+    // Runs the upgrade on `arquivo` and returns the version read; the connection stays open for checks.
+    QString Atualizar(db::TSQLConnection &c, db::TSQLQuery &q, const QString &arquivo)
+    {
+        c.SetParams({QStringLiteral("DataBase=") + arquivo, QStringLiteral("User_Name=sysdba"),
+                     QStringLiteral("Password=x"), QStringLiteral("HostName=localhost"), QStringLiteral("Port=3306")});
+        c.Open();
+        q.SetSQLConnection(&c);
+        return AtualizarEstrutura(c, q, QStringLiteral("1.2.0"));
+    }
+
+    static Coluna Ler(db::TSQLConnection &c, const QString &tabela, const QString &coluna)
+    {
+        c.EsquecerCatalogo();
+        const auto &colunas = c.ColunasDaTabela(tabela);
+        if (!colunas.contains(coluna))
+            return {};
+        return {colunas[coluna].tamanho, colunas[coluna].notNull};
+    }
+
+    static QStringList LinhasAtualizacao()
+    {
+        QStringList r;
+        for (const QString &l : teste::LinhasLogHoje())
+            if (l.startsWith(QLatin1String("Atualizando")))
+                r << l;
+        return r;
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = new QTemporaryDir;
+        log::DefinirPastaBase(m_dir->path());
+    }
+    void cleanup()
+    {
+        log::DefinirPastaBase(QString());
+        delete m_dir;
+    }
+
+    void passosPorVersao_data()
+    {
+        QTest::addColumn<QString>("versao");
+        QTest::addColumn<int>("passos");
+        QTest::newRow("1.0.0") << "1.0.0" << 7;
+        QTest::newRow("1.1.0") << "1.1.0" << 1;
+        QTest::newRow("1.1.3") << "1.1.3" << 1;
+        QTest::newRow("branco no fim") << "1.1.3 " << 0;
+        QTest::newRow("dois números") << "1.1" << 0;
+        QTest::newRow("atual") << "1.2.0" << 0;
+        QTest::newRow("vazia") << "" << 0;
+    }
+    void passosPorVersao()
+    {
+        QFETCH(QString, versao);
+        QFETCH(int, passos);
+        const QStringList sql = PassosAtualizacao(versao);
+        QCOMPARE(sql.size(), passos);
+        if (passos == 7) {
+            QCOMPARE(sql[0], QStringLiteral(" ALTER TABLE TB_EMPRESA_CNAE ADD CD_SEQUENCIA INTEGER  "));
+            QCOMPARE(sql[6], sql[2]);
+        }
+    }
+
+    // Each file is brought to the structure of its version (a "1.0.0" file: activity sequence
+    // added, street required, complements widened to 80, its narrow registration number kept);
+    // a version text matching no step changes nothing and logs nothing.
+    void estruturaDepoisDaAtualizacao_data()
+    {
+        QTest::addColumn<QString>("estrutura");
+        QTest::addColumn<QString>("versao");
+        QTest::addColumn<bool>("comSequencia");
+        QTest::addColumn<bool>("atualizada");
+        QTest::newRow("1.0.0") << "1.0.0" << "" << false << true;
+        QTest::newRow("1.0.0 já com CD_SEQUENCIA") << "1.0.0" << "" << true << true;
+        QTest::newRow("1.1.0") << "1.1.0" << "" << false << true;
+        QTest::newRow("1.1.3") << "1.1.3" << "" << false << true;
+        QTest::newRow("1.1.3 com branco") << "1.1.3" << "1.1.3 " << false << false;
+        QTest::newRow("versão atual") << "1.1.3" << "1.2.0" << false << false;
+    }
+    void estruturaDepoisDaAtualizacao()
+    {
+        QFETCH(QString, estrutura);
+        QFETCH(QString, versao);
+        QFETCH(bool, comSequencia);
+        QFETCH(bool, atualizada);
+
+        teste::BancoAnterior b;
+        b.estrutura = estrutura;
+        b.versao = versao;
+        b.comSequencia = comSequencia;
+        b.empresas = 2;
+        const QString arquivo = teste::CriarBancoAnterior(m_dir->filePath(QStringLiteral("ANTIGO.FDB")), b);
+
+        db::TSQLConnection c;
+        db::TSQLQuery q;
+        const QString lida = Atualizar(c, q, arquivo);
+        QCOMPARE(lida, versao.isEmpty() ? estrutura : versao);
+
+        const bool v100 = estrutura == QLatin1String("1.0.0");
+        const int complemento = v100 && !atualizada ? 50 : 80;
+        QCOMPARE(Ler(c, QStringLiteral("TB_EMPRESA_CNAE"), QStringLiteral("CD_SEQUENCIA")).tamanho != -1,
+                 !v100 || comSequencia || atualizada);
+        QCOMPARE(Ler(c, QStringLiteral("TB_EMPRESA"), QStringLiteral("DS_LOGRADOURO")).notNull, true);
+        for (const char *col : {"DS_COMPLEMENTO", "DS_COMPLEMENTO_CORRESP", "DS_COMPLEMENTO_CONTADOR"})
+            QCOMPARE(Ler(c, QStringLiteral("TB_EMPRESA"), QLatin1String(col)).tamanho, complemento);
+        QCOMPARE(Ler(c, QStringLiteral("TB_PROPRIETARIO"), QStringLiteral("DS_COMPLEMENTO_PROP")).tamanho, complemento);
+        // 1.0.0 keeps its narrow registration number; 1.1.x widen it.
+        QCOMPARE(Ler(c, QStringLiteral("TB_EMPRESA"), QStringLiteral("NR_INSCRICAO")).tamanho,
+                 atualizada && !v100 ? 15 : 10);
+
+        // The rows are still there and a widened column takes a long value.
+        if (atualizada) {
+            c.ExecuteDirect(QStringLiteral("UPDATE TB_EMPRESA SET DS_COMPLEMENTO = '%1'").arg(QString(80, QLatin1Char('X'))));
+            QCOMPARE(c.ExecuteDirect(QStringLiteral("UPDATE TB_PROPRIETARIO SET DS_COMPLEMENTO_PROP = NULL")), 4);
+        }
+        c.Close();
+
+        const QStringList linhas = LinhasAtualizacao();
+        if (atualizada)
+            QCOMPARE(linhas, QStringList{QStringLiteral("Atualizando a estrutura do banco de dados versão: ") + lida +
+                                         QStringLiteral(" para versão: 1.2.0 (tbImportarClick)")});
+        else
+            QVERIFY2(linhas.isEmpty(), qPrintable(linhas.join('\n')));
+    }
+
+    // A "1.0.0" file whose street is empty in some row cannot be made NOT NULL: that step fails
+    // quietly and the other steps still run.
+    void ruaVaziaNaoImpedeOsOutrosPassos()
+    {
+        teste::BancoAnterior b;
+        b.estrutura = QStringLiteral("1.0.0");
+        b.empresas = 2;
+        const QString arquivo = teste::CriarBancoAnterior(m_dir->filePath(QStringLiteral("ANTIGO.FDB")), b);
+        teste::ExecutarIsql(arquivo, QStringLiteral("UPDATE TB_EMPRESA SET DS_LOGRADOURO = NULL WHERE ID_EMPRESA = 2;"));
+
+        db::TSQLConnection c;
+        db::TSQLQuery q;
+        Atualizar(c, q, arquivo);
+        QCOMPARE(Ler(c, QStringLiteral("TB_EMPRESA"), QStringLiteral("DS_LOGRADOURO")).notNull, false);
+        QCOMPARE(Ler(c, QStringLiteral("TB_EMPRESA"), QStringLiteral("DS_COMPLEMENTO")).tamanho, 80);
+        QVERIFY(Ler(c, QStringLiteral("TB_EMPRESA_CNAE"), QStringLiteral("CD_SEQUENCIA")).tamanho != -1);
+        c.Close();
+    }
+
+    // Without the module row the upgrade cannot tell the version: an error for the caller.
+    void semRegistroDoModulo()
+    {
+        const QString arquivo = teste::CriarBancoAnterior(m_dir->filePath(QStringLiteral("ANTIGO.FDB")), {});
+        teste::ExecutarIsql(arquivo, QStringLiteral("DELETE FROM TB_MODULO;"));
+        db::TSQLConnection c;
+        db::TSQLQuery q;
+        QVERIFY_THROWS_EXCEPTION(ErroBanco, Atualizar(c, q, arquivo));
+        c.Close();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAtualizacaoEstrutura)
+#include "test_AtualizacaoEstrutura.moc"

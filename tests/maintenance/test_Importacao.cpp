@@ -1,0 +1,262 @@
+#include "maintenance/uImportacao.h"
+#include "platform/os/Erro.h"
+#include "tests/maintenance/ApoioManutencao.h"
+#include "tests/support/GeradorBancoAnterior.h"
+
+#include <QFileInfo>
+#include <QTest>
+
+using namespace tavu;
+using teste::AmbienteManutencao;
+
+// The import routine on real files: an earlier database into a copy of the delivered one.
+class TestImportacao : public QObject
+{
+    Q_OBJECT
+
+    static QStringList Insercoes(const QStringList &linhas)
+    {
+        QStringList r;
+        for (const QString &l : linhas)
+            if (l.startsWith(QLatin1String("INSERT INTO ")))
+                r << l;
+        return r;
+    }
+
+private slots:
+    void pecas_data()
+    {
+        QTest::addColumn<QVariant>("valor");
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<int>("escala");
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("aspas") << QVariant(QStringLiteral("O'BRIEN D'ÁVILA")) << int(db::ftString) << 0
+                               << "'O''BRIEN D''ÁVILA'";
+        QTest::newRow("texto vazio") << QVariant(QString(QLatin1String(""))) << int(db::ftString) << 0 << "null";
+        QTest::newRow("nulo") << QVariant() << int(db::ftString) << 0 << "null";
+        QTest::newRow("char") << QVariant(QStringLiteral("SP")) << int(db::ftFixedChar) << 0 << "'SP'";
+        QTest::newRow("data") << QVariant(QDate(2010, 3, 5)) << int(db::ftDate) << 0 << "'03/05/2010'";
+        QTest::newRow("data e hora") << QVariant(QDateTime(QDate(2009, 12, 31), QTime(23, 59)))
+                                     << int(db::ftDateTime) << 0 << "'12/31/2009'";
+        QTest::newRow("data nula") << QVariant(QMetaType(QMetaType::QDate)) << int(db::ftDate) << 0 << "null";
+        QTest::newRow("inteiro") << QVariant(42) << int(db::ftInteger) << 0 << "42";
+        QTest::newRow("decimal") << QVariant(1234.5) << int(db::ftBCD) << 2 << "1234.50";
+        QTest::newRow("decimal com vírgula") << QVariant(QStringLiteral("1234,56")) << int(db::ftBCD) << 2 << "1234.56";
+        QTest::newRow("número que não é número") << QVariant(QStringLiteral("1); DELETE FROM TB_EMPRESA"))
+                                                << int(db::ftInteger) << 0 << "'1); DELETE FROM TB_EMPRESA'";
+        QTest::newRow("flutuante") << QVariant(0.1) << int(db::ftFloat) << 0 << "0.1";
+    }
+    // The value rule, and the rendering of what a file might hold beyond it.
+    void pecas()
+    {
+        QFETCH(QVariant, valor);
+        QFETCH(int, tipo);
+        QFETCH(int, escala);
+        QFETCH(QString, sql);
+        QCOMPARE(ValorSQL(valor, db::TFieldType(tipo), escala), sql);
+    }
+
+    void nomesEArquivo()
+    {
+        QCOMPARE(NomeColunaSQL(QStringLiteral("ID_EMPRESA")), QStringLiteral("ID_EMPRESA"));
+        QCOMPARE(NomeColunaSQL(QStringLiteral("X) VALUES (1); --")), QStringLiteral("\"X) VALUES (1); --\""));
+        QCOMPARE(NomeColunaSQL(QStringLiteral("A\"B")), QStringLiteral("\"A\"\"B\""));
+        QCOMPARE(NomeArquivoArquivado(QStringLiteral("TAVU_BKP"), QDate(2010, 3, 5)), QStringLiteral("TAVU_BKP532010.FDB"));
+        QCOMPARE(NomeArquivoArquivado(QStringLiteral("TAVU_INST"), QDate(2011, 12, 25)),
+                 QStringLiteral("TAVU_INST25122011.FDB"));
+        QVERIFY(EArquivoInstalacao(QStringLiteral("/x/y/tavu_inst.fdb")));
+        QVERIFY(!EArquivoInstalacao(QStringLiteral("/x/TAVU_INST.fdb/outro.fdb")));
+    }
+
+    void declaracaoGanhaNovasChaves_data()
+    {
+        QTest::addColumn<QString>("estrutura");
+        QTest::newRow("1.1.3") << "1.1.3";
+        QTest::newRow("1.0.0") << "1.0.0";
+    }
+    // One company with two owners, three activities and two forms of operation arrives under a new
+    // key; its owners get new keys, its children point to the new company, activity sequences stay.
+    void declaracaoGanhaNovasChaves()
+    {
+        QFETCH(QString, estrutura);
+        AmbienteManutencao amb;
+        amb.geral->scGeral->ExecuteDirect(QStringLiteral("SET GENERATOR SEQ_TB_EMPRESA TO 50"));
+        amb.geral->scGeral->ExecuteDirect(QStringLiteral("SET GENERATOR SEQ_TB_PROPRIETARIO TO 80"));
+
+        teste::BancoAnterior b;
+        b.estrutura = estrutura;
+        b.empresas = 1;
+        b.primeiraEmpresa = 7;
+        b.primeiroProprietario = 3;
+        b.primeiraSequencia = 11;
+        const QString arquivo = teste::CriarBancoAnterior(amb.Caminho(QStringLiteral("ANTIGO.FDB")), b);
+        // An owner whose company is not in the file: it gets a fresh number in ID_EMPRESA.
+        teste::ExecutarIsql(arquivo, QStringLiteral(
+            "INSERT INTO TB_PROPRIETARIO (ID_PROPRIETARIO, ID_EMPRESA, NM_PROPRIETARIO, NR_CNPJCPF_PROP, "
+            "DS_LOGRADOURO_PROP, NR_LOGRADOURO_PROP, NM_BAIRRO_PROP, NR_CEP_PROP, NR_TELEFONE_PROP, "
+            "NM_CIDADE_PROP, UF_CIDADE_PROP, DS_EMAIL_PROPRIETARIO) VALUES (9, 99, 'SEM EMPRESA', '1', 'R', '1', "
+            "'B', '1', '1', 'C', 'SP', 'a@b.c');"));
+
+        teste::ProgressoGravado progresso;
+        TImportacaoDados imp;
+        imp.Progresso = &progresso;
+        QVERIFY(imp.Executar(arquivo));
+
+        QCOMPARE(amb.Linhas(QStringLiteral("SELECT ID_EMPRESA, NR_INSCRICAO FROM TB_EMPRESA")).size(), 1);
+        QCOMPARE(amb.Linhas(QStringLiteral("SELECT ID_EMPRESA FROM TB_EMPRESA")).value(0).value(0).toInt(), 51);
+        QCOMPARE(amb.Linhas(QStringLiteral("SELECT ID_PROPRIETARIO, ID_EMPRESA FROM TB_PROPRIETARIO "
+                                           "ORDER BY ID_PROPRIETARIO")),
+                 (QList<QVariantList>{{81, 51}, {82, 51}, {83, 84}}));
+        const auto atividades = amb.Linhas(QStringLiteral("SELECT ID_EMPRESA, CD_SEQUENCIA, IN_PRINCIPAL FROM "
+                                                          "TB_EMPRESA_CNAE ORDER BY ID_CNAE"));
+        QCOMPARE(atividades.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(atividades[i][0].toInt(), 51);
+            if (estrutura == QLatin1String("1.1.3"))
+                QCOMPARE(atividades[i][1].toInt(), 11 + i);
+            else
+                QVERIFY(atividades[i][1].isNull());
+        }
+        QCOMPARE(amb.Linhas(QStringLiteral("SELECT ID_ATUACAO, ID_EMPRESA FROM TB_EMPRESA_ATUACAO ORDER BY 1")),
+                 (QList<QVariantList>{{1, 51}, {2, 51}}));
+
+        // Progress: all rows counted, one step per statement, hidden at the end.
+        QCOMPARE(progresso.total, 1 + 2 + 3 + 3);
+        QCOMPARE(progresso.passos, 9);
+        QVERIFY(!progresso.visivel);
+
+        // The log: milestones, every statement as generated (with its ";"), the archive.
+        const QStringList linhas = teste::LinhasLogHoje();
+        const QStringList sql = Insercoes(linhas);
+        QCOMPARE(sql, imp.Sentencas());
+        QCOMPARE(sql.size(), 9);
+        QVERIFY(sql.first().startsWith(QLatin1String("INSERT INTO TB_EMPRESA (ID_EMPRESA,NR_CNPJ_CPF,")));
+        QVERIFY(sql.first().contains(QLatin1String(") VALUES (51,'")));
+        QVERIFY(sql.first().endsWith(QLatin1String(");")));
+        QVERIFY(linhas.indexOf(QStringLiteral("Iniciando processo de importação dos dados anteriores (tbImportarClick)")) <
+                linhas.indexOf(QStringLiteral("Gerando o SQL para inserção dos dados do Banco de Dados Antigo. (tbImportarClick)")));
+        QCOMPARE(linhas.last(), QStringLiteral("Banco de Dados foi importado com sucesso (TdfmPrincipal.FormCreate)"));
+
+        // The earlier file, upgraded, now lives in Logs.
+        QVERIFY(!QFileInfo::exists(arquivo));
+        QVERIFY(QFileInfo(amb.Arquivado(QStringLiteral("TAVU_BKP"))).isFile());
+    }
+
+    // Quotes, an empty trade name, a decimal area and accents come through unchanged.
+    void valoresSobrevivem()
+    {
+        AmbienteManutencao amb;
+        teste::BancoAnterior b;
+        b.empresas = 1;
+        const QString arquivo = teste::CriarBancoAnterior(amb.Caminho(QStringLiteral("ANTIGO.FDB")), b);
+        teste::ExecutarIsql(arquivo, QStringLiteral(
+            "UPDATE TB_EMPRESA SET NM_RAZAO_SOCIAL = 'O''BRIEN & FILHOS', NM_FANTASIA = '', DS_AREA = 1234.56, "
+            "DT_ABERTURA = '2009-12-31', NM_BAIRRO = 'SÃO JOÃO', DS_OBSERVACAO_CONTADOR = 'linha 1' || ASCII_CHAR(10) || 'linha 2';"));
+
+        QVERIFY(ImportarDados(arquivo));
+        const auto r = amb.Linhas(QStringLiteral("SELECT NM_RAZAO_SOCIAL, NM_FANTASIA, DS_AREA, DT_ABERTURA, NM_BAIRRO, "
+                                                 "DS_OBSERVACAO_CONTADOR FROM TB_EMPRESA"));
+        QCOMPARE(r.size(), 1);
+        QCOMPARE(r[0][0].toString(), QStringLiteral("O'BRIEN & FILHOS"));
+        QVERIFY(r[0][1].isNull());
+        QCOMPARE(r[0][2].toDouble(), 1234.56);
+        QCOMPARE(r[0][3].toDate(), QDate(2009, 12, 31));
+        QCOMPARE(r[0][4].toString(), QStringLiteral("SÃO JOÃO"));
+        QCOMPARE(r[0][5].toString(), QStringLiteral("linha 1\nlinha 2"));
+    }
+
+    // No rows: nothing inserted, success, the file archived. A second restore the same day finds
+    // the archive name taken and leaves its file where it is.
+    void arquivoVazio()
+    {
+        AmbienteManutencao amb;
+        const QString arquivo = teste::CriarBancoAnterior(amb.Caminho(QStringLiteral("VAZIO.FDB")), {});
+        teste::ProgressoGravado progresso;
+        QVERIFY(ImportarDados(arquivo, &progresso));
+        QCOMPARE(progresso.total, 0);
+        QCOMPARE(amb.Contar(QStringLiteral("TB_EMPRESA")), 0);
+        QVERIFY(Insercoes(teste::LinhasLogHoje()).isEmpty());
+        QVERIFY(!QFileInfo::exists(arquivo));
+        QVERIFY(QFileInfo(amb.Arquivado(QStringLiteral("TAVU_BKP"))).isFile());
+
+        const QString segundo = teste::CriarBancoAnterior(amb.Caminho(QStringLiteral("SEGUNDO.FDB")), {});
+        QVERIFY(ImportarDados(segundo));
+        QVERIFY(QFileInfo::exists(segundo));
+    }
+
+    // A statement refused in the middle of the list: nothing of the file reaches the database,
+    // the refused statement is logged, the file stays where it was.
+    void falhaNoMeioNaoDeixaNada()
+    {
+        AmbienteManutencao amb;
+        teste::BancoAnterior b;
+        b.estrutura = QStringLiteral("1.0.0");
+        b.empresas = 3;
+        const QString arquivo = teste::CriarBancoAnterior(amb.Caminho(QStringLiteral("ANTIGO.FDB")), b);
+        // An empty street keeps the column nullable in the file, and the current database refuses it.
+        teste::ExecutarIsql(arquivo, QStringLiteral("UPDATE TB_EMPRESA SET DS_LOGRADOURO = NULL WHERE ID_EMPRESA = 2;"));
+
+        TImportacaoDados imp;
+        QVERIFY(!imp.Executar(arquivo));
+        for (const char *t : {"TB_EMPRESA", "TB_EMPRESA_ATUACAO", "TB_EMPRESA_CNAE", "TB_PROPRIETARIO"})
+            QCOMPARE(amb.Contar(QLatin1String(t)), 0);
+        QVERIFY(QFileInfo::exists(arquivo));
+
+        const QString recusada = imp.Sentencas().value(1);
+        QVERIFY(recusada.contains(QLatin1String("INSERT INTO TB_EMPRESA ")));
+        const QStringList linhas = teste::LinhasLogHoje();
+        const QString prefixo = QStringLiteral("Erro durante a executação do SQL '") + recusada +
+                                QStringLiteral("' (tbImportarClick) --- Erro: ");
+        QVERIFY2(std::any_of(linhas.begin(), linhas.end(), [&](const QString &l) { return l.startsWith(prefixo); }),
+                 qPrintable(linhas.join('\n').right(2000)));
+
+        // The module connection is usable afterwards (no transaction left behind).
+        QVERIFY(!amb.modulo->scModulo->InTransaction());
+    }
+
+    // The installation file's name, in any case and any folder, archives it as an installation file,
+    // replacing an archive of the same day.
+    void arquivoDeInstalacaoEmOutraPasta()
+    {
+        AmbienteManutencao amb;
+        QDir(amb.Pasta()).mkpath(QStringLiteral("outra"));
+        QDir(amb.Pasta()).mkpath(QStringLiteral("Logs"));
+        QFile velho(amb.Arquivado(QStringLiteral("TAVU_INST")));
+        QVERIFY(velho.open(QIODevice::WriteOnly));
+        velho.write("velho");
+        velho.close();
+
+        teste::BancoAnterior b;
+        b.empresas = 2;
+        const QString arquivo = teste::CriarBancoAnterior(amb.Caminho(QStringLiteral("outra/tavu_inst.fdb")), b);
+        QVERIFY(ImportarDados(arquivo));
+        QCOMPARE(amb.Contar(QStringLiteral("TB_EMPRESA")), 2);
+        QVERIFY(!QFileInfo::exists(arquivo));
+        QVERIFY(QFileInfo(amb.Arquivado(QStringLiteral("TAVU_INST"))).size() > 1000);
+        QVERIFY(!QFileInfo::exists(amb.Arquivado(QStringLiteral("TAVU_BKP"))));
+        QVERIFY(teste::LinhasLogHoje().contains(
+            QStringLiteral("Banco de Dados da versão anterior foi importado com sucesso (TdfmPrincipal.FormCreate)")));
+    }
+
+    // A file that cannot be opened, or one without the module row, is an error for the caller;
+    // the progress is hidden all the same.
+    void arquivoQueNaoEBanco()
+    {
+        AmbienteManutencao amb;
+        QFile lixo(amb.Caminho(QStringLiteral("LIXO.FDB")));
+        QVERIFY(lixo.open(QIODevice::WriteOnly));
+        lixo.write(QByteArray(4096, 'x'));
+        lixo.close();
+        teste::ProgressoGravado progresso;
+        QVERIFY_THROWS_EXCEPTION(ErroBanco, ImportarDados(lixo.fileName(), &progresso));
+        QVERIFY(!progresso.visivel);
+
+        const QString semModulo = teste::CriarBancoAnterior(amb.Caminho(QStringLiteral("SEM.FDB")), {});
+        teste::ExecutarIsql(semModulo, QStringLiteral("DELETE FROM TB_MODULO;"));
+        QVERIFY_THROWS_EXCEPTION(ErroBanco, ImportarDados(semModulo, &progresso));
+        QVERIFY(QFileInfo::exists(semModulo));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestImportacao)
+#include "test_Importacao.moc"
