@@ -1,6 +1,7 @@
 #include "session/ArteTavu.h"
 
 #include <QFont>
+#include <QHash>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -428,14 +429,23 @@ QFont Fonte(qreal pixels, int peso, bool condensada = false)
 QColor CorPrincipal() { return kAzul; }
 QColor CorDestaque() { return kVerde; }
 
+// Drawn once per run: every window shares the same icons.
 QIcon IconeBarra(int indice)
 {
-    return Icone([indice](QPainter &p) { DesenharBarra(p, indice); });
+    static QHash<int, QIcon> cache;
+    auto it = cache.find(indice);
+    if (it == cache.end())
+        it = cache.insert(indice, Icone([indice](QPainter &p) { DesenharBarra(p, indice); }));
+    return *it;
 }
 
 QIcon IconeMenu(int indice)
 {
-    return Icone([indice](QPainter &p) { DesenharMenu(p, indice); });
+    static QHash<int, QIcon> cache;
+    auto it = cache.find(indice);
+    if (it == cache.end())
+        it = cache.insert(indice, Icone([indice](QPainter &p) { DesenharMenu(p, indice); }));
+    return *it;
 }
 
 QPixmap Emblema(int lado, qreal escalaTela)

@@ -107,10 +107,12 @@ private slots:
     {
         ui::RegistrarClasse<TTelaFicticia<kLista>>(QString::fromLatin1(kLista));
         g_aberturas.clear();
-        // The delivered screen rows of the toolbar codes.
+        // The delivered screen rows of the toolbar codes, in one transaction (one commit).
+        m_dm->scGeral->StartTransaction();
         for (int menu : {11, 14, 17, 19, 20, 22})
             Tela(menu, QStringLiteral("dfmCnsTAVU"));
         Tela(15, QStringLiteral("<FECHAR>"));
+        m_dm->scGeral->Commit();
     }
 
     void cleanupTestCase()
