@@ -175,8 +175,7 @@ private slots:
             TemPermissao(QStringLiteral("X"));
             QFAIL("an unknown right was answered");
         } catch (const Erro &e) {
-            // The data layer names the data set first, as the toolkit does ("qrAux: Field ...").
-            QVERIFY2(e.Mensagem().endsWith(QStringLiteral("Field 'X' not found")), qPrintable(e.Mensagem()));
+            QCOMPARE(e.Mensagem(), QStringLiteral("Field 'X' not found"));
         }
         // Without a row there is no field to miss.
         Sessao(2, 17);
