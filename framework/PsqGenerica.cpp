@@ -126,13 +126,13 @@ Tdfm_psq_Generica::Tdfm_psq_Generica(QWidget *parent) : QDialog(parent)
 
     cxGrid1 = new ui::TDBGrid(this);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    cxGrid1->SetSomenteLeitura(true);
-    cxGrid1->SetPesquisaIncremental(true);
-    cxGrid1->SetRodape(true);
-    cxGrid1->AdicionarColuna(QStringLiteral("CODIGO"), QStringLiteral("Código"), 110);
-    cxGrid1->AdicionarColuna(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), 480);
+    cxGrid1->SetBuscaIncremental(true);
+    cxGrid1->SetRodapeVisivel(true);
+    cxGrid1->SetColunasMoveis(false);
+    cxGrid1->AdicionarColuna(QStringLiteral("CODIGO"), QStringLiteral("Código"), true, 110);
+    cxGrid1->AdicionarColuna(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), true, 480);
     cxGrid1->SetDataSource(dsTabela);
-    cxGrid1->installEventFilter(this);
+    cxGrid1->Vista()->installEventFilter(this);
     layout->addWidget(cxGrid1, 1);
     setFocusProxy(cxGrid1);
 
@@ -176,9 +176,11 @@ bool Tdfm_psq_Generica::tvDadosKeyDown(int tecla)
 
 bool Tdfm_psq_Generica::eventFilter(QObject *objeto, QEvent *evento)
 {
-    if (objeto == cxGrid1 && evento->type() == QEvent::KeyPress) {
+    if (objeto == cxGrid1->Vista() && evento->type() == QEvent::KeyPress) {
         auto *tecla = static_cast<QKeyEvent *>(evento);
-        if (tecla->modifiers() == Qt::NoModifier || tecla->modifiers() == Qt::KeypadModifier)
+        // Esc first ends an incremental search in progress, as the grid does it.
+        const bool buscando = tecla->key() == Qt::Key_Escape && !cxGrid1->TextoBusca().isEmpty();
+        if (!buscando && (tecla->modifiers() == Qt::NoModifier || tecla->modifiers() == Qt::KeypadModifier))
             if (tvDadosKeyDown(tecla->key()))
                 return true;
     }

@@ -343,6 +343,10 @@ bool TdfmSuperClasseCadastro::Gravar()
     bool resultado = ValidarCampos();
     if (resultado) {
         resultado = GravarRegistro(cdDados->FieldByName(m_keyField), false, m_nomeFormMenu);
+        // A row the database refused stays in the change log (the user has been told why):
+        // the record is not saved, whatever the helper says.
+        if (resultado && cdDados->ChangeCount() > 0)
+            resultado = false;
         if (resultado)
             m_ocorreuManutencao = true;
     }
@@ -637,6 +641,16 @@ void TdfmSuperClasseCadastro::AnexarConsulta(db::TSQLQuery *consulta)
 void TdfmSuperClasseCadastro::AnexarCliente(db::TClientDataSet *cliente)
 {
     cliente->AfterOpen = [this](db::TDataSet *ds) { cdDadosAfterOpen(ds); };
+    cliente->OnReconcileError = [this](db::TClientDataSet *cd, const db::EReconcileError &e, db::TUpdateKind,
+                                       db::TReconcileAction &acao) { cdDadosReconcileError(cd, e, acao); };
+}
+
+void TdfmSuperClasseCadastro::cdDadosReconcileError(db::TClientDataSet *, const db::EReconcileError &erro,
+                                                    db::TReconcileAction &acao)
+{
+    ui::MostrarMensagem(QStringLiteral("O registro não foi gravado.\r\n") + erro.Mensagem(),
+                        QStringLiteral("Atenção"), Icone::Erro);
+    acao = db::raAbort;
 }
 
 void TdfmSuperClasseCadastro::AnexarFonte(db::TDataSource *fonte)

@@ -11,7 +11,10 @@ class QMenuBar;
 class QToolButton;
 class QVBoxLayout;
 
+#include "platform/db/TiposDB.h"
+
 namespace tavu::db {
+class EReconcileError;
 class TDataSet;
 class TDataSetProvider;
 class TClientDataSet;
@@ -107,8 +110,13 @@ public:
     void qrDadosAfterOpen(db::TDataSet *dataSet);
     void cdDadosAfterOpen(db::TDataSet *dataSet);
     void dsDadosDataChange(db::TDataSource *fonte, db::TField *campo);
+    // A change the database refused while applying: the user is told why and the apply stops; the
+    // change stays in the change log, so the save that applied it is not taken as done.
+    virtual void cdDadosReconcileError(db::TClientDataSet *cliente, const db::EReconcileError &erro,
+                                       db::TReconcileAction &acao);
     void AnexarConsulta(db::TSQLQuery *consulta);        // qrDadosAfterOpen on its after-open
-    void AnexarCliente(db::TClientDataSet *cliente);     // cdDadosAfterOpen on its after-open
+    // cdDadosAfterOpen on its after-open, cdDadosReconcileError on its reconcile event
+    void AnexarCliente(db::TClientDataSet *cliente);
     void AnexarFonte(db::TDataSource *fonte);            // dsDadosDataChange on its data change
 
     // --- event handlers (a derived editor may replace them and call these) ---------------------------

@@ -53,9 +53,8 @@ TdfmSuperClasseConsulta::TdfmSuperClasseConsulta(QWidget *parent) : QDialog(pare
     cxGrid1 = new ui::TDBGrid(this);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
     tvDados = cxGrid1;
-    cxGrid1->SetSomenteLeitura(true);
-    cxGrid1->SetPesquisaIncremental(true);
-    cxGrid1->SetRodape(true);
+    cxGrid1->SetBuscaIncremental(true);
+    cxGrid1->SetRodapeVisivel(true);
     cxGrid1->SetDataSource(dsconsulta);
     layout->addWidget(cxGrid1, 1);
 

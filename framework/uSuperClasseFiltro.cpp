@@ -72,6 +72,17 @@ TdfmSuperClasseFiltro::TdfmSuperClasseFiltro(QWidget *parent) : QDialog(parent)
 
 TdfmSuperClasseFiltro::~TdfmSuperClasseFiltro() = default;
 
+void TdfmSuperClasseFiltro::showEvent(QShowEvent *evento)
+{
+    QDialog::showEvent(evento);
+    QWidget *ultimo = nullptr;
+    for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+        if (w != SpeedButton1 && w->window() == this && (w->focusPolicy() & Qt::TabFocus))
+            ultimo = w;
+    if (ultimo && pnlPedido->isAncestorOf(ultimo))
+        setTabOrder(ultimo, SpeedButton1);
+}
+
 bool TdfmSuperClasseFiltro::PrepararFiltro()
 {
     QueryFiltro->Close();

@@ -57,6 +57,10 @@ public:
     // "&Pesquisar" button.
     QGridLayout *LayoutCriterios() const { return m_criterios; }
 
+protected:
+    // Puts "&Pesquisar" after the criteria in the Tab order, so the criteria are numbered from 0.
+    void showEvent(QShowEvent *evento) override;
+
 private:
     QPointer<QWidget> m_ownerPesquisa;
     QGridLayout *m_criterios = nullptr;

@@ -280,9 +280,8 @@ TdfmSuperClassePesquisar::TdfmSuperClassePesquisar(QWidget *parent) : QDialog(pa
     cxGrid1 = new ui::TDBGrid(Panel3);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
     tvDados = cxGrid1;
-    cxGrid1->SetSomenteLeitura(true);
-    cxGrid1->SetPesquisaIncremental(true);
-    cxGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    cxGrid1->SetBuscaIncremental(true);
+    cxGrid1->Vista()->setContextMenuPolicy(Qt::CustomContextMenu);
     principal->addWidget(cxGrid1, 1);
 
     divisor->addWidget(Panel1);
@@ -299,8 +298,8 @@ TdfmSuperClassePesquisar::TdfmSuperClassePesquisar(QWidget *parent) : QDialog(pa
     mpExcluir->setObjectName(QStringLiteral("mpExcluir"));
     mpAbrir = mpGrid->addAction(arte::IconeBarra(arte::ibAbrir), QStringLiteral("Abrir"));
     mpAbrir->setObjectName(QStringLiteral("mpAbrir"));
-    connect(cxGrid1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &p) { mpGrid->popup(cxGrid1->viewport()->mapToGlobal(p)); });
+    connect(cxGrid1->Vista(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { mpGrid->popup(cxGrid1->Vista()->viewport()->mapToGlobal(p)); });
 
     cpRelatorios = new report::ImpressoraGrade(this);
     cpRelatorios->setObjectName(QStringLiteral("cpRelatorios"));
@@ -338,7 +337,7 @@ TdfmSuperClassePesquisar::TdfmSuperClassePesquisar(QWidget *parent) : QDialog(pa
     setTabOrder(tbPesquisar, tbImprimir);
     setTabOrder(tbImprimir, tbAtualizar);
     setTabOrder(tbAtualizar, ToolButton4);
-    setTabOrder(ToolButton4, cxGrid1);
+    setTabOrder(ToolButton4, cxGrid1->Vista());
 
     FormCreate();
 }
@@ -575,7 +574,7 @@ bool TdfmSuperClassePesquisar::Excluir()
     const bool resultado = editor->ExcluirPorChave();
     if (resultado) {
         OcorreuExclusao = true;
-        cxGrid1->viewport()->update();
+        cxGrid1->Vista()->viewport()->update();
         m_clientMaster->Close();
         m_clientMaster->Open();
     }
@@ -586,7 +585,7 @@ void TdfmSuperClassePesquisar::sbNovoClick() { Novo(); }
 
 void TdfmSuperClassePesquisar::mpAbrirClick()
 {
-    if (cxGrid1->LinhasVisiveis() > 0 && !FormCadastro.isEmpty())
+    if (cxGrid1->RowCount() > 0 && !FormCadastro.isEmpty())
         AbrirCadastro(QLatin1Char('C'));
 }
 
@@ -680,7 +679,7 @@ void TdfmSuperClassePesquisar::sbPesquisarClick() { Pesquisar(); }
 
 bool TdfmSuperClassePesquisar::Imprimir()
 {
-    db::TDataSet *dados = cxGrid1->DataSet();
+    db::TDataSet *dados = cxGrid1->DataSource() ? cxGrid1->DataSource()->DataSet() : nullptr;
     if (dados && dados->Active() && dados->RecordCount() > 0) {
         cpRelatorios->Visualizar(this);
         return true;
@@ -694,7 +693,7 @@ void TdfmSuperClassePesquisar::sbImprimirClick() { Imprimir(); }
 
 report::LinkGrade *TdfmSuperClassePesquisar::CriarLinkGrade()
 {
-    auto link = std::make_shared<report::LinkGrade>(cxGrid1);
+    auto link = std::make_shared<report::LinkGrade>(cxGrid1->Vista());
     link->titulo = m_descricao;
     link->AoDesenharCabecalho = [this](report::LinkGrade &l, QPainter &p, int indice, const QRectF &r, int num,
                                        int den) { cpRelatoriosCustomDrawPageHeader(l, p, indice, r, num, den); };

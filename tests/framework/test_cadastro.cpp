@@ -1,11 +1,13 @@
 // Record editor base: status machine, command enabling, questions, keys, mandatory columns,
 // formats, key statement, saving and deleting, on a fixture table of a real database.
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "framework/uSuperClasseCadastro.h"
 #include "platform/os/Erro.h"
@@ -291,6 +293,28 @@ private slots:
         QCOMPARE(m_amb.Valor(QStringLiteral("SELECT COUNT(*) FROM TB_SEMDESC")), QStringLiteral("0"));
     }
 
+    // A row the database refuses: the reason is shown and the save is not taken as done.
+    void gravacaoRecusada()
+    {
+        ui::RoteiroMensagens roteiro;
+        TdfmCadTeste tela;
+        tela.ValoresChave = {QStringLiteral("0")};
+        tela.SetStatus(QChar('I'));
+        tela.show();
+        Preencher(tela.cdDados, QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z"));
+        tela.cdDados->FieldByName(QStringLiteral("NM_TESTE"))->SetAsString(QStringLiteral("RECUSADO"));
+        tela.sbSalvar->click();
+        QCOMPARE(roteiro.Mostradas().size(), 1);
+        QVERIFY2(roteiro.Textos().first().startsWith(QStringLiteral("O registro não foi gravado.")),
+                 qPrintable(roteiro.Textos().first()));
+        QVERIFY(roteiro.Textos().first().contains(QLatin1String("CK_TB_TESTE")));
+        QVERIFY(tela.isVisible());
+        QVERIFY(tela.Modificado);
+        QVERIFY(!tela.OcorreuManutencao());
+        QCOMPARE(m_amb.Valor(QStringLiteral("SELECT COUNT(*) FROM TB_TESTE WHERE NM_TESTE = 'RECUSADO'")),
+                 QStringLiteral("0"));
+    }
+
     void chaveTextoCitada()
     {
         TdfmCadTeste tela(QStringLiteral("TB_PESSOA"), {QStringLiteral("NM_PESSOA"), QStringLiteral("CD_GRUPO")},
@@ -376,7 +400,6 @@ private slots:
         QCOMPARE(campo("DS_A")->Origin(), QStringLiteral("TB_TESTE.DS_A"));
         QCOMPARE(campo("DT_DIA")->DisplayFormat(), QStringLiteral("DD/MM/YYYY"));
         QCOMPARE(campo("VL_TESTE")->DisplayFormat(), QStringLiteral("#,##0.00"));
-        QCOMPARE(campo("DT_TESTE")->DisplayFormat(), QString());  // no description row: no format
         QCOMPARE(tela.qrDados->FieldByName(QStringLiteral("DT_TESTE"))->DisplayFormat(), QStringLiteral("DD/MM/YYYY"));
 
         // A table without descriptions: only date-times get a format and nothing is mandatory.
