@@ -50,7 +50,9 @@ QToolButton *CriarBotao(QWidget *pai, const char *nome, const QString &texto, co
     b->setIconSize(estilo == Qt::ToolButtonTextUnderIcon ? QSize(28, 28) : QSize(20, 20));
     b->setToolButtonStyle(estilo);
     b->setAutoRaise(true);
-    b->setFocusPolicy(Qt::TabFocus);
+    // Speed buttons stay out of the Tab order (their Alt accelerators reach them), so Tab walks
+    // the screen's own fields.
+    b->setFocusPolicy(Qt::NoFocus);
     b->setMinimumWidth(estilo == Qt::ToolButtonTextUnderIcon ? 64 : 78);
     return b;
 }

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QFrame>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -132,6 +133,7 @@ Tdfm_psq_Generica::Tdfm_psq_Generica(QWidget *parent) : QDialog(parent)
     cxGrid1->AdicionarColuna(QStringLiteral("CODIGO"), QStringLiteral("Código"), true, 110);
     cxGrid1->AdicionarColuna(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), true, 480);
     cxGrid1->SetDataSource(dsTabela);
+    cxGrid1->Vista()->horizontalHeader()->setStretchLastSection(true);
     cxGrid1->Vista()->installEventFilter(this);
     layout->addWidget(cxGrid1, 1);
     setFocusProxy(cxGrid1);

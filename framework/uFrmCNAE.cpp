@@ -101,6 +101,8 @@ TfrmCNAE::TfrmCNAE(QWidget *parent) : TFrame(parent)
     edDescricao = new QLineEdit(this);
     edDescricao->setObjectName(QStringLiteral("edDescricao"));
     edDescricao->setEnabled(false);
+    // Disabled, yet it must stay readable.
+    edDescricao->setStyleSheet(QStringLiteral("QLineEdit:disabled { color: #1f2933; background: #f3f5f8; }"));
     edDescricao->setMinimumWidth(409);
     edDescricao->setFocusPolicy(Qt::NoFocus);
 

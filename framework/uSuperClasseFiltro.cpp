@@ -60,6 +60,7 @@ TdfmSuperClasseFiltro::TdfmSuperClasseFiltro(QWidget *parent) : QDialog(parent)
     SpeedButton1 = estilo::CriarBotao(pnlPedido, "SpeedButton1", QStringLiteral("&Pesquisar"),
                                       QStringLiteral("Pesquisar"), arte::IconeBarra(arte::ibPesquisar));
     SpeedButton1->setAutoRaise(false);
+    SpeedButton1->setFocusPolicy(Qt::StrongFocus);  // reached with Tab after the criteria
     SpeedButton1->setMinimumWidth(110);
     rodape->addWidget(SpeedButton1);
     pedido->addLayout(rodape);

@@ -158,7 +158,8 @@ TdfmSuperClassePesquisar::TdfmSuperClassePesquisar(QWidget *parent) : QDialog(pa
     Panel2->setObjectName(QStringLiteral("Panel2"));
     Panel2->setFixedHeight(46);
     Panel2->setStyleSheet(QStringLiteral("QFrame#Panel2 { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, "
-                                         "stop:0 #1d3557, stop:1 #7f9cc8); }"));
+                                         "stop:0 #ffffff, stop:0.5 #eef3f9, stop:1 #c9d7ea); "
+                                         "border-bottom: 1px solid #c8d2de; }"));
     auto *faixa = new QHBoxLayout(Panel2);
     faixa->setContentsMargins(10, 3, 10, 3);
     Image1 = new QLabel(Panel2);
@@ -330,14 +331,6 @@ TdfmSuperClassePesquisar::TdfmSuperClassePesquisar(QWidget *parent) : QDialog(pa
     ligar(sbSair, &QToolButton::clicked, &TdfmSuperClassePesquisar::sbSairClick);
     ligar(SpeedButton1, &QToolButton::clicked, &TdfmSuperClassePesquisar::sbSairClick);
     ligar(Sair1, &QAction::triggered, &TdfmSuperClassePesquisar::sbSairClick);
-
-    // Tab order: tool bar, then the grid.
-    setTabOrder(tbNovo, tbExcluir);
-    setTabOrder(tbExcluir, tbPesquisar);
-    setTabOrder(tbPesquisar, tbImprimir);
-    setTabOrder(tbImprimir, tbAtualizar);
-    setTabOrder(tbAtualizar, ToolButton4);
-    setTabOrder(ToolButton4, cxGrid1->Vista());
 
     FormCreate();
 }

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QTableView>
+#include <algorithm>
 
 namespace tavu::report {
 
@@ -69,10 +70,14 @@ Instantaneo Fotografar(QTableView *grade, qreal larguraUtil)
 void DesenharCelulas(QPainter &p, const QRectF &area, const Escala &e, const std::vector<Coluna> &cols,
                      const QStringList &textos, const QFont &fonte, bool cabecalho, bool zebra)
 {
+    qreal largura = 0;
+    for (const Coluna &c : cols)
+        largura += e.Dispositivo(c.larguraMm);
+    const QRectF faixa(area.left(), area.top(), std::min(largura, area.width()), area.height());
     if (cabecalho)
-        p.fillRect(area, QColor(220, 226, 236));
+        p.fillRect(faixa, QColor(220, 226, 236));
     else if (zebra)
-        p.fillRect(area, QColor(244, 246, 250));
+        p.fillRect(faixa, QColor(244, 246, 250));
     p.setFont(fonte);
     QFontMetricsF fm(fonte, p.device());
     qreal x = area.left();

@@ -1,11 +1,13 @@
 // List base and filter base: editor hand-over, empty-list messages, reloads, printing, the
 // criteria panel and the filter dialog's buttons, on a fixture table of a real database.
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QProcess>
 #include <QTest>
 
 #include "framework/TelasFramework.h"
+#include "framework/uSuperClasseConsulta.h"
 #include "platform/report/ImpressaoGrade.h"
 #include "platform/sheet/Visualizador.h"
 #include "platform/ui/Mensagens.h"
@@ -19,6 +21,25 @@ using namespace tavu::teste;
 using tavu::ui::Botao;
 
 namespace {
+
+// A consult screen as a derived one writes it.
+class TdfmConsultaTeste : public TdfmSuperClasseConsulta
+{
+public:
+    explicit TdfmConsultaTeste(QString sql) : m_sql(std::move(sql))
+    {
+        qrconsulta->SetSQLConnection(DMModulo()->scModulo);
+        DescricaoConsulta = QStringLiteral(" Consulta de testes");
+    }
+    bool MontarConsulta() override
+    {
+        qrconsulta->SetSQL(m_sql);
+        return true;
+    }
+
+private:
+    QString m_sql;
+};
 
 QString TextoPdf(const QString &arquivo)
 {
@@ -342,6 +363,38 @@ private slots:
         QCOMPARE(lista.cursorNaAbertura, int(Qt::WaitCursor));
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY(roteiro.Mostradas().isEmpty());
+    }
+
+    void exportar()
+    {
+        ui::RoteiroMensagens roteiro;
+        sheet::RoteiroVisualizador visualizador;
+        TdfmCnsTeste lista;
+        lista.show();
+        lista.ToolButton4->click();
+        QVERIFY(roteiro.Mostradas().isEmpty());
+        QCOMPARE(visualizador.Abertos().size(), 1);
+        QVERIFY(QFile::exists(visualizador.Abertos().first()));
+        QFile::remove(visualizador.Abertos().first());
+    }
+
+    void consulta()
+    {
+        ui::RoteiroMensagens roteiro;
+        TdfmConsultaTeste tela(QStringLiteral("SELECT ID_TESTE, DT_TESTE FROM TB_TESTE ORDER BY ID_TESTE"));
+        tela.show();
+        QVERIFY(tela.qrconsulta->Active());
+        QCOMPARE(tela.qrconsulta->FieldByName(QStringLiteral("DT_TESTE"))->DisplayText(), QStringLiteral("05/03/2024"));
+        QCOMPARE(tela.pnlEstado->text(), QStringLiteral(" Consulta de testes"));
+        QVERIFY(tela.cxGrid1->RowCount() >= 3);
+        tela.btnSair->click();
+        QVERIFY(!tela.isVisible());
+        QVERIFY(roteiro.Mostradas().isEmpty());
+
+        TdfmConsultaTeste errada(QStringLiteral("SELECT * FROM TB_NAO_EXISTE"));
+        errada.show();
+        QCOMPARE(roteiro.Mostradas().size(), 1);
+        QCOMPARE(roteiro.Mostradas().first().icone, ui::Icone::Erro);
     }
 
     // A statement the database refuses: the error reaches the user, the dialog stays open and the
