@@ -630,7 +630,9 @@ void TDBGrid::AjustarLarguras()
             caracteres = std::clamp(f->Size(), 4, 40);
         else if (f->DataType() == db::ftMemo)
             caracteres = 40;
-        const int largura = std::max(fm.horizontalAdvance(Titulo(c)) + 28, caracteres * fm.averageCharWidth() + 12);
+        // Digits are wider than the average character: size the column for digits.
+        const int largura = std::max(fm.horizontalAdvance(Titulo(c)) + 28,
+                                     fm.horizontalAdvance(QString(caracteres, QLatin1Char('0'))) + 14);
         cab->resizeSection(c, std::clamp(largura, 50, 320));
         m_larguraAjustada[c] = true;
     }

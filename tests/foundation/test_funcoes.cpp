@@ -39,6 +39,7 @@ private slots:
     void formatarDatas();
     void exportarExcel();
     void exportarExcelErros();
+    void exportarListaLonga();
 };
 
 void TestFuncoes::validarCNPJCPF_data()
@@ -290,6 +291,25 @@ void TestFuncoes::exportarExcelErros()
             QFile::remove(semAplicativo.Abertos().first());
         }
     }
+}
+
+void TestFuncoes::exportarListaLonga()
+{
+    // Past the size where the progress window appears and events are handled between batches.
+    sheet::RoteiroVisualizador visualizador;
+    ListaEmpresas l;
+    l.dados.DisableControls();
+    for (int i = 0; i < 3000; ++i)
+        l.dados.AppendRecord({100 + i, QStringLiteral("EMPRESA %1").arg(i, 4, 10, QLatin1Char('0')), QVariant(), QVariant()});
+    l.dados.EnableControls();
+    l.grade.Ordenar(3, Qt::DescendingOrder);
+    QCOMPARE(l.grade.RowCount(), 3004);
+    const QString arquivo = ExportarExcel(QStringLiteral("Longa"), QStringLiteral("T"), QString(), &l.grade, &l.dados);
+    const QList<QStringList> linhas = LeitorXlsx(arquivo).Linhas(4, 4);
+    QCOMPARE(linhas.size(), 3004);
+    QCOMPARE(linhas.first(), (QStringList{"EMPRESA 2999", "", "", "3099"}));
+    QCOMPARE(linhas.last(), (QStringList{"PADARIA SÃO JOÃO", "31/01/2009", "70.040-010", "7"}));
+    QFile::remove(arquivo);
 }
 
 QTEST_MAIN(TestFuncoes)
