@@ -7,6 +7,8 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QAbstractTextDocumentLayout>
+#include <QTextDocument>
 #include <QTimer>
 #include <algorithm>
 
@@ -101,11 +103,35 @@ Banda &Banda::Livre(tavu::report::Desenho desenho)
     return *this;
 }
 
+namespace {
+
+// Fully justified text needs a text layout; QPainter::drawText does not justify.
+std::unique_ptr<QTextDocument> DocumentoJustificado(const QString &texto, const QFont &fonte, qreal largura,
+                                                   QPaintDevice *disp)
+{
+    auto doc = std::make_unique<QTextDocument>();
+    doc->documentLayout()->setPaintDevice(disp);
+    doc->setDocumentMargin(0);
+    doc->setDefaultFont(fonte);
+    QTextOption opcao(Qt::AlignJustify);
+    opcao.setWrapMode(QTextOption::WordWrap);
+    doc->setDefaultTextOption(opcao);
+    doc->setPlainText(texto);
+    doc->setTextWidth(largura);
+    return doc;
+}
+
+}  // namespace
+
 qreal Banda::CrescimentoMemo(const Elemento &el, QPagedPaintDevice &disp, const Escala &e, const Contexto &c) const
 {
     const QString texto = el.texto ? el.texto(c) : QString();
     if (texto.isEmpty())
         return 0;
+    if (el.alinhamento & Qt::AlignJustify) {
+        auto doc = DocumentoJustificado(texto, el.fonte, e.Dispositivo(el.mm.width()), &disp);
+        return std::max<qreal>(0, doc->size().height() / e.pontosPorMm - el.mm.height());
+    }
     QFontMetricsF fm(el.fonte, &disp);
     const QRectF medida = fm.boundingRect(QRectF(0, 0, e.Dispositivo(el.mm.width()), 1e9),
                                           el.alinhamento | Qt::TextWordWrap, texto);
@@ -188,7 +214,13 @@ void Banda::Pintar(QPainter &p, const QRectF &areaMm, const Escala &e, const Con
             p.setPen(el.caneta.color());
             const QString texto = el.texto ? el.texto(c) : QString();
             const QRectF rd = e.Dispositivo(r);
-            if (el.tipo == Elemento::Tipo::Texto && !(el.alinhamento & Qt::TextWordWrap)) {
+            if (el.tipo == Elemento::Tipo::Memo && (el.alinhamento & Qt::AlignJustify) && !texto.isEmpty()) {
+                auto doc = DocumentoJustificado(texto, el.fonte, rd.width(), disp);
+                p.translate(rd.topLeft());
+                QAbstractTextDocumentLayout::PaintContext ctx;
+                ctx.palette.setColor(QPalette::Text, el.caneta.color());
+                doc->documentLayout()->draw(&p, ctx);
+            } else if (el.tipo == Elemento::Tipo::Texto && !(el.alinhamento & Qt::TextWordWrap)) {
                 // One line: elide rather than spill over the neighbour.
                 QFontMetricsF fm(el.fonte, disp);
                 p.drawText(rd, el.alinhamento, fm.elidedText(texto, Qt::ElideRight, rd.width() + 1));

@@ -73,6 +73,7 @@ public:
     Banda &Texto(const QRectF &mm, TextoDinamico texto, const QFont &fonte,
                  int alinhamento = Qt::AlignLeft | Qt::AlignVCenter);
     // A word-wrapped text that grows downward with its contents; elements below it move down with it.
+    // Qt::AlignJustify in `alinhamento` justifies it fully.
     Banda &Memo(const QRectF &mm, TextoDinamico texto, const QFont &fonte,
                 int alinhamento = Qt::AlignLeft | Qt::AlignTop);
     Banda &Linha(const QPointF &deMm, const QPointF &ateMm, const QPen &caneta = QPen(Qt::black, 0));

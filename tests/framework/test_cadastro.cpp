@@ -153,6 +153,23 @@ private slots:
         QVERIFY(roteiro.Mostradas().isEmpty());
     }
 
+    // Alt+A belongs to both "&Arquivo" and "&Alterar": the button wins while it is enabled.
+    void aceleradores()
+    {
+        ui::RoteiroMensagens roteiro;
+        TdfmCadTeste tela;
+        tela.ValoresChave = {QStringLiteral("1")};
+        tela.SetStatus(QChar('C'));
+        tela.show();
+        tela.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        QTest::keyClick(&tela, Qt::Key_A, Qt::AltModifier);
+        QTRY_COMPARE(tela.Status(), QChar('A'));
+        QTest::keyClick(&tela, Qt::Key_S, Qt::AltModifier);  // "&Sair": nothing changed, it closes
+        QTRY_VERIFY(!tela.isVisible());
+        QVERIFY(roteiro.Mostradas().isEmpty());
+    }
+
     void sairDeNovoRegistro_data()
     {
         QTest::addColumn<Botao>("resposta");

@@ -106,6 +106,21 @@ private slots:
         QVERIFY(p2.lastIndexOf(QLatin1String("palavra")) < p2.indexOf(QLatin1String("DEPOIS DO MEMO")));
     }
 
+    // A justified memo grows like any other and keeps every word.
+    void memoJustificado()
+    {
+        Relatorio r;
+        const QString texto = QStringLiteral("Declaro serem verdadeiras as informações prestadas. ").repeated(12);
+        Banda &b = r.NovaParte().Detalhe(5);
+        b.Memo(QRectF(0, 0, 120, 5), [texto](const Contexto &) { return texto; }, Fonte(10), Qt::AlignJustify);
+        b.Texto(QRectF(0, 6, 100, 5), QStringLiteral("FIM DO TEXTO"), Fonte(10));
+        const QString pdf = m_dir.filePath(QStringLiteral("j.pdf"));
+        QCOMPARE(r.GerarPdf(pdf), 1);
+        const QString t = TextoPdf(pdf).simplified();
+        QCOMPARE(t.count(QStringLiteral("verdadeiras")), 12);
+        QVERIFY(t.lastIndexOf(QStringLiteral("prestadas")) < t.indexOf(QLatin1String("FIM DO TEXTO")));
+    }
+
     void arquivoInvalido()
     {
         Relatorio r;
