@@ -88,4 +88,38 @@ void EscreverLog(const QString &mensagem)
                          .arg(QDir::toNativeSeparators(arquivo.fileName()), erro));
 }
 
+void EscreverLogLinhas(const QStringList &mensagens)
+{
+    if (mensagens.isEmpty())
+        return;
+    const QString pasta = PastaLogs();
+    const QFileInfo infoPasta(pasta);
+    if (!infoPasta.isDir()) {
+        if (infoPasta.exists() || !QDir().mkdir(pasta))
+            throw ErroES(QStringLiteral("Não foi possível criar a pasta de log %1.").arg(QDir::toNativeSeparators(pasta)));
+    }
+
+    const QDateTime agora = Agora();
+    const QString carimbo = QStringLiteral(" --- ") + agora.time().toString(QStringLiteral("HH:mm:ss"));
+    QByteArray bytes;
+    for (const QString &mensagem : mensagens) {
+        QString linha = SemSenhas(mensagem);
+        if (!linha.isEmpty())
+            linha += carimbo;
+        bytes += ParaWin1252(linha);
+        bytes += QByteArrayLiteral("\r\n");
+    }
+
+    QFile arquivo(log::ArquivoDoDia(agora.date()));
+    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+        throw ErroES(QStringLiteral("Não foi possível abrir o arquivo de log %1: %2")
+                         .arg(QDir::toNativeSeparators(arquivo.fileName()), arquivo.errorString()));
+    const bool gravou = arquivo.write(bytes) == bytes.size();
+    const QString erro = arquivo.errorString();
+    arquivo.close();
+    if (!gravou)
+        throw ErroES(QStringLiteral("Não foi possível gravar no arquivo de log %1: %2")
+                         .arg(QDir::toNativeSeparators(arquivo.fileName()), erro));
+}
+
 }  // namespace tavu

@@ -2,6 +2,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // The activity log: one text file per day, Logs/TAVU_ddmmyyyy.txt beside the executable.
@@ -13,6 +14,11 @@ namespace tavu {
 // Raises tavu::ErroES when the folder or the file cannot be created, opened or written; the file
 // is closed first.
 void EscreverLog(const QString &mensagem);
+
+// Appends several entries with one opening of today's file, each written exactly as EscreverLog
+// writes it (masking, " --- " + hh:mm:ss, CR LF), in order. For callers that log thousands of lines
+// in a row (the import logs every statement it generates). Same errors as EscreverLog.
+void EscreverLogLinhas(const QStringList &mensagens);
 
 namespace log {
 

@@ -17,6 +17,10 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <functional>
+#include <optional>
+#include <utility>
+
 namespace tavu {
 
 // ------------------------------------------------------------------------------------------------
@@ -242,11 +246,24 @@ QString SemTerminador(const QString &sql)
     return sql.left(fim);
 }
 
+// Ends the transaction that held the key drawing (nothing else ran in it).
+void FecharTransacao(db::TSQLConnection &conexao)
+{
+    try {
+        conexao.Commit();
+    } catch (...) {
+        try {
+            conexao.Rollback();
+        } catch (...) {
+        }
+    }
+}
+
 class TTempo
 {
 public:
     explicit TTempo(qint64 &acumulado) : m_acumulado(acumulado) { m_relogio.start(); }
-    ~TTempo() { m_acumulado += m_relogio.nsecsElapsed() / 1000000; }
+    ~TTempo() { m_acumulado += m_relogio.nsecsElapsed(); }
 
 private:
     qint64 &m_acumulado;
@@ -266,6 +283,31 @@ void TImportacaoDados::GerarSentencas(const QString &)
     TDMModulo &dm = *DMModulo();
     db::TSQLQuery &q = *dm.qrAuxBKP01;
     qint64 tempoLog = 0;
+
+    // Every statement goes to the log as it is generated; opening the file once per statement
+    // would cost more than generating it, so lines are handed over in small blocks.
+    QStringList pendentes;
+    QElapsedTimer desdeGravacao;
+    desdeGravacao.start();
+    const auto gravarLog = [&] {
+        if (pendentes.isEmpty())
+            return;
+        TTempo t(tempoLog);
+        const QStringList bloco = std::exchange(pendentes, {});
+        EscreverLogLinhas(bloco);
+        desdeGravacao.restart();
+    };
+    struct TGravarNoFim
+    {
+        const std::function<void()> gravar;
+        ~TGravarNoFim()
+        {
+            try {
+                gravar();
+            } catch (...) {
+            }
+        }
+    } gravarNoFim{gravarLog};
 
     for (const QString &tabela : Listas.tabelas) {
         {
@@ -321,15 +363,15 @@ void TImportacaoDados::GerarSentencas(const QString &)
                 sql += QStringLiteral(");");
                 m_sentencas << sql;
             }
-            {
-                TTempo t(tempoLog);
-                EscreverLog(sql);
-            }
+            pendentes << sql;
+            if (pendentes.size() >= 500 || desdeGravacao.elapsed() >= 250)
+                gravarLog();
             if (Progresso)
                 Progresso->Avancar();
         }
         q.Close();
     }
+    gravarLog();
     m_tempos.log += tempoLog;
     // Key drawing happened inside generation; keep the two apart.
     m_tempos.geracao -= m_tempos.chaves;
@@ -365,11 +407,12 @@ bool TImportacaoDados::Executar(const QString &arquivoDado)
                 dm.scBackup->Close();
             } catch (...) {
             }
-            self->m_tempos.total = relogio.elapsed();
+            self->m_tempos.total = relogio.nsecsElapsed();
         }
     } final{this, dm, relogio};
 
     // 1-2. Versions, connection on the earlier file, its structure brought forward.
+    std::optional<TTempo> preparo(std::in_place, m_tempos.preparo);
     const QString versaoAtual = LerVersaoBanco(*dm.qrAux01);
     ConfigurarConexaoManutencao(dm, DMGeral()->Sessao, arquivo);
     AtualizarEstrutura(*dm.scBackup, *dm.qrAuxBKP01, versaoAtual);
@@ -386,6 +429,7 @@ bool TImportacaoDados::Executar(const QString &arquivoDado)
             q.Close();
         }
     }
+    preparo.reset();
     if (Progresso)
         Progresso->Iniciar(total);
 
@@ -393,7 +437,22 @@ bool TImportacaoDados::Executar(const QString &arquivoDado)
     EscreverLog(QStringLiteral("Iniciando processo de importação dos dados anteriores (tbImportarClick)"));
     EscreverLog(QStringLiteral("Gerando o SQL para inserção dos dados do Banco de Dados Antigo. (tbImportarClick)"));
     try {
-        GerarSentencas(arquivo);
+        // Each key drawn outside a transaction is a commit of its own on the main connection,
+        // a forced write every time; inside one they are plain queries. Generators are not
+        // transactional, so the keys stay drawn whatever happens next.
+        db::TSQLConnection &geral = *DMGeral()->scGeral;
+        const bool transacaoPropria = !geral.InTransaction();
+        if (transacaoPropria)
+            geral.StartTransaction();
+        try {
+            GerarSentencas(arquivo);
+        } catch (...) {
+            if (transacaoPropria)
+                FecharTransacao(geral);
+            throw;
+        }
+        if (transacaoPropria)
+            FecharTransacao(geral);
     } catch (const std::exception &e) {
         EscreverLog(QStringLiteral("Erro durante a executação do SQL para importação de dados. Arquivo: ") + arquivo +
                     QStringLiteral(" (tbImportarClick) --- Erro: ") + QString::fromUtf8(e.what()));
@@ -428,6 +487,7 @@ bool TImportacaoDados::Executar(const QString &arquivoDado)
     }
 
     // 8. The earlier file goes to Logs.
+    TTempo tempoArquivo(m_tempos.arquivo);
     try {
         dm.qrAuxBKP01->Close();
         dm.scBackup->Close();

@@ -88,10 +88,11 @@ public:
     const QStringList &Sentencas() const { return m_sentencas; }
     const TMapaChaves &Mapa() const { return m_mapa; }
 
-    // Where the time of the last run went (milliseconds), for benchmarks and support.
+    // Where the time of the last run went, for benchmarks and support.
     struct TTempos
     {
-        qint64 leitura = 0, geracao = 0, chaves = 0, log = 0, execucao = 0, total = 0;
+        // nanoseconds
+        qint64 preparo = 0, leitura = 0, geracao = 0, chaves = 0, log = 0, execucao = 0, arquivo = 0, total = 0;
     };
     const TTempos &Tempos() const { return m_tempos; }
 
