@@ -1,0 +1,196 @@
+#include "maintenance/uManutencao.h"
+#include "platform/ui/Arquivos.h"
+#include "platform/ui/Mensagens.h"
+#include "session/uPrincipal.h"
+#include "tests/maintenance/ApoioManutencao.h"
+#include "tests/support/GeradorBancoAnterior.h"
+
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace tavu;
+using teste::AmbienteManutencao;
+
+// Backup, restore and the installation import as the main window's toolbar and timer run them.
+class TestManutencao : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<AmbienteManutencao> m_amb;
+    std::unique_ptr<TdfmPrincipal> m_principal;
+    std::unique_ptr<ui::RoteiroMensagens> m_msg;
+    std::unique_ptr<ui::RoteiroArquivos> m_arq;
+
+    QString Banco() const { return m_amb->Caminho(QStringLiteral("TAVU.FDB")); }
+
+    QString Anterior(const QString &nome, int empresas, const QString &estrutura = QStringLiteral("1.1.3"))
+    {
+        teste::BancoAnterior b;
+        b.estrutura = estrutura;
+        b.empresas = empresas;
+        return teste::CriarBancoAnterior(m_amb->Caminho(nome), b);
+    }
+
+    bool NoLog(const QString &linha) const { return teste::LinhasLogHoje().contains(linha); }
+
+private slots:
+    void init()
+    {
+        m_amb = std::make_unique<AmbienteManutencao>();
+        m_principal = std::make_unique<TdfmPrincipal>();
+        ConectarManutencao(m_principal.get());
+        m_msg = std::make_unique<ui::RoteiroMensagens>();
+        m_arq = std::make_unique<ui::RoteiroArquivos>();
+    }
+    void cleanup()
+    {
+        m_arq.reset();
+        m_msg.reset();
+        m_principal.reset();
+        m_amb.reset();
+    }
+
+    void backup_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("destino");
+        QTest::newRow("sem extensão") << "copia" << "copia.FDB";
+        QTest::newRow("já com .FDB") << "copia.FDB" << "copia.FDB.FDB";
+    }
+    // The chosen name always gets ".FDB"; an existing file is replaced.
+    void backup()
+    {
+        QFETCH(QString, nome);
+        QFETCH(QString, destino);
+        const QString alvo = m_amb->Caminho(destino);
+        QFile velho(alvo);
+        QVERIFY(velho.open(QIODevice::WriteOnly));
+        velho.write("copia antiga");
+        velho.close();
+
+        m_arq->Responder(m_amb->Caminho(nome));
+        m_principal->tbBackup->click();
+
+        QCOMPARE(m_arq->Pedidos().size(), 1);
+        QCOMPARE(m_arq->Pedidos()[0].tipo, ui::TipoDialogoArquivo::Salvar);
+        QCOMPARE(m_arq->Pedidos()[0].pasta, m_amb->Pasta());
+        QCOMPARE(m_arq->Pedidos()[0].filtro, QStringLiteral("*.FDB|*.FDB"));
+        QCOMPARE(QFileInfo(alvo).size(), QFileInfo(Banco()).size());
+        QCOMPARE(m_msg->Mostradas().size(), 1);
+        QCOMPARE(m_msg->Mostradas()[0].texto, QStringLiteral("Os Dados foram salvos em ") + alvo);
+        QCOMPARE(m_msg->Mostradas()[0].titulo, QStringLiteral("Atenção"));
+    }
+
+    // Cancelled: nothing copied, nothing said. A copy that fails, or one that would land on the
+    // database in use, is refused with a message.
+    void backupRecusado()
+    {
+        m_arq->Cancelar();
+        m_principal->tbBackup->click();
+        QVERIFY(m_msg->Mostradas().isEmpty());
+
+        m_arq->Responder(m_amb->Caminho(QStringLiteral("nao/existe/copia")));
+        m_principal->tbBackup->click();
+        QCOMPARE(m_msg->Mostradas().size(), 1);
+        QVERIFY(m_msg->Mostradas()[0].texto.startsWith(QStringLiteral("Não foi possível salvar os dados em ")));
+
+        const qint64 tamanho = QFileInfo(Banco()).size();
+        m_arq->Responder(m_amb->Caminho(QStringLiteral("TAVU")));
+        m_principal->tbBackup->click();
+        QCOMPARE(m_msg->Mostradas().size(), 2);
+        QVERIFY(m_msg->Mostradas()[1].texto.contains(QStringLiteral("banco de dados em uso")));
+        QCOMPARE(QFileInfo(Banco()).size(), tamanho);
+        QCOMPARE(m_amb->Contar(QStringLiteral("TB_MODULO")), 1);
+    }
+
+    void restauracao_data()
+    {
+        QTest::addColumn<QString>("estrutura");
+        QTest::addColumn<bool>("ruaVazia");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QString>("log");
+        QTest::newRow("importado") << "1.1.3" << false << "Banco de Dados importado com sucesso!"
+                                   << "Banco de Dados importado com sucesso (TdfmPrincipal.tbImportarClick)";
+        QTest::newRow("recusado") << "1.0.0" << true << "Ocorreu um erro durante a importação do arquivo!"
+                                  << "Ocorreu um erro durante a importação do arquivo (TdfmPrincipal.tbImportarClick) - ImportarDados";
+    }
+    // Restore tells the user how it went, logs it, and then makes the program folder current and
+    // reconnects the module connection.
+    void restauracao()
+    {
+        QFETCH(QString, estrutura);
+        QFETCH(bool, ruaVazia);
+        QFETCH(QString, mensagem);
+        QFETCH(QString, log);
+        const QString arquivo = Anterior(QStringLiteral("ANTIGO.FDB"), 3, estrutura);
+        if (ruaVazia)
+            teste::ExecutarIsql(arquivo, QStringLiteral("UPDATE TB_EMPRESA SET DS_LOGRADOURO = NULL WHERE ID_EMPRESA = 3;"));
+
+        QDir::setCurrent(QDir::tempPath());
+        QSignalSpy conectou(m_amb->modulo->scModulo, &db::TSQLConnection::AfterConnect);
+        bool progressoVisivel = false;
+        m_msg->AoMostrar([&](const ui::Mensagem &) { progressoVisivel = !m_principal->gbProgress->isHidden(); });
+        m_arq->Responder(arquivo);
+        m_principal->tbImportar->click();
+
+        QCOMPARE(m_arq->Pedidos().value(0).tipo, ui::TipoDialogoArquivo::Abrir);
+        QCOMPARE(m_arq->Pedidos().value(0).filtro, QStringLiteral("*.FDB|*.FDB"));
+        QCOMPARE(m_msg->Textos(), QStringList{mensagem});
+        QVERIFY(!progressoVisivel);
+        QVERIFY(NoLog(log));
+        QCOMPARE(m_principal->pb->maximum(), 3 * (1 + 2 + 3 + 2));
+        QCOMPARE(QDir::currentPath(), QDir(m_amb->Pasta()).canonicalPath());
+        QVERIFY(conectou.count() >= 1);
+        QVERIFY(m_amb->modulo->scModulo->Connected());
+        QCOMPARE(m_amb->Contar(QStringLiteral("TB_EMPRESA")), ruaVazia ? 0 : 3);
+        QCOMPARE(QFileInfo::exists(arquivo), ruaVazia);
+    }
+
+    // Cancelling the dialog still reconnects; choosing the database in use is refused.
+    void restauracaoSemImportar()
+    {
+        QDir::setCurrent(QDir::tempPath());
+        m_arq->Cancelar();
+        m_principal->tbImportar->click();
+        QVERIFY(m_msg->Mostradas().isEmpty());
+        QCOMPARE(QDir::currentPath(), QDir(m_amb->Pasta()).canonicalPath());
+
+        m_arq->Responder(Banco());
+        m_principal->tbImportar->click();
+        QCOMPARE(m_msg->Mostradas().size(), 1);
+        QVERIFY(m_msg->Mostradas()[0].texto.contains(QStringLiteral("banco de dados em uso")));
+        QVERIFY(QFileInfo::exists(Banco()));
+        QVERIFY(!QFileInfo::exists(m_amb->Arquivado(QStringLiteral("TAVU_BKP"))));
+        QVERIFY(m_amb->modulo->scModulo->Connected());
+    }
+
+    // The timer's tick imports TAVU_INST.fdb from the program folder and archives it; with no such
+    // file it does nothing.
+    void instalacao()
+    {
+        m_principal->Timer1->setInterval(0);
+        m_principal->Timer1->start();
+        QTRY_VERIFY(!m_principal->Timer1->isActive());
+        QVERIFY(!NoLog(QStringLiteral("Iniciando processo de importação dos dados anteriores (tbImportarClick)")));
+
+        const QString arquivo = Anterior(QStringLiteral("TAVU_INST.fdb"), 2);
+        QSignalSpy disparou(m_principal.get(), &TdfmPrincipal::Timer1Disparou);
+        m_principal->Timer1->start();
+        QTRY_COMPARE(disparou.count(), 1);
+        QVERIFY(!m_principal->Timer1->isActive());
+        QCOMPARE(m_amb->Contar(QStringLiteral("TB_EMPRESA")), 2);
+        QVERIFY(!QFileInfo::exists(arquivo));
+        QVERIFY(QFileInfo(m_amb->Arquivado(QStringLiteral("TAVU_INST"))).isFile());
+        QVERIFY(NoLog(QStringLiteral("Backup do Banco de Dados de Instalação importado com sucesso (TdfmPrincipal.FormCreate)")));
+        QVERIFY(m_msg->Mostradas().isEmpty());
+        QVERIFY(m_principal->gbProgress->isHidden());
+    }
+};
+
+QTEST_MAIN(TestManutencao)
+#include "test_Manutencao.moc"
