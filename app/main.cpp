@@ -2,6 +2,7 @@
 // the general data module, opens the module data module and runs the main window.
 #include <QApplication>
 #include <QDir>
+#include <QSocketNotifier>
 
 #include "foundation/ConfiguracaoMotor.h"
 #include "foundation/uDMGeral.h"
@@ -14,8 +15,12 @@
 #include "session/uLogin.h"
 #include "session/uPrincipal.h"
 
+#include <csignal>
 #include <exception>
 #include <memory>
+
+#include <sys/signalfd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -37,6 +42,36 @@ public:
         return false;
     }
 };
+
+// SIGTERM and SIGINT (logout, Ctrl+C) end the run the ordinary way: windows closed, data modules
+// closing their connections. They are blocked in every thread from the start and read here on the
+// main thread: the Firebird client would otherwise take them to shut its engine down under a
+// program that goes on running, and a signal landing in the engine leaves its last detach spinning.
+// (Child processes started through QProcess get a clean signal mask.)
+sigset_t SinaisDeEncerramento()
+{
+    sigset_t sinais;
+    sigemptyset(&sinais);
+    sigaddset(&sinais, SIGTERM);
+    sigaddset(&sinais, SIGINT);
+    return sinais;
+}
+
+void EncerrarComSinais(QObject *dono)
+{
+    const sigset_t sinais = SinaisDeEncerramento();
+    const int fd = signalfd(-1, &sinais, SFD_NONBLOCK | SFD_CLOEXEC);
+    if (fd < 0)
+        return;
+    auto *aviso = new QSocketNotifier(fd, QSocketNotifier::Read, dono);
+    QObject::connect(aviso, &QSocketNotifier::activated, dono, [fd] {
+        signalfd_siginfo info;
+        while (::read(fd, &info, sizeof info) == sizeof info) {
+        }
+        QApplication::closeAllWindows();
+        QApplication::quit();
+    });
+}
 
 // The layers plug in here: the sign-in routine and the screens the menu opens by class name.
 void RegistrarCamadas()
@@ -88,7 +123,11 @@ int Executar(TAplicacao &app)
 
 int main(int argc, char **argv)
 {
+    // Before any thread exists, so that every thread inherits the mask.
+    const sigset_t sinais = SinaisDeEncerramento();
+    pthread_sigmask(SIG_BLOCK, &sinais, nullptr);
     TAplicacao app(argc, argv);
+    EncerrarComSinais(&app);
     try {
         return Executar(app);
     } catch (const std::exception &e) {
