@@ -498,8 +498,12 @@ bool TImportacaoDados::Executar(const QString &arquivoDado)
             EscreverLog(QStringLiteral("Banco de Dados da versão anterior foi importado com sucesso (TdfmPrincipal.FormCreate)"));
             const QString destino = QDir(logs).filePath(NomeArquivoArquivado(QStringLiteral("TAVU_INST"), hoje));
             QFile::remove(destino);
+            // Left in place, the installation file would be imported again at the next
+            // activation; when the copy cannot be made (a full disk), moving it still works.
             if (QFile::copy(arquivo, destino))
                 QFile::remove(arquivo);
+            else
+                QFile::rename(arquivo, destino);
         } else {
             EscreverLog(QStringLiteral("Banco de Dados foi importado com sucesso (TdfmPrincipal.FormCreate)"));
             const QString destino = QDir(logs).filePath(NomeArquivoArquivado(QStringLiteral("TAVU_BKP"), hoje));
