@@ -62,30 +62,7 @@ QString ArquivoDoDia(const QDate &dia)
 
 void EscreverLog(const QString &mensagem)
 {
-    const QString pasta = PastaLogs();
-    const QFileInfo infoPasta(pasta);
-    if (!infoPasta.isDir()) {
-        // One level only: a missing program folder is not invented here.
-        if (infoPasta.exists() || !QDir().mkdir(pasta))
-            throw ErroES(QStringLiteral("Não foi possível criar a pasta de log %1.").arg(QDir::toNativeSeparators(pasta)));
-    }
-
-    const QDateTime agora = Agora();
-    QString linha = SemSenhas(mensagem);
-    if (!linha.isEmpty())
-        linha += QStringLiteral(" --- ") + agora.time().toString(QStringLiteral("HH:mm:ss"));
-    const QByteArray bytes = ParaWin1252(linha) + QByteArrayLiteral("\r\n");
-
-    QFile arquivo(log::ArquivoDoDia(agora.date()));
-    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
-        throw ErroES(QStringLiteral("Não foi possível abrir o arquivo de log %1: %2")
-                         .arg(QDir::toNativeSeparators(arquivo.fileName()), arquivo.errorString()));
-    const bool gravou = arquivo.write(bytes) == bytes.size();
-    const QString erro = arquivo.errorString();
-    arquivo.close();
-    if (!gravou)
-        throw ErroES(QStringLiteral("Não foi possível gravar no arquivo de log %1: %2")
-                         .arg(QDir::toNativeSeparators(arquivo.fileName()), erro));
+    EscreverLogLinhas(QStringList{mensagem});
 }
 
 void EscreverLogLinhas(const QStringList &mensagens)
@@ -95,6 +72,7 @@ void EscreverLogLinhas(const QStringList &mensagens)
     const QString pasta = PastaLogs();
     const QFileInfo infoPasta(pasta);
     if (!infoPasta.isDir()) {
+        // One level only: a missing program folder is not invented here.
         if (infoPasta.exists() || !QDir().mkdir(pasta))
             throw ErroES(QStringLiteral("Não foi possível criar a pasta de log %1.").arg(QDir::toNativeSeparators(pasta)));
     }
