@@ -37,6 +37,15 @@ void TDataSource::SetEnabled(bool v)
         AoMudarDados(nullptr);
 }
 
+void TDataSource::SetAutoEdit(bool v)
+{
+    if (v == m_autoEdit)
+        return;
+    m_autoEdit = v;
+    // Bound controls show whether they can edit; tell them now, not at the next state change.
+    AoMudarEstado();
+}
+
 TDataSetState TDataSource::State() const
 {
     return m_dataSet && m_habilitado ? m_dataSet->State() : dsInactive;

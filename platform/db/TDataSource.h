@@ -23,7 +23,7 @@ public:
     void SetEnabled(bool v);
     // Controls put the data set into edit when the user starts typing (default true).
     bool AutoEdit() const { return m_autoEdit; }
-    void SetAutoEdit(bool v) { m_autoEdit = v; }
+    void SetAutoEdit(bool v);
     // State of the data set (dsInactive without one).
     TDataSetState State() const;
     // Called by a control about to change a field: enters edit when AutoEdit allows.

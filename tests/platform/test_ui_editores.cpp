@@ -381,7 +381,9 @@ void TestUiEditores::somenteLeituraSemAutoEditOuFechado()
 {
     Tela t;
     t.Mostrar();
+    QVERIFY(t.tipo.isEnabled());
     t.fonte.SetAutoEdit(false);
+    QVERIFY(!t.tipo.isEnabled());
     t.outro.setFocus();
     t.nome.setFocus();
     QVERIFY(t.nome.isReadOnly());
