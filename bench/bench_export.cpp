@@ -116,15 +116,7 @@ int main(int argc, char **argv)
     if (!dir.isValid())
         return 1;
 
-    QString banco;
-    if (argc > 2) {
-        banco = QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[2]));
-    } else {
-        QElapsedTimer t;
-        t.start();
-        banco = bench::CriarBancoComEmpresas(dir.path(), total);
-        std::printf("generated %d TB_EMPRESA rows in %.2f s\n", total, t.nsecsElapsed() / 1e9);
-    }
+    const QString banco = bench::BancoDaLinhaDeComando(argc, argv, dir.path(), total);
 
     db::TSQLConnection conexao;
     conexao.Params() << QStringLiteral("DataBase=") + banco << QStringLiteral("User_Name=SYSDBA");

@@ -85,15 +85,7 @@ int main(int argc, char **argv)
     if (!dir.isValid())
         return 1;
 
-    QString arquivo;
-    if (argc > 2) {
-        arquivo = QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[2]));
-    } else {
-        QElapsedTimer t;
-        t.start();
-        arquivo = tavu::bench::CriarBancoComEmpresas(dir.path(), total);
-        std::printf("generated %d TB_EMPRESA rows in %.2f s\n", total, t.nsecsElapsed() / 1e9);
-    }
+    const QString arquivo = tavu::bench::BancoDaLinhaDeComando(argc, argv, dir.path(), total);
 
     const QString script = dir.filePath(QStringLiteral("select.sql"));
     {

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
@@ -9,6 +10,8 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
+#include <cstdio>
+#include <cstdlib>
 #include <sys/resource.h>
 
 #include "tests/support/TestSupport.h"
@@ -154,6 +157,17 @@ QString CriarBancoComEmpresas(const QString &pasta, int linhas)
                                                QStringLiteral("-user"), QStringLiteral("SYSDBA"), arquivo});
     GerarEmpresas(arquivo, linhas);
     return arquivo;
+}
+
+QString BancoDaLinhaDeComando(int argc, char **argv, const QString &pasta, int linhas)
+{
+    if (argc > 2)
+        return QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[2]));
+    QElapsedTimer t;
+    t.start();
+    const QString banco = CriarBancoComEmpresas(pasta, linhas);
+    std::printf("generated %d TB_EMPRESA rows in %.2f s\n", linhas, t.nsecsElapsed() / 1e9);
+    return banco;
 }
 
 double PicoMemoriaMiB()

@@ -13,6 +13,10 @@ QString CriarBancoComEmpresas(const QString &pasta, int linhas);
 // catalogue, so the generator keeps up with the table's definition.
 void GerarEmpresas(const QString &arquivo, int linhas, int primeiraChave = 1);
 
+// The benchmarks' common command line `[rows [database]]`: the database named second (relative to the
+// current directory), else a fresh copy in `pasta` generated with `linhas` rows (timed on stdout).
+QString BancoDaLinhaDeComando(int argc, char **argv, const QString &pasta, int linhas);
+
 // Peak resident memory of this process so far, in MiB.
 double PicoMemoriaMiB();
 
