@@ -10,6 +10,7 @@
 #include <thread>
 
 #include <ldap.h>
+#include <csignal>
 #include <sys/socket.h>
 #include <sys/time.h>
 
@@ -196,6 +197,11 @@ ResultadoBind Bind(const QString &url, const QString &nomeBind, const QString &s
         r.mensagem = QStringLiteral("Nome ou senha vazios não são enviados ao diretório.");
         return r;
     }
+
+    // A server that drops the connection (or our watchdog closing the socket) makes the TLS layer
+    // write to a dead socket; that must fail the bind, not kill the program with SIGPIPE.
+    static const bool semSigpipe = (std::signal(SIGPIPE, SIG_IGN), true);
+    (void)semSigpipe;
 
     const int limite = tempoLimiteMs > 0 ? tempoLimiteMs : 5000;
     Conexao c(limite);
