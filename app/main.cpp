@@ -7,6 +7,7 @@
 #include "foundation/ConfiguracaoMotor.h"
 #include "foundation/uDMGeral.h"
 #include "foundation/uDMModulo.h"
+#include "declaration/TelasDeclaracao.h"
 #include "framework/TelasFramework.h"
 #include "maintenance/uManutencao.h"
 #include "platform/os/Sistema.h"
@@ -79,6 +80,7 @@ void RegistrarCamadas()
     tavu::RegistrarLogin();
     tavu::RegistrarTelasFramework();
     tavu::RegistrarTelasSessao();
+    tavu::RegistrarTelasDeclaracao();
 }
 
 int Executar(TAplicacao &app)

@@ -79,6 +79,21 @@ QString ArquivoExportacao(const QString &nomePlanilha)
 
 }  // namespace
 
+QString MascaraDocumentoDigitando()
+{
+    return QStringLiteral("99999999999999");
+}
+
+QString MascaraCPF()
+{
+    return QStringLiteral("999\\.999\\.999\\-99;0;_");
+}
+
+QString MascaraCNPJ()
+{
+    return QStringLiteral("99\\.999\\.999\\/9999\\-99;0;_");
+}
+
 bool ValidarCNPJCPF(const QString &documento)
 {
     QString d;

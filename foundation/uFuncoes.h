@@ -17,6 +17,13 @@ namespace tavu {
 // True when the document, punctuation ignored, is a valid CPF (11 digits) or CNPJ (14 digits).
 bool ValidarCNPJCPF(const QString &documento);
 
+// The edit masks of the CNPJ/CPF editors (declarant and owner), kept here so every editor and box
+// that takes a document number agrees: while typing (no punctuation, up to 14 positions), and once
+// the editor is left, by the length of what was typed.
+QString MascaraDocumentoDigitando();
+QString MascaraCPF();
+QString MascaraCNPJ();
+
 // True when the text is not blank and every character of it (blanks included) is a digit 0-9.
 bool SomenteNumeros(const QString &texto);
 

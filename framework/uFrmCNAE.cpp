@@ -30,13 +30,6 @@ bool SoDigitos(const QString &texto)
     return true;
 }
 
-QString Literal(const QString &valor)
-{
-    QString v = valor;
-    v.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + v + QLatin1Char('\'');
-}
-
 // The code box. Its field holds a number, while the user may type the beginning of a description
 // to search by: such a text is not written into the field (it could not be), and it stays on
 // screen until the lookup that follows has run.
@@ -176,9 +169,9 @@ void TfrmCNAE::edIDKeyUp() { TextoDigitado = edID->text(); }
 QString TfrmCNAE::Condicao(const QString &textoDigitado)
 {
     if (SoDigitos(textoDigitado.trimmed()))
-        return QStringLiteral(" CD_CNAE LIKE ") + Literal(textoDigitado + QLatin1Char('%'));
+        return QStringLiteral(" CD_CNAE LIKE ") + db::LiteralSQL(textoDigitado + QLatin1Char('%'));
     if (!textoDigitado.isEmpty())
-        return QStringLiteral(" DS_CNAE LIKE ") + Literal(textoDigitado + QLatin1Char('%'));
+        return QStringLiteral(" DS_CNAE LIKE ") + db::LiteralSQL(textoDigitado + QLatin1Char('%'));
     return QString();
 }
 

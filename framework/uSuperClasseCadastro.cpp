@@ -37,14 +37,6 @@ namespace {
 
 const QString kTituloAtencao = QStringLiteral("Atenção !");
 
-// An SQL string literal: single quotes, inner quotes doubled.
-QString Literal(const QString &valor)
-{
-    QString v = valor;
-    v.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + v + QLatin1Char('\'');
-}
-
 bool InteiroSimples(const QString &valor)
 {
     static const QRegularExpression re(QStringLiteral("^-?[0-9]+$"));
@@ -243,7 +235,7 @@ QString TdfmSuperClasseCadastro::SQLChave() const
         const QString &valor = ValoresChave.at(i);
         QString escrito;
         if (TiposChave.value(i) == QLatin1String("ftString")) {
-            escrito = Literal(valor);
+            escrito = db::LiteralSQL(valor);
         } else {
             if (!InteiroSimples(valor))
                 throw Erro(QStringLiteral("Valor de chave inválido para %1: \"%2\".").arg(CamposChave.at(i), valor));

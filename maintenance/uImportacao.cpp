@@ -6,6 +6,7 @@
 #include "foundation/uFuncoesDB.h"
 #include "foundation/uLog.h"
 #include "maintenance/uAtualizacaoEstrutura.h"
+#include "platform/db/LiteralSQL.h"
 #include "platform/db/TSQLConnection.h"
 #include "platform/db/TSQLQuery.h"
 #include "platform/os/Erro.h"
@@ -32,20 +33,6 @@ QString &PastaDefinida()
 {
     static QString pasta;
     return pasta;
-}
-
-QString Citar(const QString &texto)
-{
-    QString r;
-    r.reserve(texto.size() + 2);
-    r += QLatin1Char('\'');
-    for (const QChar c : texto) {
-        r += c;
-        if (c == QLatin1Char('\''))
-            r += c;
-    }
-    r += QLatin1Char('\'');
-    return r;
 }
 
 bool TextoNumerico(const QString &texto)
@@ -123,7 +110,7 @@ QString ValorSQL(const QVariant &valor, db::TFieldType tipo, int escala)
     case db::ftFixedChar:
     case db::ftMemo: {
         const QString t = valor.toString();
-        return t.isEmpty() ? nulo : Citar(t);
+        return t.isEmpty() ? nulo : db::LiteralSQL(t);
     }
     case db::ftDate:
     case db::ftDateTime: {
@@ -145,13 +132,13 @@ QString ValorSQL(const QVariant &valor, db::TFieldType tipo, int escala)
         if (t.isEmpty())
             return nulo;
         // Whatever reaches the statement unquoted must be a number.
-        return TextoNumerico(t) ? t : Citar(t);
+        return TextoNumerico(t) ? t : db::LiteralSQL(t);
     }
     case db::ftBoolean:
         return valor.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     case db::ftTime: {
         const QTime h = valor.toTime();
-        return h.isValid() ? Citar(h.toString(QStringLiteral("HH:mm:ss"))) : nulo;
+        return h.isValid() ? db::LiteralSQL(h.toString(QStringLiteral("HH:mm:ss"))) : nulo;
     }
     case db::ftBlob: {
         const QByteArray b = valor.toByteArray();
@@ -160,7 +147,7 @@ QString ValorSQL(const QVariant &valor, db::TFieldType tipo, int escala)
     default: {
         // Anything else goes in as text: an unquoted value could carry SQL of its own.
         const QString t = valor.toString();
-        return t.isEmpty() ? nulo : Citar(t);
+        return t.isEmpty() ? nulo : db::LiteralSQL(t);
     }
     }
 }

@@ -5,6 +5,7 @@
 #include "foundation/uDMGeral.h"
 #include "foundation/uFuncoesDB.h"
 #include "foundation/uLog.h"
+#include "platform/db/LiteralSQL.h"
 #include "platform/db/TField.h"
 #include "platform/db/TSQLConnection.h"
 #include "platform/db/TSQLQuery.h"
@@ -43,12 +44,6 @@ QString &PastaProgramaDefinida()
 {
     static QString pasta;
     return pasta;
-}
-
-// A text as an SQL string literal, inner quotes doubled.
-QString LiteralSQL(const QString &texto)
-{
-    return QLatin1Char('\'') + QString(texto).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
 }
 
 QString MensagemDe(const std::exception &e)
@@ -203,7 +198,7 @@ TdfmLogin::TdfmLogin(QWidget *parent) : QDialog(parent)
         db::TSQLQuery *q = dm->qrAux01;
         q->Close();
         q->SetSQL(QStringLiteral("select cd_modulo from tb_modulo c where c.ex_modulo = ")
-                  + LiteralSQL(NomeModuloExecutavel(login::NomeExecutavel())));
+                  + db::LiteralSQL(NomeModuloExecutavel(login::NomeExecutavel())));
         q->Open();
         sessao.CD_MODULO = q->IsEmpty() ? 0 : q->FieldByName(QStringLiteral("cd_modulo"))->AsInteger();
         q->Close();
@@ -358,7 +353,7 @@ bool TdfmLogin::VerificarUsuario()
 
     sessao.ExecutavelModulo = NomeModuloExecutavel(login::NomeExecutavel());
     const bool moduloAchado = AbrirConsulta(
-        dm->qrAux, QStringLiteral("SELECT * FROM TB_MODULO WHERE EX_MODULO = ") + LiteralSQL(sessao.ExecutavelModulo));
+        dm->qrAux, QStringLiteral("SELECT * FROM TB_MODULO WHERE EX_MODULO = ") + db::LiteralSQL(sessao.ExecutavelModulo));
     sessao.CD_MODULO = moduloAchado ? dm->qrAux->FieldByName(QStringLiteral("CD_MODULO"))->AsInteger() : 0;
     dm->qrAux->Close();
 

@@ -278,13 +278,11 @@ void TdfmSuperClassePrincipal::MontarSubMenu(const QString &nivelPai, QMenu *ite
     db::TSQLQuery *qr = qrSubMenu;
     qr->Close();
     qr->SetSQLConnection(DMGeral()->scGeral);
-    // The parent's path comes from the menu table itself; quotes are doubled all the same.
-    QString padrao = nivelPai;
-    padrao.replace(QLatin1Char('\''), QStringLiteral("''"));
     qr->SetSQL(QStringList{QStringLiteral("SELECT * FROM tb_menu MN"), QStringLiteral("WHERE MN.CD_MODULO = :CD_MODULO "),
-                           QStringLiteral("  AND MN.NV_MENU LIKE '") + padrao + QStringLiteral(".%'"),
+                           QStringLiteral("  AND MN.NV_MENU LIKE :NV_PAI || '.%'"),
                            QStringLiteral(" ORDER BY MN.NV_MENU ")});
     qr->ParamByName(QStringLiteral("CD_MODULO")).SetAsString(m_cdModuloMenu);
+    qr->ParamByName(QStringLiteral("NV_PAI")).SetAsString(nivelPai);
     qr->Open();
 
     struct Linha

@@ -11,3 +11,4 @@
 #include "platform/db/TClientDataSet.h"
 #include "platform/db/TMemTable.h"
 #include "platform/db/TDataSource.h"
+#include "platform/db/LiteralSQL.h"
