@@ -27,7 +27,8 @@ namespace tavu {
 
 namespace {
 
-// Modulus-11 check digit over `digitos` with `pesos`.
+// Modulus-11 check digit over `digitos` with `pesos`; a character counts as its code minus 48, so
+// "0"-"9" are 0-9 and the letters of an alphanumeric CNPJ "A"-"Z" are 17-42.
 int DigitoVerificador(const QString &digitos, const QList<int> &pesos)
 {
     int soma = 0;
@@ -56,6 +57,27 @@ bool EhDigito(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
+bool EhLetraMaiuscula(QChar c)
+{
+    return c >= QLatin1Char('A') && c <= QLatin1Char('Z');
+}
+
+// Twelve characters 0-9/A-Z with at least one letter, then two digits.
+bool CnpjAlfanumerico(const QString &t)
+{
+    if (t.size() != 14 || !EhDigito(t.at(12)) || !EhDigito(t.at(13)))
+        return false;
+    bool letra = false;
+    for (int i = 0; i < 12; ++i) {
+        const QChar c = t.at(i);
+        if (EhLetraMaiuscula(c))
+            letra = true;
+        else if (!EhDigito(c))
+            return false;
+    }
+    return letra;
+}
+
 bool EhEditorDeTexto(const QWidget *w)
 {
     return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QTextEdit *>(w) ||
@@ -81,7 +103,7 @@ QString ArquivoExportacao(const QString &nomePlanilha)
 
 QString MascaraDocumentoDigitando()
 {
-    return QStringLiteral("99999999999999");
+    return QStringLiteral(">aaaaaaaaaaaaaa");
 }
 
 QString MascaraCPF()
@@ -91,11 +113,24 @@ QString MascaraCPF()
 
 QString MascaraCNPJ()
 {
-    return QStringLiteral("99\\.999\\.999\\/9999\\-99;0;_");
+    return QStringLiteral(">aa\\.aaa\\.aaa\\/aaaa\\-99;0;_");
 }
 
 bool ValidarCNPJCPF(const QString &documento)
 {
+    // Alphanumeric CNPJs (issued since July 2026) are told apart first: punctuation and blanks out,
+    // capitals, twelve letters or digits with at least one letter, then two check digits. Anything
+    // else keeps the digits-only reading, so every number valid before stays valid.
+    QString t;
+    t.reserve(documento.size());
+    for (const QChar c : documento) {
+        if (c == QLatin1Char('.') || c == QLatin1Char('/') || c == QLatin1Char('-') || c == QLatin1Char(' '))
+            continue;
+        t += (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ? QChar(c.unicode() - 'a' + 'A') : c;
+    }
+    if (CnpjAlfanumerico(t))
+        return ValidarCNPJ(t);
+
     QString d;
     d.reserve(documento.size());
     for (const QChar c : documento)

@@ -14,12 +14,15 @@ class TDBGrid;
 // General helpers shared by the screens. None keeps state between calls.
 namespace tavu {
 
-// True when the document, punctuation ignored, is a valid CPF (11 digits) or CNPJ (14 digits).
+// True when the document is a valid CPF (11 digits), CNPJ (14 digits) or alphanumeric CNPJ (twelve
+// capitals or digits with at least one letter, then two check digits; ".", "/", "-", blanks and the
+// letters' case ignored). Anything that is not an alphanumeric CNPJ is read by its digits alone.
 bool ValidarCNPJCPF(const QString &documento);
 
 // The edit masks of the CNPJ/CPF editors (declarant and owner), kept here so every editor and box
 // that takes a document number agrees: while typing (no punctuation, up to 14 positions), and once
-// the editor is left, by the length of what was typed.
+// the editor is left, by the length of what was typed. A CNPJ may carry capital letters in its
+// first twelve positions; a CPF is digits only.
 QString MascaraDocumentoDigitando();
 QString MascaraCPF();
 QString MascaraCNPJ();

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/uFuncoes.h"
+#include "platform/ui/MascaraEdicao.h"
 #include "platform/db/TClientDataSet.h"
 #include "platform/db/TDataSource.h"
 #include "platform/os/Erro.h"
@@ -32,6 +33,8 @@ class TestFuncoes : public QObject
 private slots:
     void validarCNPJCPF_data();
     void validarCNPJCPF();
+    void mascarasDocumento_data();
+    void mascarasDocumento();
     void somenteNumeros_data();
     void somenteNumeros();
     void focarPrimeiroCampo();
@@ -62,7 +65,21 @@ void TestFuncoes::validarCNPJCPF_data()
     QTest::newRow("13 digitos") << "1234567890123" << false;
     QTest::newRow("vazio") << "" << false;
     QTest::newRow("letras") << "abcdefghijk" << false;
-    QTest::newRow("letras no meio") << "123a456b789c09" << true;  // anything but digits is ignored
+    // Fourteen characters with letters in the first twelve are an alphanumeric CNPJ, not a CPF
+    // hidden among letters.
+    QTest::newRow("letras no meio") << "123a456b789c09" << false;
+    QTest::newRow("alfanumerico digitos da cpf") << "859606HU105L31" << false;
+    QTest::newRow("alfanumerico exemplo") << "12.ABC.345/01DE-35" << true;
+    QTest::newRow("alfanumerico sem pontuacao") << "12ABC34501DE35" << true;
+    QTest::newRow("alfanumerico minusculas") << "12.abc.345/01de-35" << true;
+    QTest::newRow("alfanumerico brancos") << " 12 ABC 345 01DE 35 " << true;
+    QTest::newRow("alfanumerico so letras") << "ABCDEFGHIJKL80" << true;
+    QTest::newRow("alfanumerico letra no fim") << "00000000000A04" << true;
+    QTest::newRow("alfanumerico misturado") << "1A.2B3.C4D/5E6F-34" << true;
+    QTest::newRow("alfanumerico primeiro dv errado") << "12ABC34501DE45" << false;
+    QTest::newRow("alfanumerico segundo dv errado") << "12ABC34501DE36" << false;
+    QTest::newRow("alfanumerico letra no dv") << "12ABC34501DE3A" << false;
+    QTest::newRow("alfanumerico acento") << "12ÁBC34501DE35" << false;
 }
 
 void TestFuncoes::validarCNPJCPF()
@@ -72,6 +89,28 @@ void TestFuncoes::validarCNPJCPF()
     const QString original = documento;
     QCOMPARE(ValidarCNPJCPF(documento), valido);
     QCOMPARE(documento, original);
+}
+
+void TestFuncoes::mascarasDocumento_data()
+{
+    QTest::addColumn<QString>("mascara");
+    QTest::addColumn<QString>("gravado");
+    QTest::addColumn<QString>("mostrado");
+    QTest::newRow("cpf") << MascaraCPF() << "12345678909" << "123.456.789-09";
+    QTest::newRow("cnpj") << MascaraCNPJ() << "11222333000181" << "11.222.333/0001-81";
+    QTest::newRow("cnpj alfanumerico") << MascaraCNPJ() << "12ABC34501DE35" << "12.ABC.345/01DE-35";
+    QTest::newRow("digitando alfanumerico") << MascaraDocumentoDigitando() << "12ABC34501DE35" << "12ABC34501DE35";
+}
+
+// The editors show the punctuation while the column keeps the bare characters.
+void TestFuncoes::mascarasDocumento()
+{
+    QFETCH(QString, mascara);
+    QFETCH(QString, gravado);
+    QFETCH(QString, mostrado);
+    const ui::MascaraEdicao m(mascara);
+    QCOMPARE(m.Formatar(gravado), mostrado);
+    QCOMPARE(m.Valor(mostrado), gravado);
 }
 
 void TestFuncoes::somenteNumeros_data()
