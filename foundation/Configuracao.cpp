@@ -124,6 +124,7 @@ void AplicarConfiguracao(const TArquivoIni &ini, TSessao &sessao)
     sessao.LibraryName = ini.Ler(config, QStringLiteral("LibraryName"), padrao::LibraryName);
     sessao.VendorLib = ini.Ler(config, QStringLiteral("VendorLib"), padrao::VendorLib);
     sessao.SolicitaLogin = ini.Ler(config, QStringLiteral("UsaLogin"), padrao::UsaLogin) == QLatin1String("Sim");
+    sessao.UsaServidor = ini.Ler(config, QStringLiteral("UsaServidor"), padrao::UsaServidor) == QLatin1String("Sim");
     sessao.HostName = ini.Ler(QStringLiteral("Config1"), QStringLiteral("Hostname"), padrao::HostName);
     sessao.Database = ini.Ler(QStringLiteral("Config1"), QStringLiteral("Database"), padrao::Database);
     sessao.NM_USUARIO = ini.Ler(config, QStringLiteral("Usuario"), padrao::Usuario);
@@ -144,6 +145,14 @@ void AplicarConfiguracao(const TArquivoIni &ini, TSessao &sessao)
     if (!chave.isEmpty())
         DefinirChaveCriptografia(chave);
 }
+
+bool HostDeServidor(const QString &host)
+{
+    const QString h = host.trimmed();
+    return !h.isEmpty() && h.compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0;
+}
+
+bool ModuloNoServidor(const TSessao &sessao) { return sessao.UsaServidor && HostDeServidor(sessao.HostName); }
 
 QString SenhaBanco() { return SenhaBancoAtual(); }
 

@@ -46,6 +46,14 @@ void LerConfiguracao(TSessao &sessao, const QString &pastaPrograma = QString());
 // Same, from an already loaded file.
 void AplicarConfiguracao(const TArquivoIni &ini, TSessao &sessao);
 
+// True when the host names a Firebird server rather than the embedded engine ("localhost" in any
+// case, or nothing).
+bool HostDeServidor(const QString &host);
+
+// True when the declaration screens and maintenance work on the server of the main connection too
+// (Config/UsaServidor with a server host), so every workstation shares one database.
+bool ModuloNoServidor(const TSessao &sessao);
+
 // Password of the database user SYSDBA given to every connection (Config/SenhaBanco).
 QString SenhaBanco();
 void DefinirSenhaBanco(const QString &senha);  // empty restores the default

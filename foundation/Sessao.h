@@ -12,6 +12,7 @@ inline const QString GetDriverFunc = QStringLiteral("getSQLDriverINTERBASE");
 inline const QString LibraryName = QStringLiteral("dbexpUIBfire15.dll");
 inline const QString VendorLib = QStringLiteral("fbclient.dll");
 inline const QString UsaLogin = QStringLiteral("Nao");
+inline const QString UsaServidor = QStringLiteral("Nao");
 inline const QString HostName = QStringLiteral("localhost");
 inline const QString Database = QStringLiteral("TAVU.fdb");
 inline const QString Usuario = QStringLiteral("ADMIN");
@@ -32,6 +33,7 @@ struct TSessao
     QString NM_USUARIO = padrao::Usuario;           // Config/Usuario; after a sign-in attempt, the user's NM_USUARIO
     QString Senha = padrao::Senha;                  // Config/Senha: password of the automatic sign-in
     bool SolicitaLogin = false;                     // Config/UsaLogin is exactly "Sim", or domain sign-in
+    bool UsaServidor = false;                       // Config/UsaServidor is exactly "Sim": every connection on the server
     QString ExecutavelModulo;                       // executable name up to its first ".", upper case
     int CD_MODULO = 0;
     int CD_USUARIO = 0;

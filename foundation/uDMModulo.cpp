@@ -1,6 +1,7 @@
 #include "foundation/uDMModulo.h"
 
 #include "foundation/Configuracao.h"
+#include "foundation/uDMGeral.h"
 #include "platform/db/TDataSetProvider.h"
 #include "platform/db/TDataSource.h"
 #include "platform/db/TSQLConnection.h"
@@ -63,11 +64,28 @@ QStringList TDMModulo::ParametrosBackup()
     return params;
 }
 
+QStringList TDMModulo::ParametrosModulo(const TSessao &sessao)
+{
+    QStringList params = ParametrosModulo();
+    if (ModuloNoServidor(sessao))
+        params << QStringLiteral("HostName=") + sessao.HostName.trimmed() << QStringLiteral("Port=") + sessao.Porta;
+    return params;
+}
+
+QStringList TDMModulo::ParametrosBackup(const TSessao &sessao)
+{
+    QStringList params = ParametrosBackup();
+    if (ModuloNoServidor(sessao))
+        params << QStringLiteral("HostName=") + sessao.HostName.trimmed() << QStringLiteral("Port=") + sessao.Porta;
+    return params;
+}
+
 TDMModulo::TDMModulo(QObject *parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("DMModulo"));
-    scModulo = NovaConexao("scModulo", ParametrosModulo(), this);
-    scBackup = NovaConexao("scBackup", ParametrosBackup(), this);
+    const TSessao sessao = DMGeral() ? DMGeral()->Sessao : TSessao();
+    scModulo = NovaConexao("scModulo", ParametrosModulo(sessao), this);
+    scBackup = NovaConexao("scBackup", ParametrosBackup(sessao), this);
 
     qrAuxBKP01 = NovaConsulta("qrAuxBKP01", scBackup, this);
     qrAuxBKP02 = NovaConsulta("qrAuxBKP02", scBackup, this);

@@ -11,6 +11,8 @@ class TDataSource;
 
 namespace tavu {
 
+struct TSessao;
+
 // The module data module: the module connection of the declaration screens, the maintenance
 // connection of backup/restore/import and the queries they share. One instance per run (DMModulo()).
 class TDMModulo : public QObject
@@ -31,6 +33,10 @@ public:
     // maintenance connection's list as built differs only in "Database=TAVU.fdb".
     static QStringList ParametrosModulo();
     static QStringList ParametrosBackup();
+    // The same lists for a session: with a shared server (ModuloNoServidor) they name its host and
+    // port, so the declarations live where sign-in, menu and keys do.
+    static QStringList ParametrosModulo(const TSessao &sessao);
+    static QStringList ParametrosBackup(const TSessao &sessao);
 
     db::TSQLConnection *scModulo;   // always the embedded engine on TAVU.FDB of the current directory
     db::TSQLConnection *scBackup;   // rebuilt before each use by the maintenance routines

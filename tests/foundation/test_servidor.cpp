@@ -1,0 +1,158 @@
+// Several workstations on one Firebird server: the module connection follows the main connection to
+// the server only when the installation asks for it, and then two workstations share one database.
+#include "foundation/Configuracao.h"
+#include "foundation/uDMGeral.h"
+#include "foundation/uDMModulo.h"
+#include "platform/db/DB.h"
+#include "tests/support/ServidorFirebird.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tavu;
+
+namespace {
+
+const QString kSenha = QStringLiteral("s3nh@'servidor");
+
+QString Valor(db::TSQLConnection *c, const QString &sql)
+{
+    db::TSQLQuery q;
+    q.SetSQLConnection(c);
+    q.SetSQL(sql);
+    q.Open();
+    return q.IsEmpty() ? QString() : q.Fields().first()->AsString();
+}
+
+// How the connection reached its database: "TCPv4" over the network, empty when embedded.
+QString Protocolo(db::TSQLConnection *c)
+{
+    return Valor(c, QStringLiteral("SELECT MON$REMOTE_PROTOCOL FROM MON$ATTACHMENTS "
+                                   "WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION"))
+        .trimmed();
+}
+
+}  // namespace
+
+class TestServidor : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_anterior;
+    teste::ServidorFirebird m_servidor;
+
+    // The session of a workstation whose Config.ini names the server (or not).
+    TSessao Sessao(const QString &usaServidor, const QString &host) const
+    {
+        TArquivoIni ini;
+        ini.CarregarTexto(QStringLiteral("[Config]\nUsaServidor=%1\nPorta=%2\nSenhaBanco=%3\n[Config1]\nHostname=%4\n")
+                              .arg(usaServidor)
+                              .arg(m_servidor.Porta())
+                              .arg(kSenha, host));
+        TSessao s;
+        AplicarConfiguracao(ini, s);
+        return s;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (!teste::ServidorFirebird::Disponivel())
+            QSKIP("firebird3.0-server is not installed");
+        QVERIFY(m_dir.isValid());
+        m_anterior = QDir::currentPath();
+        // The workstation's own folder holds a TAVU.FDB too: an embedded module connection opens it.
+        QDir(m_dir.path()).mkpath(QStringLiteral("estacao"));
+        QDir(m_dir.path()).mkpath(QStringLiteral("servidor"));
+        teste::CopiarBancoEntregue(m_dir.filePath(QStringLiteral("estacao")));
+        const QString banco = teste::CopiarBancoEntregue(m_dir.filePath(QStringLiteral("servidor")));
+        QVERIFY2(m_servidor.Iniciar(m_dir.filePath(QStringLiteral("servidor")), banco, kSenha),
+                 qPrintable(m_servidor.Erro()));
+        QDir::setCurrent(m_dir.filePath(QStringLiteral("estacao")));
+    }
+
+    void cleanupTestCase()
+    {
+        DefinirSenhaBanco(QString());
+        if (!m_anterior.isEmpty())
+            QDir::setCurrent(m_anterior);
+        m_servidor.Parar();
+    }
+
+    void parametros_data()
+    {
+        QTest::addColumn<QString>("usaServidor");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<bool>("noServidor");
+        QTest::newRow("desligado") << "Nao" << "127.0.0.1" << false;
+        QTest::newRow("valor diferente de Sim") << "sim" << "127.0.0.1" << false;
+        QTest::newRow("ligado com servidor") << "Sim" << "127.0.0.1" << true;
+        QTest::newRow("ligado com localhost") << "Sim" << "LocalHost" << false;
+        QTest::newRow("ligado sem host") << "Sim" << "" << false;
+    }
+
+    // With the setting off, or no server named, the lists stay exactly as an embedded install has them.
+    void parametros()
+    {
+        QFETCH(QString, usaServidor);
+        QFETCH(QString, host);
+        QFETCH(bool, noServidor);
+        const TSessao s = Sessao(usaServidor, host);
+        QCOMPARE(ModuloNoServidor(s), noServidor);
+        const QStringList extra{QStringLiteral("HostName=") + host, QStringLiteral("Port=%1").arg(m_servidor.Porta())};
+        QCOMPARE(TDMModulo::ParametrosModulo(s), noServidor ? TDMModulo::ParametrosModulo() + extra : TDMModulo::ParametrosModulo());
+        QCOMPARE(TDMModulo::ParametrosBackup(s), noServidor ? TDMModulo::ParametrosBackup() + extra : TDMModulo::ParametrosBackup());
+    }
+
+    void conexoes_data()
+    {
+        QTest::addColumn<QString>("usaServidor");
+        QTest::addColumn<bool>("moduloNoServidor");
+        QTest::newRow("compartilhado") << "Sim" << true;
+        QTest::newRow("como antes") << "Nao" << false;
+    }
+
+    // The main connection always goes to the named server; the module connection only when asked.
+    void conexoes()
+    {
+        QFETCH(QString, usaServidor);
+        QFETCH(bool, moduloNoServidor);
+        TDMGeral geral;
+        geral.Sessao = Sessao(usaServidor, QStringLiteral("127.0.0.1"));
+        DefinirSenhaBanco(kSenha);
+        geral.ConectarBanco();
+        QVERIFY(geral.scGeral->Connected());
+        QCOMPARE(Protocolo(geral.scGeral), QStringLiteral("TCPv4"));
+        TDMModulo modulo;
+        QVERIFY(modulo.scModulo->Connected());
+        QCOMPARE(Protocolo(modulo.scModulo), moduloNoServidor ? QStringLiteral("TCPv4") : QString());
+    }
+
+    // Two workstations on the shared database: what one writes the other reads, and keys drawn by
+    // both never collide.
+    void duasEstacoes()
+    {
+        const TSessao s = Sessao(QStringLiteral("Sim"), QStringLiteral("127.0.0.1"));
+        DefinirSenhaBanco(kSenha);
+        db::TSQLConnection a, b;
+        a.SetParams(TDMModulo::ParametrosModulo(s));
+        b.SetParams(TDMModulo::ParametrosModulo(s));
+        a.Open();
+        b.Open();
+        a.ExecuteDirect(QStringLiteral("INSERT INTO TB_ATUACAO (ID_ATUACAO, DS_ATUACAO) VALUES (901, 'ESTACAO A')"));
+        QCOMPARE(Valor(&b, QStringLiteral("SELECT DS_ATUACAO FROM TB_ATUACAO WHERE ID_ATUACAO = 901")),
+                 QStringLiteral("ESTACAO A"));
+
+        QSet<QString> chaves;
+        for (int i = 0; i < 20; ++i)
+            for (db::TSQLConnection *c : {&a, &b})
+                chaves.insert(Valor(c, QStringLiteral("SELECT GEN_ID(SEQ_TB_EMPRESA, 1) FROM RDB$DATABASE")));
+        QCOMPARE(chaves.size(), 40);
+    }
+};
+
+QTEST_MAIN(TestServidor)
+#include "test_servidor.moc"
