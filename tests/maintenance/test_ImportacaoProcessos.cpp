@@ -116,14 +116,17 @@ private slots:
         const quint32 semente = QRandomGenerator::global()->generate();
         qInfo("seed %u, an uninterrupted run takes %d ms", semente, duracao);
         QRandomGenerator sorteio(semente);
-        for (int tentativa = 0; tentativa < 4; ++tentativa) {
+        for (int tentativa = 0; tentativa < 5; ++tentativa) {
             const QString pasta = NovaPasta(kEmpresas);
             QProcess p;
             Iniciar(p, pasta);
-            const int espera = int(sorteio.bounded(duracao + 1));
+            // The start-up takes most of a run; the later two thirds hold the import itself.
+            const int espera = duracao / 3 + int(sorteio.bounded(duracao - duracao / 3 + 1));
             if (!p.waitForFinished(espera)) {
                 p.kill();
                 p.waitForFinished(30000);
+                qInfo("killed at %d ms: %d companies in, the file %s", espera, int(Contagens(pasta).value(0)),
+                      QFileInfo::exists(QDir(pasta).filePath(kArquivoInstalacao)) ? "in place" : "archived");
             }
             Rodar(pasta);
             VerificarUmaVez(pasta, kEmpresas);
