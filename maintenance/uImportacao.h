@@ -98,7 +98,7 @@ struct TListasImportacao
 // The import routine. Works on the data modules of the run: reads the current version on
 // scModulo, opens scBackup on the file, upgrades it, builds the statements (new keys through
 // ProximoCodigo on the main connection), runs them on scModulo in one transaction and archives the
-// file in Logs. Errors opening the file or reading its module row are raised to the caller.
+// file in Logs. A file that cannot be read as an earlier database is refused with its reason.
 //
 // Exactly once: the routine reads the file's rows into a fingerprint (SHA-256 of what it read) and
 // records it in TB_IMPORTACAO inside the transaction that writes the rows; a file whose fingerprint
