@@ -68,10 +68,10 @@ int main(int argc, char **argv)
     const auto &t = importacao.Tempos();
     std::printf("ours: %lld ms for %lld statements (%d new keys)\n", nosso,
                 qint64(importacao.Sentencas().size()), importacao.Mapa().Quantidade());
-    std::printf("  opening+upgrade+count %lld ms, reading %lld ms, building %lld ms, ProximoCodigo %lld ms, "
-                "log %lld ms, executing+commit %lld ms, archiving %lld ms\n",
-                t.preparo / 1000000, t.leitura / 1000000, t.geracao / 1000000, t.chaves / 1000000, t.log / 1000000,
-                t.execucao / 1000000, t.arquivo / 1000000);
+    std::printf("  opening+upgrade+count %lld ms, reading %lld ms, building %lld ms, fingerprint %lld ms, "
+                "ProximoCodigo %lld ms, log %lld ms, executing+commit %lld ms, archiving %lld ms\n",
+                t.preparo / 1000000, t.leitura / 1000000, t.geracao / 1000000, t.impressao / 1000000,
+                t.chaves / 1000000, t.log / 1000000, t.execucao / 1000000, t.arquivo / 1000000);
     std::printf("  log file: %lld bytes\n", QFileInfo(log::ArquivoDoDia(QDate::currentDate())).size());
 
     // isql-fb: the same statements, one transaction, from a script file.

@@ -94,4 +94,37 @@ QString AtualizarEstrutura(db::TSQLConnection &conexao, db::TSQLQuery &consulta,
     return versaoOrigem;
 }
 
+const QString kSQLTabelaImportacao = QStringLiteral(
+    "CREATE TABLE TB_IMPORTACAO (\n"
+    "    DS_IMPRESSAO                 CHAR(64) CHARACTER SET ASCII NOT NULL,\n"
+    "    NM_ARQUIVO                   VARCHAR(255) CHARACTER SET UTF8 NOT NULL,\n"
+    "    DT_IMPORTACAO                TIMESTAMP NOT NULL,\n"
+    "    NR_EMPRESAS                  INTEGER NOT NULL,\n"
+    "    CONSTRAINT PK_TB_IMPORTACAO PRIMARY KEY (DS_IMPRESSAO)\n"
+    ")");
+
+bool GarantirTabelaImportacao(db::TSQLConnection &conexao, db::TSQLQuery &consulta)
+{
+    const auto existe = [&] {
+        consulta.Close();
+        consulta.SetSQL(QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'TB_IMPORTACAO'"));
+        consulta.Open();
+        const bool r = !consulta.IsEmpty();
+        consulta.Close();
+        return r;
+    };
+    if (existe())
+        return true;
+    EscreverLog(QStringLiteral("Criando a tabela TB_IMPORTACAO no banco de dados em uso (tbImportarClick)"));
+    try {
+        conexao.ExecuteDirect(kSQLTabelaImportacao);
+    } catch (const std::exception &) {
+        // Another copy of the program may have created it a moment ago.
+        if (!existe())
+            throw;
+    }
+    conexao.EsquecerCatalogo();
+    return existe();
+}
+
 }  // namespace tavu

@@ -28,4 +28,12 @@ QString LerVersaoBanco(db::TSQLQuery &consulta);
 // Returns the source version read.
 QString AtualizarEstrutura(db::TSQLConnection &conexao, db::TSQLQuery &consulta, const QString &versaoAtual);
 
+// The record of imported files (TB_IMPORTACAO), as the delivered schema creates it.
+extern const QString kSQLTabelaImportacao;
+
+// Gives the database open on `conexao` the record of imported files when it lacks it (a database
+// delivered before that table existed); `consulta` runs on that connection. Logs the step. Returns
+// whether the table is there afterwards; a refusal of the engine is raised as tavu::ErroBanco.
+bool GarantirTabelaImportacao(db::TSQLConnection &conexao, db::TSQLQuery &consulta);
+
 }  // namespace tavu

@@ -12,6 +12,7 @@
 #include "platform/os/Erro.h"
 #include "platform/os/Sistema.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -21,6 +22,11 @@
 #include <functional>
 #include <optional>
 #include <utility>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
 
 namespace tavu {
 
@@ -175,6 +181,58 @@ void TMapaChaves::Limpar()
     m_quantidade = 0;
 }
 
+bool MesmoArquivo(const QString &a, const QString &b)
+{
+    struct stat sa, sb;
+    if (::stat(QFile::encodeName(a).constData(), &sa) != 0 || ::stat(QFile::encodeName(b).constData(), &sb) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+QString PastaLogsManutencao()
+{
+    const QString logs = QDir(PastaProgramaManutencao()).filePath(QStringLiteral("Logs"));
+    if (!QFileInfo(logs).isDir())
+        QDir().mkdir(logs, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return logs;
+}
+
+bool ArquivarImportado(const QString &arquivo, const QString &destino, bool substituir, QString *erro)
+{
+    const auto falha = [&](const QString &texto) {
+        if (erro)
+            *erro = texto;
+        return false;
+    };
+    if (!substituir && QFileInfo::exists(destino))
+        return falha(QStringLiteral("o arquivo %1 já existe").arg(QDir::toNativeSeparators(destino)));
+    const QByteArray de = QFile::encodeName(arquivo), para = QFile::encodeName(destino);
+    const auto reservado = [&] { QFile::setPermissions(destino, QFile::ReadOwner | QFile::WriteOwner); };
+    // One rename: the file is under one of the two names whatever happens, and it needs no space.
+    if (::rename(de.constData(), para.constData()) == 0) {
+        reservado();
+        return true;
+    }
+    const QString erroRenomear = QString::fromLocal8Bit(std::strerror(errno));
+    // Another file system: a full copy beside the archive, renamed into place, then the original goes.
+    const QString temporario = destino + QStringLiteral(".tmp~");
+    QFile::remove(temporario);
+    if (!QFile::copy(arquivo, temporario)) {
+        QFile::remove(temporario);
+        return falha(QStringLiteral("não foi possível mover nem copiar o arquivo para %1 (%2)")
+                         .arg(QDir::toNativeSeparators(destino), erroRenomear));
+    }
+    QFile::setPermissions(temporario, QFile::ReadOwner | QFile::WriteOwner);
+    if (::rename(QFile::encodeName(temporario).constData(), para.constData()) != 0) {
+        QFile::remove(temporario);
+        return falha(QStringLiteral("não foi possível gravar %1").arg(QDir::toNativeSeparators(destino)));
+    }
+    if (!QFile::remove(arquivo))
+        return falha(QStringLiteral("o arquivo foi copiado para %1, mas não pôde ser removido do lugar")
+                         .arg(QDir::toNativeSeparators(destino)));
+    return true;
+}
+
 TListasImportacao TListasImportacao::Padrao()
 {
     TListasImportacao l;
@@ -259,6 +317,61 @@ private:
 
 }  // namespace
 
+
+namespace {
+
+const QString kTabelaEmpresa = QStringLiteral("TB_EMPRESA");
+
+QString Nativo(const QString &arquivo) { return QDir::toNativeSeparators(QFileInfo(arquivo).absoluteFilePath()); }
+
+// Why a file cannot be read as an earlier database, judged before the engine sees it; empty when
+// nothing is wrong that can be seen from outside.
+QString MotivoAntesDeAbrir(const QString &arquivo)
+{
+    const QFileInfo fi(arquivo);
+    if (!fi.exists())
+        return QStringLiteral("o arquivo não existe");
+    if (!fi.isFile())
+        return QStringLiteral("não é um arquivo de banco de dados");
+    if (!fi.isReadable())
+        return QStringLiteral("não há permissão para ler o arquivo");
+    if (!fi.isWritable())
+        return QStringLiteral("o arquivo é somente leitura (a importação atualiza sua estrutura e o move para a "
+                              "pasta Logs)");
+    if (fi.size() < 1024)
+        return QStringLiteral("o arquivo não é um banco de dados do Firebird");
+    return QString();
+}
+
+// The engine's (or our reading's) error, in words the clerk can act on.
+QString MotivoDoErro(const QString &erro)
+{
+    const QString e = erro.toLower();
+    if (e.contains(QLatin1String("unsupported on-disk structure")))
+        return QStringLiteral("o arquivo foi gravado por uma versão mais nova do Firebird e não pode ser lido por "
+                              "esta versão do programa");
+    if (e.contains(QLatin1String("not a valid database")))
+        return QStringLiteral("o arquivo não é um banco de dados do Firebird");
+    if (e.contains(QLatin1String("corrupt")) || e.contains(QLatin1String("wrong page type")) ||
+        e.contains(QLatin1String("i/o error")) || e.contains(QLatin1String("checksum")) ||
+        e.contains(QLatin1String("page ")) || e.contains(QLatin1String("unexpected end")))
+        return QStringLiteral("o arquivo está danificado");
+    if (e.contains(QLatin1String("tb_modulo")) || e.contains(QLatin1String("table unknown")))
+        return QStringLiteral("o arquivo não é um banco de dados do TAVU");
+    if (e.contains(QLatin1String("read-only")) || e.contains(QLatin1String("read only")) ||
+        e.contains(QLatin1String("permission")))
+        return QStringLiteral("o arquivo é somente leitura ou não há permissão para usá-lo");
+    return QStringLiteral("o arquivo não pôde ser aberto como banco de dados");
+}
+
+// The table whose own key column `coluna` is, by the naming of this database: ID_X keys TB_X.
+bool ChavePropria(const QString &tabela, const QString &coluna)
+{
+    return coluna.startsWith(QLatin1String("ID_")) && tabela == QStringLiteral("TB_") + coluna.mid(3);
+}
+
+}  // namespace
+
 QString TImportacaoDados::NovaChave(const QString &tabela)
 {
     TTempo t(m_tempos.chaves);
@@ -270,6 +383,7 @@ void TImportacaoDados::GerarSentencas(const QString &)
     TDMModulo &dm = *DMModulo();
     db::TSQLQuery &q = *dm.qrAuxBKP01;
     qint64 tempoLog = 0;
+    QCryptographicHash impressao(QCryptographicHash::Sha256);
 
     // Every statement goes to the log as it is generated; opening the file once per statement
     // would cost more than generating it, so lines are handed over in small blocks.
@@ -304,6 +418,8 @@ void TImportacaoDados::GerarSentencas(const QString &)
             q.Open();
         }
         const int linhas = q.RecordCount();
+        impressao.addData(tabela.toUtf8());
+        impressao.addData(QByteArrayView("\x1d", 1));
         if (linhas == 0) {
             q.Close();
             continue;
@@ -312,101 +428,192 @@ void TImportacaoDados::GerarSentencas(const QString &)
         const QList<db::TField *> &campos = q.Fields();
         const bool gerarChaves = Listas.tabelasGen.contains(tabela);
         QStringList nomes;
-        QVector<bool> chave(campos.size());
+        // Key columns: the table's own key draws new keys; any other is a reference to a row
+        // imported before, and a row whose reference has no new key has no company in this file.
+        QVector<bool> chave(campos.size()), propria(campos.size());
+        QVector<int> referencias;
         for (int c = 0; c < campos.size(); ++c) {
-            nomes << NomeColunaSQL(campos[c]->FieldName());
+            const QString nome = campos[c]->FieldName();
+            nomes << NomeColunaSQL(nome);
             // Only key columns ever enter the map, so only they need looking up.
-            chave[c] = Listas.colunasChave.contains(campos[c]->FieldName());
+            chave[c] = Listas.colunasChave.contains(nome);
+            propria[c] = chave[c] && gerarChaves && ChavePropria(tabela, nome);
+            if (chave[c] && !propria[c])
+                referencias << c;
         }
         const QString cabeca =
             QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" (") + nomes.join(QLatin1Char(',')) + QStringLiteral(") VALUES (");
+        impressao.addData(cabeca.toUtf8());
 
+        int ignorados = 0;
+        QString linha;
         for (int l = 0; l < linhas; ++l) {
             QString sql;
+            bool orfao = false;
             {
                 TTempo t(m_tempos.geracao);
-                sql.reserve(cabeca.size() + 64 * campos.size());
-                sql += cabeca;
+                for (int c : std::as_const(referencias)) {
+                    const QVariant valor = q.Valor(l, c);
+                    if (valor.isNull() || !m_mapa.Procurar(campos[c]->FieldName(), valor.toString())) {
+                        orfao = true;
+                        break;
+                    }
+                }
+                linha.clear();
+                if (!orfao) {
+                    sql.reserve(cabeca.size() + 64 * campos.size());
+                    sql += cabeca;
+                }
                 for (int c = 0; c < campos.size(); ++c) {
-                    if (c > 0)
+                    if (c > 0) {
                         sql += QLatin1Char(',');
+                        linha += QLatin1Char('\x1f');
+                    }
                     const db::TField *campo = campos[c];
                     const QVariant valor = q.Valor(l, c);
                     if (chave[c]) {
+                        // The row as read: the old key, not the one it receives.
                         const QString antigo = valor.toString();
+                        linha += valor.isNull() ? QStringLiteral("null") : antigo;
+                        if (orfao)
+                            continue;
                         if (const QString *novo = m_mapa.Procurar(campo->FieldName(), antigo)) {
                             sql += *novo;
                             continue;
                         }
-                        if (gerarChaves) {
+                        if (propria[c]) {
                             const QString novo = NovaChave(tabela);
                             m_mapa.Incluir(campo->FieldName(), antigo, novo);
                             sql += novo;
                             continue;
                         }
                     }
-                    sql += ValorSQL(valor, campo->DataType(), campo->Scale());
+                    const QString texto = ValorSQL(valor, campo->DataType(), campo->Scale());
+                    linha += texto;
+                    if (!orfao)
+                        sql += texto;
                 }
+            }
+            {
+                TTempo t(m_tempos.impressao);
+                linha += QLatin1Char('\x1e');
+                impressao.addData(linha.toUtf8());
+            }
+            if (orfao) {
+                ++ignorados;
+            } else {
                 sql += QStringLiteral(");");
                 m_sentencas << sql;
+                if (tabela == kTabelaEmpresa)
+                    ++m_empresas;
+                pendentes << sql;
             }
-            pendentes << sql;
             if (pendentes.size() >= 500 || desdeGravacao.elapsed() >= 250)
                 gravarLog();
             if (Progresso)
                 Progresso->Avancar();
         }
         q.Close();
+        if (ignorados > 0) {
+            m_ignorados.insert(tabela, ignorados);
+            pendentes << QStringLiteral("Tabela %1: %2 registros sem empresa correspondente ignorados (tbImportarClick)")
+                             .arg(tabela)
+                             .arg(ignorados);
+        }
     }
     gravarLog();
     m_tempos.log += tempoLog;
     // Key drawing happened inside generation; keep the two apart.
     m_tempos.geracao -= m_tempos.chaves;
+    m_impressao = QString::fromLatin1(impressao.result().toHex());
 }
 
-bool TImportacaoDados::Executar(const QString &arquivoDado)
+void TImportacaoDados::Recusar(const QString &arquivo, const QString &motivo, const QString &detalhe)
 {
-    QElapsedTimer relogio;
-    relogio.start();
-    m_sentencas.clear();
-    m_mapa.Limpar();
-    m_tempos = {};
+    m_situacao = TSituacaoImportacao::Recusado;
+    m_motivo = QStringLiteral("O arquivo ") + Nativo(arquivo) + QStringLiteral(" não pode ser importado: ") + motivo +
+               QLatin1Char('.');
+    if (!detalhe.isEmpty())
+        m_motivo += QStringLiteral("\n\nDetalhe: ") + detalhe;
+    EscreverLog(QStringLiteral("Arquivo recusado na importação: ") + Nativo(arquivo) + QStringLiteral(" - ") + motivo +
+                QStringLiteral(" (tbImportarClick)") +
+                (detalhe.isEmpty() ? QString() : QStringLiteral(" --- Erro: ") + detalhe));
+}
 
-    const QString arquivo =
-        arquivoDado.isEmpty() ? QDir(PastaProgramaManutencao()).filePath(kArquivoBackupPadrao) : arquivoDado;
+bool TImportacaoDados::JaRegistrado(QString *quando)
+{
+    db::TSQLQuery &q = *DMModulo()->qrAux01;
+    q.Close();
+    q.SetSQL(QStringLiteral("SELECT DT_IMPORTACAO FROM TB_IMPORTACAO WHERE DS_IMPRESSAO = ") + db::LiteralSQL(m_impressao));
+    q.Open();
+    const bool achou = !q.IsEmpty();
+    if (achou && quando)
+        *quando = q.Fields().value(0)->AsDateTime().toString(QStringLiteral("dd/MM/yyyy 'às' HH:mm"));
+    q.Close();
+    return achou;
+}
+
+bool TImportacaoDados::Arquivar(const QString &arquivo, bool importadoAgora)
+{
+    TTempo tempoArquivo(m_tempos.arquivo);
     TDMModulo &dm = *DMModulo();
-    Listas.tabelas = NomesDaConsulta(dm.qrTabelas, Listas.tabelas);
-    Listas.colunasChave = NomesDaConsulta(dm.qrIdTabelas, Listas.colunasChave);
-    Listas.tabelasGen = NomesDaConsulta(dm.qrTabelasGen, Listas.tabelasGen);
+    dm.qrAuxBKP01->Close();
+    dm.qrAuxBKP02->Close();
+    dm.scBackup->Close();
+    const QString logs = PastaLogsManutencao();
+    const QDate hoje = QDate::currentDate();
+    QString erro;
+    bool arquivou;
+    if (EArquivoInstalacao(arquivo)) {
+        if (importadoAgora)
+            EscreverLog(QStringLiteral("Banco de Dados da versão anterior foi importado com sucesso (TdfmPrincipal.FormCreate)"));
+        // Replaces an archive of the same day in one step, never leaving neither.
+        arquivou = ArquivarImportado(arquivo, QDir(logs).filePath(NomeArquivoArquivado(QStringLiteral("TAVU_INST"), hoje)),
+                                     /*substituir=*/true, &erro);
+    } else {
+        if (importadoAgora)
+            EscreverLog(QStringLiteral("Banco de Dados foi importado com sucesso (TdfmPrincipal.FormCreate)"));
+        const QString destino = QDir(logs).filePath(NomeArquivoArquivado(QStringLiteral("TAVU_BKP"), hoje));
+        // Never overwrites: a second restore on the same day leaves its file where it was (its
+        // fingerprint is recorded all the same).
+        if (QFileInfo::exists(destino))
+            return true;
+        arquivou = ArquivarImportado(arquivo, destino, /*substituir=*/false, &erro);
+    }
+    if (arquivou)
+        return true;
+    m_situacao = TSituacaoImportacao::NaoArquivado;
+    m_motivo = QStringLiteral("Os dados do arquivo ") + Nativo(arquivo) +
+               QStringLiteral(" estão no banco de dados, mas o arquivo não pôde ser movido para a pasta Logs: ") + erro +
+               QLatin1Char('.');
+    EscreverLog(QStringLiteral("Erro durante rotina de copia do arquivo de backup (tbImportarClick) --- Erro: ") + erro);
+    return false;
+}
 
-    // The progress group is hidden and the file released however the routine ends.
-    struct Final
-    {
-        TImportacaoDados *self;
-        TDMModulo &dm;
-        QElapsedTimer &relogio;
-        ~Final()
-        {
-            if (self->Progresso)
-                self->Progresso->Encerrar();
-            try {
-                dm.qrAuxBKP01->Close();
-                dm.scBackup->Close();
-            } catch (...) {
-            }
-            self->m_tempos.total = relogio.nsecsElapsed();
-        }
-    } final{this, dm, relogio};
+bool TImportacaoDados::Importar(const QString &arquivo)
+{
+    TDMModulo &dm = *DMModulo();
+
+    // 0. What can be told from outside, before the engine opens anything.
+    if (MesmoArquivo(arquivo, QDir(PastaProgramaManutencao()).filePath(QStringLiteral("TAVU.FDB")))) {
+        // Importing the database into itself would double every declaration.
+        Recusar(arquivo, QStringLiteral("é o próprio banco de dados em uso"));
+        return false;
+    }
+    if (const QString motivo = MotivoAntesDeAbrir(arquivo); !motivo.isEmpty()) {
+        Recusar(arquivo, motivo);
+        return false;
+    }
 
     // 1-2. Versions, connection on the earlier file, its structure brought forward.
     std::optional<TTempo> preparo(std::in_place, m_tempos.preparo);
     const QString versaoAtual = LerVersaoBanco(*dm.qrAux01);
-    ConfigurarConexaoManutencao(dm, DMGeral()->Sessao, arquivo);
-    AtualizarEstrutura(*dm.scBackup, *dm.qrAuxBKP01, versaoAtual);
-
+    GarantirTabelaImportacao(*dm.scModulo, *dm.qrAux01);
     // 3. Rows to copy, for the progress bar.
     int total = 0;
-    {
+    try {
+        ConfigurarConexaoManutencao(dm, DMGeral()->Sessao, arquivo);
+        AtualizarEstrutura(*dm.scBackup, *dm.qrAuxBKP01, versaoAtual);
         db::TSQLQuery &q = *dm.qrAuxBKP02;
         for (const QString &tabela : Listas.tabelas) {
             q.Close();
@@ -415,6 +622,10 @@ bool TImportacaoDados::Executar(const QString &arquivoDado)
             total += q.Fields().value(0) ? q.Fields().value(0)->AsInteger() : 0;
             q.Close();
         }
+    } catch (const std::exception &e) {
+        const QString erro = QString::fromUtf8(e.what());
+        Recusar(arquivo, MotivoDoErro(erro), erro);
+        return false;
     }
     preparo.reset();
     if (Progresso)
@@ -441,15 +652,40 @@ bool TImportacaoDados::Executar(const QString &arquivoDado)
         if (transacaoPropria)
             FecharTransacao(geral);
     } catch (const std::exception &e) {
+        const QString erro = QString::fromUtf8(e.what());
         EscreverLog(QStringLiteral("Erro durante a executação do SQL para importação de dados. Arquivo: ") + arquivo +
-                    QStringLiteral(" (tbImportarClick) --- Erro: ") + QString::fromUtf8(e.what()));
+                    QStringLiteral(" (tbImportarClick) --- Erro: ") + erro);
+        Recusar(arquivo, MotivoDoErro(erro), erro);
         return false;
     }
 
-    // 7. All or nothing on the module connection.
+    // Once per file: an empty file has nothing that could be doubled and is not recorded.
+    const bool registrar = !m_sentencas.isEmpty();
+    const auto jaImportado = [&]() {
+        QString quando;
+        if (!registrar || !JaRegistrado(&quando))
+            return false;
+        m_situacao = TSituacaoImportacao::JaImportado;
+        m_motivo = QStringLiteral("O arquivo ") + Nativo(arquivo) + QStringLiteral(" já foi importado em ") + quando +
+                   QStringLiteral("; seus dados não foram importados novamente.");
+        EscreverLog(QStringLiteral("Arquivo já importado em ") + quando + QStringLiteral(": ") + Nativo(arquivo) +
+                    QStringLiteral(" - nada foi importado (tbImportarClick)"));
+        if (ArquivarSeJaImportado && Arquivar(arquivo, /*importadoAgora=*/false))
+            EscreverLog(QStringLiteral("Arquivo já importado movido para a pasta Logs: ") + Nativo(arquivo) +
+                        QStringLiteral(" (tbImportarClick)"));
+        return true;
+    };
+    if (jaImportado())
+        return false;
+
+    // 7. All or nothing on the module connection, the file's record included.
     {
         TTempo t(m_tempos.execucao);
         db::TSQLConnection &mod = *dm.scModulo;
+        const QString registro =
+            QStringLiteral("INSERT INTO TB_IMPORTACAO (DS_IMPRESSAO, NM_ARQUIVO, DT_IMPORTACAO, NR_EMPRESAS) VALUES (") +
+            db::LiteralSQL(m_impressao) + QLatin1Char(',') + db::LiteralSQL(QFileInfo(arquivo).fileName()) +
+            QStringLiteral(",CURRENT_TIMESTAMP,") + QString::number(m_empresas) + QLatin1Char(')');
         const QString *atual = nullptr;
         try {
             mod.StartTransaction();
@@ -459,6 +695,10 @@ bool TImportacaoDados::Executar(const QString &arquivoDado)
                 if (Progresso)
                     Progresso->Aguardar();
             }
+            if (registrar) {
+                atual = &registro;
+                mod.ExecuteDirect(registro);
+            }
             atual = nullptr;
             mod.Commit();
         } catch (const std::exception &e) {
@@ -467,43 +707,82 @@ bool TImportacaoDados::Executar(const QString &arquivoDado)
                     mod.Rollback();
             } catch (...) {
             }
+            // Another copy of the program may have imported the same file meanwhile.
+            if (jaImportado())
+                return false;
+            const QString erro = QString::fromUtf8(e.what());
             EscreverLog(QStringLiteral("Erro durante a executação do SQL '") + (atual ? *atual : QStringLiteral("COMMIT")) +
-                        QStringLiteral("' (tbImportarClick) --- Erro: ") + QString::fromUtf8(e.what()));
+                        QStringLiteral("' (tbImportarClick) --- Erro: ") + erro);
+            m_situacao = TSituacaoImportacao::Falhou;
+            m_motivo = QStringLiteral("Ocorreu um erro durante a importação do arquivo ") + Nativo(arquivo) +
+                       QStringLiteral("; nada foi importado.\n\nDetalhe: ") + erro;
             return false;
         }
     }
+    m_situacao = TSituacaoImportacao::Importado;
 
     // 8. The earlier file goes to Logs.
-    TTempo tempoArquivo(m_tempos.arquivo);
-    try {
-        dm.qrAuxBKP01->Close();
-        dm.scBackup->Close();
-        const QString logs = QDir(PastaProgramaManutencao()).filePath(QStringLiteral("Logs"));
-        QDir().mkpath(logs);
-        const QDate hoje = QDate::currentDate();
-        if (EArquivoInstalacao(arquivo)) {
-            EscreverLog(QStringLiteral("Banco de Dados da versão anterior foi importado com sucesso (TdfmPrincipal.FormCreate)"));
-            const QString destino = QDir(logs).filePath(NomeArquivoArquivado(QStringLiteral("TAVU_INST"), hoje));
-            QFile::remove(destino);
-            // Left in place, the installation file would be imported again at the next
-            // activation; when the copy cannot be made (a full disk), moving it still works.
-            if (QFile::copy(arquivo, destino))
-                QFile::remove(arquivo);
-            else
-                QFile::rename(arquivo, destino);
-        } else {
-            EscreverLog(QStringLiteral("Banco de Dados foi importado com sucesso (TdfmPrincipal.FormCreate)"));
-            const QString destino = QDir(logs).filePath(NomeArquivoArquivado(QStringLiteral("TAVU_BKP"), hoje));
-            // Never overwrites: a second restore on the same day leaves its file where it was.
-            if (QFile::copy(arquivo, destino))
-                QFile::remove(arquivo);
+    return Arquivar(arquivo, /*importadoAgora=*/true);
+}
+
+bool TImportacaoDados::Executar(const QString &arquivoDado)
+{
+    QElapsedTimer relogio;
+    relogio.start();
+    m_sentencas.clear();
+    m_mapa.Limpar();
+    m_tempos = {};
+    m_situacao = TSituacaoImportacao::Falhou;
+    m_motivo.clear();
+    m_impressao.clear();
+    m_ignorados.clear();
+    m_empresas = 0;
+
+    const QString arquivo =
+        arquivoDado.isEmpty() ? QDir(PastaProgramaManutencao()).filePath(kArquivoBackupPadrao) : arquivoDado;
+    TDMModulo &dm = *DMModulo();
+    Listas.tabelas = NomesDaConsulta(dm.qrTabelas, Listas.tabelas);
+    Listas.colunasChave = NomesDaConsulta(dm.qrIdTabelas, Listas.colunasChave);
+    Listas.tabelasGen = NomesDaConsulta(dm.qrTabelasGen, Listas.tabelasGen);
+
+    // The progress group is hidden and the file released however the routine ends.
+    struct Final
+    {
+        TImportacaoDados *self;
+        TDMModulo &dm;
+        QElapsedTimer &relogio;
+        ~Final()
+        {
+            if (self->Progresso)
+                self->Progresso->Encerrar();
+            try {
+                dm.qrAuxBKP01->Close();
+                dm.qrAuxBKP02->Close();
+                dm.scBackup->Close();
+            } catch (...) {
+            }
+            self->m_tempos.total = relogio.nsecsElapsed();
         }
+    } final{this, dm, relogio};
+
+    try {
+        const bool ok = Importar(arquivo);
+        if (ok)
+            m_motivo.clear();
+        return ok;
     } catch (const std::exception &e) {
-        EscreverLog(QStringLiteral("Erro durante rotina de copia do arquivo de backup (tbImportarClick) --- Erro: ") +
-                    QString::fromUtf8(e.what()));
+        // The database in use refused something (reading its version, creating the record table).
+        const QString erro = QString::fromUtf8(e.what());
+        m_situacao = TSituacaoImportacao::Falhou;
+        m_motivo = QStringLiteral("Ocorreu um erro durante a importação do arquivo ") + Nativo(arquivo) +
+                   QStringLiteral("; nada foi importado.\n\nDetalhe: ") + erro;
+        try {
+            EscreverLog(QStringLiteral("Erro durante a importação do arquivo ") + Nativo(arquivo) +
+                        QStringLiteral(" (tbImportarClick) --- Erro: ") + erro);
+        } catch (...) {
+        }
         return false;
     }
-    return true;
 }
 
 bool ImportarDados(const QString &arquivo, IProgressoImportacao *progresso)

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDate>
 #include <QHash>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -61,6 +62,30 @@ private:
     int m_quantidade = 0;
 };
 
+// Whether two paths name the same file (same device and inode), however each is written: a hard
+// link, a symbolic link or another spelling of the folder. False when either does not exist.
+bool MesmoArquivo(const QString &a, const QString &b);
+
+// Creates the Logs folder of the program folder when missing, readable by the program's user only
+// (it keeps the activity log and archived databases, both with personal data). Returns its path.
+QString PastaLogsManutencao();
+
+// Moves an imported file into Logs as `destino`: renamed where the file system allows, so that at
+// every moment the file is under one of the two names, else copied beside `destino` and renamed
+// into place before the original is removed. An existing `destino` is replaced only when
+// `substituir`. The archive is readable by the program's user only. False (with `erro`) when the
+// file could not be archived; the original is then where it was.
+bool ArquivarImportado(const QString &arquivo, const QString &destino, bool substituir, QString *erro = nullptr);
+
+// How the last import ended.
+enum class TSituacaoImportacao {
+    Importado,      // rows committed and the file archived
+    JaImportado,    // the file's rows were imported before: nothing written
+    Recusado,       // not an earlier database of this system (or the database in use): nothing written
+    Falhou,         // a statement was refused: nothing written
+    NaoArquivado,   // rows committed (or already there), but the file could not be moved into Logs
+};
+
 // The fixed lists that drive the copy.
 struct TListasImportacao
 {
@@ -73,16 +98,34 @@ struct TListasImportacao
 // The import routine. Works on the data modules of the run: reads the current version on
 // scModulo, opens scBackup on the file, upgrades it, builds the statements (new keys through
 // ProximoCodigo on the main connection), runs them on scModulo in one transaction and archives the
-// file in Logs. Errors opening the file or reading its module row are raised to the caller.
+// file in Logs. A file that cannot be read as an earlier database is refused with its reason.
+//
+// Exactly once: the routine reads the file's rows into a fingerprint (SHA-256 of what it read) and
+// records it in TB_IMPORTACAO inside the transaction that writes the rows; a file whose fingerprint
+// is recorded is not imported again. A child row (owner, activity, form of operation) whose
+// company is not in the same file is skipped and counted.
 class TImportacaoDados
 {
 public:
     IProgressoImportacao *Progresso = nullptr;
     TListasImportacao Listas = TListasImportacao::Padrao();
+    // A file already imported is archived (the installation import finishing an interrupted run)
+    // instead of being refused (restore).
+    bool ArquivarSeJaImportado = false;
 
     // `arquivo` empty means TAVU_BKP.FDB of the program folder. True when the rows were imported
-    // and committed and the file was archived without error.
+    // and committed and the file was archived without error. Never raises: Situacao() and Motivo()
+    // tell how it ended.
     bool Executar(const QString &arquivo);
+
+    TSituacaoImportacao Situacao() const { return m_situacao; }
+    // What the clerk is told when the import did not succeed (Portuguese, names the file); may end
+    // with the engine's text as detail. Empty after success.
+    const QString &Motivo() const { return m_motivo; }
+    // The file's fingerprint (hexadecimal), once its rows were read.
+    const QString &ImpressaoDigital() const { return m_impressao; }
+    // Child rows skipped for want of their company, per table.
+    const QMap<QString, int> &Ignorados() const { return m_ignorados; }
 
     // The statements of the last run, in generation order, as logged.
     const QStringList &Sentencas() const { return m_sentencas; }
@@ -92,19 +135,29 @@ public:
     struct TTempos
     {
         // nanoseconds
-        qint64 preparo = 0, leitura = 0, geracao = 0, chaves = 0, log = 0, execucao = 0, arquivo = 0, total = 0;
+        qint64 preparo = 0, leitura = 0, geracao = 0, impressao = 0, chaves = 0, log = 0, execucao = 0, arquivo = 0,
+               total = 0;
     };
     const TTempos &Tempos() const { return m_tempos; }
 
 private:
+    bool Importar(const QString &arquivo);
     void GerarSentencas(const QString &arquivo);
     QString NovaChave(const QString &tabela);
+    bool JaRegistrado(QString *quando);
+    bool Arquivar(const QString &arquivo, bool importadoAgora);
+    void Recusar(const QString &arquivo, const QString &motivo, const QString &detalhe = QString());
+    TSituacaoImportacao m_situacao = TSituacaoImportacao::Falhou;
+    QString m_motivo;
+    QString m_impressao;
+    QMap<QString, int> m_ignorados;
+    int m_empresas = 0;
     QStringList m_sentencas;
     TMapaChaves m_mapa;
     TTempos m_tempos;
 };
 
-// The routine as restore and the installation import call it.
+// The routine as restore calls it (a file already imported is refused).
 bool ImportarDados(const QString &arquivo, IProgressoImportacao *progresso = nullptr);
 
 }  // namespace tavu

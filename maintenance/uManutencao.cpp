@@ -3,6 +3,7 @@
 #include "foundation/uDMModulo.h"
 #include "foundation/uLog.h"
 #include "platform/db/TSQLConnection.h"
+#include "platform/os/Erro.h"
 #include "platform/ui/Arquivos.h"
 #include "platform/ui/Mensagens.h"
 #include "session/uPrincipal.h"
@@ -14,10 +15,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProgressBar>
+#include <QSet>
 #include <QTimer>
 #include <QToolButton>
 
 #include <memory>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace tavu {
 
@@ -71,16 +80,53 @@ QString ArquivoInstalacaoPresente()
     return QString();
 }
 
+// Program folders whose installation import was given up in this run: a failure is told once and
+// the file left alone until the next start (the box closing re-activates the window, which arms
+// the timer again).
+QSet<QString> &InstalacaoEncerrada()
+{
+    static QSet<QString> pastas;
+    return pastas;
+}
+
+// The claim on the installation file across copies of the program: an exclusive lock on a file in
+// Logs, which the system releases when the process ends however it ends.
+class TReservaInstalacao
+{
+public:
+    TReservaInstalacao()
+    {
+        const QByteArray nome = QFile::encodeName(QDir(PastaLogsManutencao()).filePath(QStringLiteral("TAVU_INST.lck")));
+        m_fd = ::open(nome.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (m_fd < 0) {
+            m_erro = QStringLiteral("não foi possível criar %1 (%2)")
+                         .arg(QDir::toNativeSeparators(QFile::decodeName(nome)), QString::fromLocal8Bit(std::strerror(errno)));
+            return;
+        }
+        if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~TReservaInstalacao()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    TReservaInstalacao(const TReservaInstalacao &) = delete;
+    TReservaInstalacao &operator=(const TReservaInstalacao &) = delete;
+    bool Obtida() const { return m_fd >= 0; }
+    // Why the claim could not even be tried (empty when another copy holds it).
+    const QString &Erro() const { return m_erro; }
+
+private:
+    int m_fd = -1;
+    QString m_erro;
+};
+
 }  // namespace
 
-bool EBancoAtual(const QString &arquivo)
-{
-    const QFileInfo escolhido(arquivo);
-    const QFileInfo atual(BancoAtual());
-    if (!escolhido.exists() || !atual.exists())
-        return false;
-    return escolhido.canonicalFilePath() == atual.canonicalFilePath();
-}
+bool EBancoAtual(const QString &arquivo) { return MesmoArquivo(arquivo, BancoAtual()); }
 
 void FazerBackup()
 {
@@ -125,18 +171,24 @@ void RestaurarDados(IProgressoImportacao *progresso)
                                                "ser importado."),
                                 kTituloAtencao, ui::Icone::Aviso);
         } else {
+            TImportacaoDados importacao;
+            importacao.Progresso = progresso;
             bool importou;
             {
                 TImportando importando;
-                importou = ImportarDados(arquivo, progresso);
+                importou = importacao.Executar(arquivo);
             }
             if (importou) {
                 ui::MostrarMensagem(QStringLiteral("Banco de Dados importado com sucesso!"), QString(),
                                     ui::Icone::Informacao);
                 EscreverLog(QStringLiteral("Banco de Dados importado com sucesso (TdfmPrincipal.tbImportarClick)"));
             } else {
-                ui::MostrarMensagem(QStringLiteral("Ocorreu um erro durante a importação do arquivo!"), QString(),
-                                    ui::Icone::Aviso);
+                // A refused statement keeps the designed words; a file refused, one already
+                // imported or one left in place is told as it is.
+                const bool falhou = importacao.Situacao() == TSituacaoImportacao::Falhou;
+                ui::MostrarMensagem(falhou ? QStringLiteral("Ocorreu um erro durante a importação do arquivo!")
+                                           : importacao.Motivo(),
+                                    falhou ? QString() : kTituloAtencao, ui::Icone::Aviso);
                 EscreverLog(QStringLiteral("Ocorreu um erro durante a importação do arquivo "
                                            "(TdfmPrincipal.tbImportarClick) - ImportarDados"));
             }
@@ -147,18 +199,54 @@ void RestaurarDados(IProgressoImportacao *progresso)
 
 void ImportarInstalacao(IProgressoImportacao *progresso)
 {
-    if (g_importando)
+    const QString pasta = PastaProgramaManutencao();
+    if (g_importando || InstalacaoEncerrada().contains(pasta))
         return;
-    const QString arquivo = ArquivoInstalacaoPresente();
+    QString arquivo = ArquivoInstalacaoPresente();
     if (arquivo.isEmpty())
         return;
-    bool importou;
+
+    QString motivo;
     {
         TImportando importando;
-        importou = ImportarDados(arquivo, progresso);
+        try {
+            // Another copy of the program holding the claim imports the file itself; this one
+            // looks again at its next activation, when the file is normally gone.
+            TReservaInstalacao reserva;
+            if (!reserva.Erro().isEmpty())
+                throw ErroES(reserva.Erro());
+            if (!reserva.Obtida())
+                return;
+            arquivo = ArquivoInstalacaoPresente();
+            if (arquivo.isEmpty())
+                return;
+            TImportacaoDados importacao;
+            importacao.Progresso = progresso;
+            importacao.ArquivarSeJaImportado = true;
+            if (importacao.Executar(arquivo))
+                EscreverLog(QStringLiteral("Backup do Banco de Dados de Instalação importado com sucesso "
+                                           "(TdfmPrincipal.FormCreate)"));
+            else if (importacao.Situacao() != TSituacaoImportacao::JaImportado || QFileInfo::exists(arquivo))
+                motivo = importacao.Motivo();
+        } catch (const std::exception &e) {
+            motivo = QString::fromUtf8(e.what());
+        }
     }
-    if (importou)
-        EscreverLog(QStringLiteral("Backup do Banco de Dados de Instalação importado com sucesso (TdfmPrincipal.FormCreate)"));
+    if (!motivo.isEmpty()) {
+        InstalacaoEncerrada().insert(pasta);
+        const QString mantido = QStringLiteral("O arquivo ") + QDir::toNativeSeparators(arquivo) +
+                                QStringLiteral(" foi mantido; corrija ou remova-o e reinicie o programa.");
+        try {
+            EscreverLog(QStringLiteral("Importação do Banco de Dados de Instalação não concluída; não será tentada "
+                                       "novamente nesta execução (TdfmPrincipal.FormCreate)"));
+        } catch (...) {
+        }
+        ReconectarModulo();
+        ui::MostrarMensagem(QStringLiteral("Não foi possível importar os dados da instalação anterior.\n\n") + motivo +
+                                QStringLiteral("\n\n") + mantido,
+                            kTituloAtencao, ui::Icone::Aviso);
+        return;
+    }
     ReconectarModulo();
 }
 

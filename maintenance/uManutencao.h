@@ -16,13 +16,16 @@ void FazerBackup();
 // user how it went; then makes the program folder current and reconnects scModulo.
 void RestaurarDados(IProgressoImportacao *progresso = nullptr);
 
-// Timer1's tick: imports TAVU_INST.fdb of the program folder if it lies there.
+// Timer1's tick: imports TAVU_INST.fdb of the program folder if it lies there, claiming it first
+// against other copies of the program; a file already imported is only archived. A failure is told
+// once, and the file is not tried again in this run.
 void ImportarInstalacao(IProgressoImportacao *progresso = nullptr);
 
 // Makes the program folder the current directory, then closes and opens scModulo.
 void ReconectarModulo();
 
-// Whether `arquivo` is the database file the program works on (TAVU.FDB of the program folder).
+// Whether `arquivo` is the database file the program works on (TAVU.FDB of the program folder),
+// under any name: the same device and inode.
 bool EBancoAtual(const QString &arquivo);
 
 // Connects tbBackup, tbImportar and Timer1 of `principal` to the commands above, with its progress

@@ -348,3 +348,18 @@ CREATE TABLE TB_CAMPOS (
     ME_CAMPO                     VARCHAR(30),
     CONSTRAINT PK_TB_CAMPOS PRIMARY KEY (CD_TABELA, NM_CAMPO)
 );
+
+/* ---------------------------------------------------------------- maintenance */
+
+/* Earlier files whose declarations were imported (restore, installation import): one row per file,
+   written in the import's own transaction, so that no file is imported twice. DS_IMPRESSAO is the
+   SHA-256 (hexadecimal) of the rows the import read from the file; NM_ARQUIVO its name without the
+   folder, as the file system gave it. The same statement is in maintenance/uAtualizacaoEstrutura.cpp
+   for a database delivered before this table existed. */
+CREATE TABLE TB_IMPORTACAO (
+    DS_IMPRESSAO                 CHAR(64) CHARACTER SET ASCII NOT NULL,
+    NM_ARQUIVO                   VARCHAR(255) CHARACTER SET UTF8 NOT NULL,
+    DT_IMPORTACAO                TIMESTAMP NOT NULL,
+    NR_EMPRESAS                  INTEGER NOT NULL,
+    CONSTRAINT PK_TB_IMPORTACAO PRIMARY KEY (DS_IMPRESSAO)
+);

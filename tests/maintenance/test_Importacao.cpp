@@ -4,6 +4,8 @@
 #include "tests/support/GeradorBancoAnterior.h"
 
 #include <QFileInfo>
+#include <QDir>
+#include <unistd.h>
 #include <QTest>
 
 using namespace tavu;
@@ -90,7 +92,7 @@ private slots:
         b.primeiroProprietario = 3;
         b.primeiraSequencia = 11;
         const QString arquivo = teste::CriarBancoAnterior(amb.Caminho(QStringLiteral("ANTIGO.FDB")), b);
-        // An owner whose company is not in the file: it gets a fresh number in ID_EMPRESA.
+        // An owner whose company is not in the file: skipped, no key drawn for it.
         teste::ExecutarIsql(arquivo, QStringLiteral(
             "INSERT INTO TB_PROPRIETARIO (ID_PROPRIETARIO, ID_EMPRESA, NM_PROPRIETARIO, NR_CNPJCPF_PROP, "
             "DS_LOGRADOURO_PROP, NR_LOGRADOURO_PROP, NM_BAIRRO_PROP, NR_CEP_PROP, NR_TELEFONE_PROP, "
@@ -106,7 +108,8 @@ private slots:
         QCOMPARE(amb.Linhas(QStringLiteral("SELECT ID_EMPRESA FROM TB_EMPRESA")).value(0).value(0).toInt(), 51);
         QCOMPARE(amb.Linhas(QStringLiteral("SELECT ID_PROPRIETARIO, ID_EMPRESA FROM TB_PROPRIETARIO "
                                            "ORDER BY ID_PROPRIETARIO")),
-                 (QList<QVariantList>{{81, 51}, {82, 51}, {83, 84}}));
+                 (QList<QVariantList>{{81, 51}, {82, 51}}));
+        QCOMPARE(amb.Gerador(QStringLiteral("SEQ_TB_PROPRIETARIO")), 82);
         const auto atividades = amb.Linhas(QStringLiteral("SELECT ID_EMPRESA, CD_SEQUENCIA, IN_PRINCIPAL FROM "
                                                           "TB_EMPRESA_CNAE ORDER BY ID_CNAE"));
         QCOMPARE(atividades.size(), 3);
@@ -120,7 +123,7 @@ private slots:
         QCOMPARE(amb.Linhas(QStringLiteral("SELECT ID_ATUACAO, ID_EMPRESA FROM TB_EMPRESA_ATUACAO ORDER BY 1")),
                  (QList<QVariantList>{{1, 51}, {2, 51}}));
 
-        // Progress: all rows counted, one step per statement, hidden at the end.
+        // Progress: all rows counted, one step per row read, hidden at the end.
         QCOMPARE(progresso.total, 1 + 2 + 3 + 3);
         QCOMPARE(progresso.passos, 9);
         QVERIFY(!progresso.visivel);
@@ -129,7 +132,9 @@ private slots:
         const QStringList linhas = teste::LinhasLogHoje();
         const QStringList sql = Insercoes(linhas);
         QCOMPARE(sql, imp.Sentencas());
-        QCOMPARE(sql.size(), 9);
+        QCOMPARE(sql.size(), 8);
+        QVERIFY(linhas.contains(
+            QStringLiteral("Tabela TB_PROPRIETARIO: 1 registros sem empresa correspondente ignorados (tbImportarClick)")));
         QVERIFY(sql.first().startsWith(QLatin1String("INSERT INTO TB_EMPRESA (ID_EMPRESA,NR_CNPJ_CPF,")));
         QVERIFY(sql.first().contains(QLatin1String(") VALUES (51,'")));
         QVERIFY(sql.first().endsWith(QLatin1String(");")));
@@ -238,23 +243,166 @@ private slots:
             QStringLiteral("Banco de Dados da versão anterior foi importado com sucesso (TdfmPrincipal.FormCreate)")));
     }
 
-    // A file that cannot be opened, or one without the module row, is an error for the caller;
-    // the progress is hidden all the same.
-    void arquivoQueNaoEBanco()
+    void orfaosIgnorados_data()
+    {
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<QString>("insercao");
+        QTest::newRow("sócio de empresa ausente")
+            << "TB_PROPRIETARIO"
+            << "INSERT INTO TB_PROPRIETARIO (ID_PROPRIETARIO, ID_EMPRESA, NM_PROPRIETARIO, NR_CNPJCPF_PROP, "
+               "DS_LOGRADOURO_PROP, NR_LOGRADOURO_PROP, NM_BAIRRO_PROP, NR_CEP_PROP, NR_TELEFONE_PROP, NM_CIDADE_PROP, "
+               "UF_CIDADE_PROP, DS_EMAIL_PROPRIETARIO) VALUES (90, 99, 'SEM EMPRESA', '1', 'R', '1', 'B', '1', '1', "
+               "'C', 'SP', 'a@b.c');";
+        QTest::newRow("sócio sem empresa")
+            << "TB_PROPRIETARIO"
+            << "INSERT INTO TB_PROPRIETARIO (ID_PROPRIETARIO, ID_EMPRESA, NM_PROPRIETARIO, NR_CNPJCPF_PROP, "
+               "DS_LOGRADOURO_PROP, NR_LOGRADOURO_PROP, NM_BAIRRO_PROP, NR_CEP_PROP, NR_TELEFONE_PROP, NM_CIDADE_PROP, "
+               "UF_CIDADE_PROP, DS_EMAIL_PROPRIETARIO) VALUES (90, NULL, 'SEM EMPRESA', '1', 'R', '1', 'B', '1', '1', "
+               "'C', 'SP', 'a@b.c');";
+        QTest::newRow("atividade de empresa ausente")
+            << "TB_EMPRESA_CNAE" << "INSERT INTO TB_EMPRESA_CNAE (ID_EMPRESA, ID_CNAE, IN_PRINCIPAL, CD_SEQUENCIA) "
+                                    "VALUES (99, 4711302, 'S', 500);";
+        QTest::newRow("forma de atuação de empresa ausente")
+            << "TB_EMPRESA_ATUACAO" << "INSERT INTO TB_EMPRESA_ATUACAO (ID_ATUACAO, ID_EMPRESA) VALUES (3, 99);";
+    }
+    // A child row whose company is not in the same file never lands on a company of the current
+    // database: it is skipped and counted in one log line for its table.
+    void orfaosIgnorados()
+    {
+        QFETCH(QString, tabela);
+        QFETCH(QString, insercao);
+        AmbienteManutencao amb;
+        teste::BancoAnterior b;
+        b.empresas = 2;
+        const QString arquivo = teste::CriarBancoAnterior(amb.Caminho(QStringLiteral("ANTIGO.FDB")), b);
+        teste::ExecutarIsql(arquivo, insercao);
+
+        TImportacaoDados imp;
+        QVERIFY(imp.Executar(arquivo));
+        QCOMPARE(amb.Contar(QStringLiteral("TB_EMPRESA")), 2);
+        QCOMPARE(amb.Contar(QStringLiteral("TB_PROPRIETARIO")), 4);
+        QCOMPARE(amb.Contar(QStringLiteral("TB_EMPRESA_CNAE")), 6);
+        QCOMPARE(amb.Contar(QStringLiteral("TB_EMPRESA_ATUACAO")), 4);
+        for (const char *t : {"TB_PROPRIETARIO", "TB_EMPRESA_CNAE", "TB_EMPRESA_ATUACAO"})
+            QCOMPARE(amb.Linhas(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ID_EMPRESA IS NULL OR ID_EMPRESA NOT IN "
+                                               "(SELECT ID_EMPRESA FROM TB_EMPRESA)")
+                                    .arg(QLatin1String(t)))
+                         .value(0)
+                         .value(0)
+                         .toInt(),
+                     0);
+        QCOMPARE(imp.Ignorados(), (QMap<QString, int>{{tabela, 1}}));
+        QCOMPARE(amb.Gerador(QStringLiteral("SEQ_TB_PROPRIETARIO")), 4);
+        const QStringList linhas = teste::LinhasLogHoje();
+        QCOMPARE(linhas.filter(QStringLiteral("registros sem empresa correspondente ignorados")),
+                 QStringList{QStringLiteral("Tabela ") + tabela +
+                             QStringLiteral(": 1 registros sem empresa correspondente ignorados (tbImportarClick)")});
+    }
+
+    void arquivosRecusados_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("não é banco") << "lixo" << "o arquivo não é um banco de dados do Firebird";
+        QTest::newRow("vazio") << "vazio" << "o arquivo não é um banco de dados do Firebird";
+        QTest::newRow("versão mais nova") << "ods" << "o arquivo foi gravado por uma versão mais nova do Firebird";
+        QTest::newRow("danificado") << "danificado" << "o arquivo está danificado";
+        QTest::newRow("somente leitura") << "leitura" << "o arquivo é somente leitura";
+        QTest::newRow("sem o módulo") << "semModulo" << "o arquivo não é um banco de dados do TAVU";
+        QTest::newRow("o banco em uso por outro nome") << "link" << "é o próprio banco de dados em uso";
+    }
+    // A file that is not an earlier database of this system is refused with words naming the file
+    // and the reason; nothing reaches the current database and the file stays where it was.
+    void arquivosRecusados()
+    {
+        QFETCH(QString, caso);
+        QFETCH(QString, motivo);
+        AmbienteManutencao amb;
+        const QString arquivo = amb.Caminho(QStringLiteral("ESCOLHIDO.FDB"));
+        const auto escrever = [&](const QByteArray &bytes, qint64 onde) {
+            QFile f(arquivo);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            f.seek(onde);
+            f.write(bytes);
+        };
+        teste::BancoAnterior b;
+        b.empresas = 2;
+        if (caso == QLatin1String("lixo")) {
+            escrever(QByteArray(4096, 'x'), 0);
+        } else if (caso == QLatin1String("vazio")) {
+            escrever(QByteArray(), 0);
+        } else if (caso == QLatin1String("link")) {
+            QVERIFY(::link(QFile::encodeName(amb.Caminho(QStringLiteral("TAVU.FDB"))).constData(),
+                           QFile::encodeName(arquivo).constData()) == 0);
+        } else {
+            teste::CriarBancoAnterior(arquivo, b);
+            if (caso == QLatin1String("ods"))
+                escrever(QByteArray("\x0d\x80", 2), 18);  // the header's on-disk structure: 13, Firebird 4
+            else if (caso == QLatin1String("danificado"))
+                escrever(QByteArray(QFileInfo(arquivo).size() - 8192, char(0x5a)), 8192);
+            else if (caso == QLatin1String("leitura"))
+                QVERIFY(QFile::setPermissions(arquivo, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+            else if (caso == QLatin1String("semModulo"))
+                teste::ExecutarIsql(arquivo, QStringLiteral("DELETE FROM TB_MODULO;"));
+        }
+        const qint64 tamanho = QFileInfo(arquivo).size();
+
+        teste::ProgressoGravado progresso;
+        TImportacaoDados imp;
+        imp.Progresso = &progresso;
+        QVERIFY(!imp.Executar(arquivo));
+        QCOMPARE(int(imp.Situacao()), int(TSituacaoImportacao::Recusado));
+        const QString esperado = QStringLiteral("O arquivo ") + QDir::toNativeSeparators(arquivo) +
+                                 QStringLiteral(" não pode ser importado: ") + motivo;
+        QVERIFY2(imp.Motivo().startsWith(esperado), qPrintable(imp.Motivo()));
+        QVERIFY(!progresso.visivel);
+        QCOMPARE(QFileInfo(arquivo).size(), tamanho);
+        QCOMPARE(amb.Contar(QStringLiteral("TB_EMPRESA")), 0);
+        QCOMPARE(amb.Contar(QStringLiteral("TB_IMPORTACAO")), 0);
+        QVERIFY(!QFileInfo::exists(amb.Arquivado(QStringLiteral("TAVU_BKP"))));
+        QVERIFY(QFileInfo::exists(amb.Caminho(QStringLiteral("TAVU.FDB"))));
+    }
+
+    // A file is imported once: a copy of it offered again is refused (restore) or only archived
+    // (installation import). A database delivered before the record existed gets it first.
+    void umaVezPorArquivo()
     {
         AmbienteManutencao amb;
-        QFile lixo(amb.Caminho(QStringLiteral("LIXO.FDB")));
-        QVERIFY(lixo.open(QIODevice::WriteOnly));
-        lixo.write(QByteArray(4096, 'x'));
-        lixo.close();
-        teste::ProgressoGravado progresso;
-        QVERIFY_THROWS_EXCEPTION(ErroBanco, ImportarDados(lixo.fileName(), &progresso));
-        QVERIFY(!progresso.visivel);
+        amb.modulo->scModulo->ExecuteDirect(QStringLiteral("DROP TABLE TB_IMPORTACAO"));
+        amb.modulo->scModulo->Close();
+        teste::BancoAnterior b;
+        b.empresas = 3;
+        const QString arquivo = teste::CriarBancoAnterior(amb.Caminho(QStringLiteral("ANTIGO.FDB")), b);
+        QDir(amb.Pasta()).mkpath(QStringLiteral("outra"));
+        const QString copia = amb.Caminho(QStringLiteral("COPIA.FDB"));
+        const QString instalacao = amb.Caminho(QStringLiteral("outra/TAVU_INST.fdb"));
+        QVERIFY(QFile::copy(arquivo, copia));
+        QVERIFY(QFile::copy(arquivo, instalacao));
 
-        const QString semModulo = teste::CriarBancoAnterior(amb.Caminho(QStringLiteral("SEM.FDB")), {});
-        teste::ExecutarIsql(semModulo, QStringLiteral("DELETE FROM TB_MODULO;"));
-        QVERIFY_THROWS_EXCEPTION(ErroBanco, ImportarDados(semModulo, &progresso));
-        QVERIFY(QFileInfo::exists(semModulo));
+        TImportacaoDados imp;
+        QVERIFY(imp.Executar(arquivo));
+        QVERIFY(teste::LinhasLogHoje().contains(
+            QStringLiteral("Criando a tabela TB_IMPORTACAO no banco de dados em uso (tbImportarClick)")));
+        QCOMPARE(amb.Linhas(QStringLiteral("SELECT DS_IMPRESSAO, NM_ARQUIVO, NR_EMPRESAS FROM TB_IMPORTACAO")),
+                 (QList<QVariantList>{{imp.ImpressaoDigital(), QStringLiteral("ANTIGO.FDB"), 3}}));
+
+        TImportacaoDados deNovo;
+        QVERIFY(!deNovo.Executar(copia));
+        QCOMPARE(int(deNovo.Situacao()), int(TSituacaoImportacao::JaImportado));
+        QVERIFY2(deNovo.Motivo().startsWith(QStringLiteral("O arquivo ") + QDir::toNativeSeparators(copia) +
+                                            QStringLiteral(" já foi importado em ")),
+                 qPrintable(deNovo.Motivo()));
+        QVERIFY(QFileInfo::exists(copia));
+        QCOMPARE(amb.Contar(QStringLiteral("TB_EMPRESA")), 3);
+
+        TImportacaoDados finalizar;
+        finalizar.ArquivarSeJaImportado = true;
+        QVERIFY(!finalizar.Executar(instalacao));
+        QCOMPARE(int(finalizar.Situacao()), int(TSituacaoImportacao::JaImportado));
+        QVERIFY(!QFileInfo::exists(instalacao));
+        QVERIFY(QFileInfo(amb.Arquivado(QStringLiteral("TAVU_INST"))).isFile());
+        QCOMPARE(amb.Contar(QStringLiteral("TB_EMPRESA")), 3);
+        QCOMPARE(amb.Contar(QStringLiteral("TB_IMPORTACAO")), 1);
     }
 };
 

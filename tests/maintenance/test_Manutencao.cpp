@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <unistd.h>
+
 using namespace tavu;
 using teste::AmbienteManutencao;
 
@@ -189,6 +191,96 @@ private slots:
         QVERIFY(NoLog(QStringLiteral("Backup do Banco de Dados de Instalação importado com sucesso (TdfmPrincipal.FormCreate)")));
         QVERIFY(m_msg->Mostradas().isEmpty());
         QVERIFY(m_principal->gbProgress->isHidden());
+
+        // The log and the archive name people: the folder and its files are the program user's only.
+        const auto alheios = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                             QFile::WriteOther | QFile::ExeOther;
+        for (const QString &f : {m_amb->Caminho(QStringLiteral("Logs")), log::ArquivoDoDia(QDate::currentDate()),
+                                 m_amb->Arquivado(QStringLiteral("TAVU_INST"))})
+            QVERIFY2(!(QFileInfo(f).permissions() & alheios), qPrintable(f));
+    }
+
+    void instalacaoFalhaUmaVez_data()
+    {
+        QTest::addColumn<bool>("danificado");
+        QTest::newRow("arquivo danificado") << true;
+        QTest::newRow("importação recusada") << false;
+    }
+    // A damaged installation file, or one whose import fails, is told once in this run: closing the
+    // box re-activates the window and arms the timer, which then leaves the file alone.
+    void instalacaoFalhaUmaVez()
+    {
+        QFETCH(bool, danificado);
+        const QString arquivo = m_amb->Caminho(kArquivoInstalacao);
+        if (danificado) {
+            QFile f(arquivo);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(65536, '\x5a'));
+        } else {
+            Anterior(kArquivoInstalacao, 3, QStringLiteral("1.0.0"));
+            teste::ExecutarIsql(arquivo, QStringLiteral("UPDATE TB_EMPRESA SET DS_LOGRADOURO = NULL WHERE ID_EMPRESA = 2;"));
+        }
+        const int geradorAntes = m_amb->Gerador(QStringLiteral("SEQ_TB_EMPRESA"));
+
+        m_principal->Timer1->setInterval(0);
+        QSignalSpy disparou(m_principal.get(), &TdfmPrincipal::Timer1Disparou);
+        for (int i = 1; i <= 3; ++i) {
+            m_principal->Timer1->start();
+            QTRY_COMPARE(disparou.count(), i);
+        }
+        QCOMPARE(m_msg->Mostradas().size(), 1);
+        const QString texto = m_msg->Mostradas()[0].texto;
+        QVERIFY2(texto.startsWith(QStringLiteral("Não foi possível importar os dados da instalação anterior.")), qPrintable(texto));
+        QVERIFY2(texto.endsWith(QStringLiteral("O arquivo ") + QDir::toNativeSeparators(arquivo) +
+                                QStringLiteral(" foi mantido; corrija ou remova-o e reinicie o programa.")),
+                 qPrintable(texto));
+        QVERIFY(QFileInfo::exists(arquivo));
+        QCOMPARE(m_amb->Contar(QStringLiteral("TB_EMPRESA")), 0);
+        const QStringList log = teste::LinhasLogHoje();
+        QCOMPARE(log.filter(QStringLiteral("não será tentada novamente nesta execução")).size(), 1);
+        QVERIFY(log.filter(QStringLiteral("Iniciando processo de importação")).size() <= 1);
+        // Keys are drawn by one attempt at most.
+        QVERIFY(m_amb->Gerador(QStringLiteral("SEQ_TB_EMPRESA")) <= geradorAntes + 3);
+    }
+
+    void restauracaoRecusada_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("inicio");
+        QTest::newRow("o banco em uso por um link") << "link" << "O arquivo escolhido é o próprio banco de dados em uso";
+        QTest::newRow("já importado") << "copia" << "O arquivo %1 já foi importado em ";
+        QTest::newRow("não é banco") << "lixo" << "O arquivo %1 não pode ser importado: o arquivo não é um banco de dados do Firebird.";
+    }
+    // Restore refuses, with words of its own, the database in use under another name, a file whose
+    // declarations are already in, and a file that is no database; the file stays where it was.
+    void restauracaoRecusada()
+    {
+        QFETCH(QString, caso);
+        QFETCH(QString, inicio);
+        const QString arquivo = m_amb->Caminho(QStringLiteral("ESCOLHIDO.FDB"));
+        if (caso == QLatin1String("link")) {
+            QVERIFY(::link(QFile::encodeName(Banco()).constData(), QFile::encodeName(arquivo).constData()) == 0);
+        } else if (caso == QLatin1String("copia")) {
+            const QString original = Anterior(QStringLiteral("ORIGINAL.FDB"), 2);
+            QVERIFY(QFile::copy(original, arquivo));
+            QVERIFY(ImportarDados(original));
+        } else {
+            QFile f(arquivo);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(4096, 'x'));
+        }
+        const int empresas = m_amb->Contar(QStringLiteral("TB_EMPRESA"));
+
+        m_arq->Responder(arquivo);
+        m_principal->tbImportar->click();
+        QCOMPARE(m_msg->Mostradas().size(), 1);
+        QVERIFY2(m_msg->Mostradas()[0].texto.startsWith(inicio.arg(QDir::toNativeSeparators(arquivo))),
+                 qPrintable(m_msg->Mostradas()[0].texto));
+        QCOMPARE(m_msg->Mostradas()[0].titulo, QStringLiteral("Atenção"));
+        QVERIFY(QFileInfo::exists(arquivo));
+        QVERIFY(QFileInfo::exists(Banco()));
+        QCOMPARE(m_amb->Contar(QStringLiteral("TB_EMPRESA")), empresas);
+        QVERIFY(m_amb->modulo->scModulo->Connected());
     }
 };
 
