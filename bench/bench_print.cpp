@@ -3,6 +3,8 @@
 // 50 times, against a bare QPdfWriter + QPainter that draws the same texts, lines and boxes at the
 // same places (the display list of one rendering, replayed without the report layer), 50 times in
 // the same run. Usage: bench_print [runs]. Last line: "ratio R" (ours / bare).
+// "bench_print --amostra file.pdf" only writes a sample declaration (three owners, five activities,
+// an accountant, 600 characters of remarks) to look at.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPainter>
@@ -84,7 +86,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int vezes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 50;
+    const bool amostra = argc > 2 && QByteArray(argv[1]) == "--amostra";
+    const int vezes = argc > 1 && !amostra ? std::max(1, std::atoi(argv[1])) : 50;
     QTemporaryDir dir;
     if (!dir.isValid())
         return 1;
@@ -107,6 +110,18 @@ int main(int argc, char **argv)
             d.atividades.append({q.FieldByName(QStringLiteral("ID_CNAE"))->Value().toInt(), d.atividades.isEmpty()});
         q.Close();
     }
+    if (amostra) {
+        d.proprietarios = 3;
+        d.atividades = {{4744099, true}, {4711302, false}, {5611201, false}, {4681801, false}, {9602501, false}};
+        d.atuacoes = {1, 2, 5};
+        d.observacao = QStringLiteral(
+            "Contribuinte solicita a alteração do endereço de correspondência e a inclusão de duas atividades "
+            "secundárias. A área construída foi conferida com a planta aprovada pela Secretaria de Obras em "
+            "fevereiro. O alvará sanitário está em renovação junto à Vigilância Sanitária, protocolo nº 2231/2026, "
+            "e deverá ser apresentado no prazo de 30 dias. O sócio Sócio Número 03 passa a responder pela empresa "
+            "perante o Sistema NFS-e. Documentos conferidos no balcão de atendimento: contrato social consolidado, "
+            "cartão do CNPJ, inscrição estadual e comprovante de endereço. Pendente apenas o laudo ambiental. Visto.");
+    }
     conexao.Close();
     teste::ExecutarIsql(banco, teste::ScriptDeclaracao(d));
 
@@ -116,6 +131,13 @@ int main(int argc, char **argv)
     empresa.Open();
     TRelTAVU rel(&conexao);
 
+    if (amostra) {
+        if (d.observacao.size() != 600)
+            std::fprintf(stderr, "remarks of %d characters\n", int(d.observacao.size()));
+        const bool ok = rel.GerarPdf(&empresa, QString::fromLocal8Bit(argv[2]));
+        std::printf("%s: %d pages\n", argv[2], rel.rpTAVU().Paginas());
+        return ok ? 0 : 1;
+    }
     const QString nosso = dir.filePath(QStringLiteral("nosso.pdf"));
     const QString direto = dir.filePath(QStringLiteral("direto.pdf"));
     // Warm-up (fonts, engine caches) and the display list of the baseline.

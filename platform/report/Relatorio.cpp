@@ -128,15 +128,25 @@ qreal Banda::CrescimentoMemo(const Elemento &el, QPagedPaintDevice &disp, const 
     const QString texto = el.texto ? el.texto(c) : QString();
     if (texto.isEmpty())
         return 0;
+    // Each memo is measured while paginating and again while painting: the second time comes from
+    // here (text layout, justified text above all, is the costly part of a page).
+    const QString chave = QString::number(&el - m_elementos.data()) + QLatin1Char('|') +
+                          QString::number(e.pontosPorMm) + QLatin1Char('|') + texto;
+    const auto guardado = m_medidas.constFind(chave);
+    if (guardado != m_medidas.constEnd())
+        return *guardado;
+    qreal crescimento = 0;
     if (el.alinhamento & Qt::AlignJustify) {
         auto doc = DocumentoJustificado(texto, el.fonte, e.Dispositivo(el.mm.width()), &disp);
-        return std::max<qreal>(0, doc->size().height() / e.pontosPorMm - el.mm.height());
+        crescimento = std::max<qreal>(0, doc->size().height() / e.pontosPorMm - el.mm.height());
+    } else {
+        QFontMetricsF fm(el.fonte, &disp);
+        const QRectF medida = fm.boundingRect(QRectF(0, 0, e.Dispositivo(el.mm.width()), 1e9),
+                                              el.alinhamento | Qt::TextWordWrap, texto);
+        crescimento = std::max<qreal>(0, medida.height() / e.pontosPorMm - el.mm.height());
     }
-    QFontMetricsF fm(el.fonte, &disp);
-    const QRectF medida = fm.boundingRect(QRectF(0, 0, e.Dispositivo(el.mm.width()), 1e9),
-                                          el.alinhamento | Qt::TextWordWrap, texto);
-    const qreal alturaMm = medida.height() / e.pontosPorMm;
-    return std::max<qreal>(0, alturaMm - el.mm.height());
+    m_medidas.insert(chave, crescimento);
+    return crescimento;
 }
 
 namespace {
@@ -454,6 +464,15 @@ int Relatorio::ContarPaginas(QPagedPaintDevice &disp)
 int Relatorio::Renderizar(QPagedPaintDevice &disp, Tracos *registro)
 {
     const Escala e = EscalaDe(disp);
+    // Measures serve one rendering: the next one may show other data behind the same texts.
+    for (const auto &b : cabecalhoPagina)
+        b->EsquecerMedidas();
+    for (const auto &b : rodapePagina)
+        b->EsquecerMedidas();
+    for (const auto &parte : partes)
+        for (const auto *b : {parte->titulo.get(), parte->detalhe.get(), parte->resumo.get()})
+            if (b)
+                b->EsquecerMedidas();
     // First pass: pagination only, so that every band knows the page count.
     const auto paginas = Paginar(disp, e);
     m_paginas = int(paginas.size());

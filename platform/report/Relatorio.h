@@ -1,5 +1,6 @@
 #pragma once
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QMarginsF>
 #include <QPageLayout>
@@ -113,6 +114,8 @@ public:
     std::function<bool(const Contexto &)> Visivel;
 
     const std::vector<Elemento> &Elementos() const { return m_elementos; }
+    // Forgets the memo measures kept between the layout and the painting of one rendering.
+    void EsquecerMedidas() const { m_medidas.clear(); }
 
     // Height this band takes for the context, memos grown (device-independent, millimetres).
     qreal AlturaFinal(QPagedPaintDevice &disp, const Escala &e, const Contexto &c) const;
@@ -124,6 +127,7 @@ private:
     qreal CrescimentoMemo(const Elemento &el, QPagedPaintDevice &disp, const Escala &e, const Contexto &c) const;
     qreal m_altura;
     std::vector<Elemento> m_elementos;
+    mutable QHash<QString, qreal> m_medidas;  // memo growth by element, scale and text
 };
 
 // A sub-report: title band, one detail band per row of its data, summary band.
