@@ -173,7 +173,11 @@ bool TRelTAVU::GerarPdf(db::TDataSet *empresa, const QString &arquivo)
 {
     if (!Preparar(empresa))
         return false;
-    m_relatorio->GerarPdf(arquivo);
+    try {
+        m_relatorio->GerarPdf(arquivo);
+    } catch (const ErroES &) {
+        return false;
+    }
     return true;
 }
 

@@ -13,7 +13,8 @@ namespace tavu::teste {
 struct TDeclaracaoTeste
 {
     int id = 1;
-    bool contador = true;
+    bool contador = true;  // false: no accountant columns at all
+    QString nomeContador = QStringLiteral("JOSÉ ANTÔNIO CONTÁBIL");
     QString operacaoLocal = QStringLiteral("S");  // empty: NULL
     QString observacao;
     int proprietarios = 2;
@@ -56,7 +57,7 @@ inline QString ScriptDeclaracao(const TDeclaracaoTeste &d)
                       .arg(Literal(d.razaoSocial), Literal(d.inscricaoMunicipal),
                            d.observacao.isEmpty() ? QStringLiteral("NULL") : Literal(d.observacao),
                            d.operacaoLocal.isEmpty() ? QStringLiteral("NULL") : Literal(d.operacaoLocal),
-                           c(QStringLiteral("JOSÉ ANTÔNIO CONTÁBIL")), c(QStringLiteral("SP-218934")),
+                           c(d.nomeContador), c(QStringLiteral("SP-218934")),
                            c(QStringLiteral("RUA XV DE NOVEMBRO")), c(QStringLiteral("880")))
                       .arg(c(QStringLiteral("CENTRO")), c(QStringLiteral("13560120")), c(QStringLiteral("ZELMORA")),
                            c(QStringLiteral("SP")), c(QStringLiteral("1633729900")),

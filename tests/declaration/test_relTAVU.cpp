@@ -91,13 +91,19 @@ private slots:
     void numeracao_data()
     {
         QTest::addColumn<bool>("contador");
+        QTest::addColumn<QString>("nome");
         QTest::addColumn<QStringList>("titulos");
-        QTest::newRow("sem contador") << false
+        const QStringList sem{QStringLiteral("3 - PROPRIETÁRIO"), QStringLiteral("4 - DECLARAÇÃO DE RESPONSABILIDADE"),
+                              QStringLiteral("5 - DOCUMENTOS PARA SEREM APRESENTADOS À PREFEITURA"),
+                              QStringLiteral("6 - PARECER FINAL")};
+        // A name of blanks is no accountant: its section would print empty.
+        QTest::newRow("nome em branco") << false << QStringLiteral("   ") << sem;
+        QTest::newRow("sem contador") << false << QString()
                                       << QStringList{QStringLiteral("3 - PROPRIETÁRIO"),
                                                      QStringLiteral("4 - DECLARAÇÃO DE RESPONSABILIDADE"),
                                                      QStringLiteral("5 - DOCUMENTOS PARA SEREM APRESENTADOS À PREFEITURA"),
                                                      QStringLiteral("6 - PARECER FINAL")};
-        QTest::newRow("com contador") << true
+        QTest::newRow("com contador") << true << QStringLiteral("JOSÉ ANTÔNIO CONTÁBIL")
                                       << QStringList{QStringLiteral("4 - PROPRIETÁRIO"),
                                                      QStringLiteral("5 - DECLARAÇÃO DE RESPONSABILIDADE"),
                                                      QStringLiteral("6 - DOCUMENTOS PARA SEREM APRESENTADOS À PREFEITURA"),
@@ -106,10 +112,12 @@ private slots:
     void numeracao()
     {
         QFETCH(bool, contador);
+        QFETCH(QString, nome);
         QFETCH(QStringList, titulos);
         TDeclaracaoTeste d;
         d.id = Nova();
-        d.contador = contador;
+        d.contador = !nome.isNull();
+        d.nomeContador = nome;
         Inserir(d);
         TRelTAVU rel(&m_conexao);
         for (int vez = 1; vez <= 2; ++vez) {
@@ -122,7 +130,7 @@ private slots:
                 anterior = pos;
             }
             QCOMPARE(texto.contains(QStringLiteral("3 - CONTABILIDADE")), contador);
-            QCOMPARE(texto.contains(QStringLiteral("JOSÉ ANTÔNIO CONTÁBIL")), contador);
+            QCOMPARE(texto.contains(QStringLiteral("SP-218934")), contador);  // the accountant's CRC
             QVERIFY(texto.contains(QStringLiteral("ZELMORA - TAVU 1.2.0")));
         }
     }
@@ -303,6 +311,14 @@ private slots:
         QCOMPARE(captura.Vezes(), 0);
         QVERIFY(!rel.GerarPdf(&q, m_dir.filePath(QStringLiteral("nada.pdf"))));
         QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("nada.pdf"))));
+        // A file that cannot be written is no success either.
+        TDeclaracaoTeste d;
+        d.id = Nova();
+        Inserir(d);
+        q.Close();
+        q.SetSQL(teste::SqlLista(d.id));
+        q.Open();
+        QVERIFY(!rel.GerarPdf(&q, m_dir.filePath(QStringLiteral("nao/existe/x.pdf"))));
     }
 
     // The preview opens maximised at 100 %, with "Imprimir" and "Salvar PDF…"; the latter proposes a
