@@ -4,7 +4,8 @@
 // same places (the display list of one rendering, replayed without the report layer), 50 times in
 // the same run. Usage: bench_print [runs]. Last line: "ratio R" (ours / bare).
 // "bench_print --amostra file.pdf" only writes a sample declaration (three owners, five activities,
-// an accountant, 600 characters of remarks) to look at.
+// an accountant, 600 characters of remarks) to look at; "bench_print --visualizar" shows it in the
+// print preview.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPainter>
@@ -83,10 +84,11 @@ void DesenharDireto(const QString &arquivo, const QPageLayout &pagina, const rep
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !(argc > 1 && QByteArray(argv[1]) == "--visualizar"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const bool amostra = argc > 2 && QByteArray(argv[1]) == "--amostra";
+    const bool visualizar = argc > 1 && QByteArray(argv[1]) == "--visualizar";
+    const bool amostra = visualizar || (argc > 2 && QByteArray(argv[1]) == "--amostra");
     const int vezes = argc > 1 && !amostra ? std::max(1, std::atoi(argv[1])) : 50;
     QTemporaryDir dir;
     if (!dir.isValid())
@@ -131,6 +133,8 @@ int main(int argc, char **argv)
     empresa.Open();
     TRelTAVU rel(&conexao);
 
+    if (visualizar)
+        return rel.Imprimir(&empresa, nullptr) ? 0 : 1;
     if (amostra) {
         if (d.observacao.size() != 600)
             std::fprintf(stderr, "remarks of %d characters\n", int(d.observacao.size()));

@@ -1,6 +1,8 @@
 #include "platform/report/JanelaVisualizacao.h"
 
 #include <QAction>
+#include <QGraphicsView>
+#include <QScrollBar>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
@@ -112,6 +114,12 @@ void JanelaVisualizacao::showEvent(QShowEvent *evento)
         } else {
             m_previa->fitToWidth();
         }
+        // Start at the top of the first page, as on paper.
+        if (auto *vista = m_previa->findChild<QGraphicsView *>()) {
+            vista->verticalScrollBar()->setValue(vista->verticalScrollBar()->minimum());
+            vista->horizontalScrollBar()->setValue(vista->horizontalScrollBar()->minimum());
+        }
+        AtualizarPagina();
     };
     aplicar();
     QTimer::singleShot(0, this, aplicar);
