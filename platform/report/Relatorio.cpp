@@ -1,18 +1,18 @@
 #include "platform/report/Relatorio.h"
 
+#include <QFile>
 #include <QFontMetricsF>
+#include <QSaveFile>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
-#include <QTimer>
 #include <algorithm>
 
 #include "platform/os/Erro.h"
+#include "platform/report/JanelaVisualizacao.h"
 
 namespace tavu::report {
 
@@ -128,15 +128,25 @@ qreal Banda::CrescimentoMemo(const Elemento &el, QPagedPaintDevice &disp, const 
     const QString texto = el.texto ? el.texto(c) : QString();
     if (texto.isEmpty())
         return 0;
+    // Each memo is measured while paginating and again while painting: the second time comes from
+    // here (text layout, justified text above all, is the costly part of a page).
+    const QString chave = QString::number(&el - m_elementos.data()) + QLatin1Char('|') +
+                          QString::number(e.pontosPorMm) + QLatin1Char('|') + texto;
+    const auto guardado = m_medidas.constFind(chave);
+    if (guardado != m_medidas.constEnd())
+        return *guardado;
+    qreal crescimento = 0;
     if (el.alinhamento & Qt::AlignJustify) {
         auto doc = DocumentoJustificado(texto, el.fonte, e.Dispositivo(el.mm.width()), &disp);
-        return std::max<qreal>(0, doc->size().height() / e.pontosPorMm - el.mm.height());
+        crescimento = std::max<qreal>(0, doc->size().height() / e.pontosPorMm - el.mm.height());
+    } else {
+        QFontMetricsF fm(el.fonte, &disp);
+        const QRectF medida = fm.boundingRect(QRectF(0, 0, e.Dispositivo(el.mm.width()), 1e9),
+                                              el.alinhamento | Qt::TextWordWrap, texto);
+        crescimento = std::max<qreal>(0, medida.height() / e.pontosPorMm - el.mm.height());
     }
-    QFontMetricsF fm(el.fonte, &disp);
-    const QRectF medida = fm.boundingRect(QRectF(0, 0, e.Dispositivo(el.mm.width()), 1e9),
-                                          el.alinhamento | Qt::TextWordWrap, texto);
-    const qreal alturaMm = medida.height() / e.pontosPorMm;
-    return std::max<qreal>(0, alturaMm - el.mm.height());
+    m_medidas.insert(chave, crescimento);
+    return crescimento;
 }
 
 namespace {
@@ -191,12 +201,31 @@ qreal Banda::AlturaFinal(QPagedPaintDevice &disp, const Escala &e, const Context
     return base + d.extra;
 }
 
-void Banda::Pintar(QPainter &p, const QRectF &areaMm, const Escala &e, const Contexto &c) const
+void Banda::Pintar(QPainter &p, const QRectF &areaMm, const Escala &e, const Contexto &c,
+                   std::vector<Traco> *registro) const
 {
     auto *disp = static_cast<QPagedPaintDevice *>(p.device());
     const Deslocamentos d =
         Calcular(m_elementos, [&](const Elemento &el) { return CrescimentoMemo(el, *disp, e, c); }, c);
     const QRectF area = e.Dispositivo(areaMm);
+    auto registrar = [&](const Elemento &el, const QRectF &rd, const QString &texto, const QPen &caneta) {
+        if (!registro)
+            return;
+        Traco t;
+        t.tipo = el.tipo;
+        t.area = rd;
+        t.texto = texto;
+        t.fonte = el.fonte;
+        t.alinhamento = el.alinhamento;
+        t.caneta = caneta;
+        t.fundo = el.fundo;
+        t.imagem = el.imagem;
+        t.desenho = el.desenho;
+        t.areaBanda = area;
+        t.escala = e;
+        t.contexto = c;
+        registro->push_back(std::move(t));
+    };
     for (size_t i = 0; i < m_elementos.size(); ++i) {
         const Elemento &el = m_elementos[i];
         if (!ElementoVisivel(el, c))
@@ -208,12 +237,12 @@ void Banda::Pintar(QPainter &p, const QRectF &areaMm, const Escala &e, const Con
         case Elemento::Tipo::Memo: {
             if (el.tipo == Elemento::Tipo::Memo)
                 r.setHeight(r.height() + d.crescimento[i]);
+            const QRectF rd = e.Dispositivo(r);
             if (el.fundo.style() != Qt::NoBrush)
-                p.fillRect(e.Dispositivo(r), el.fundo);
+                p.fillRect(rd, el.fundo);
             p.setFont(el.fonte);
             p.setPen(el.caneta.color());
-            const QString texto = el.texto ? el.texto(c) : QString();
-            const QRectF rd = e.Dispositivo(r);
+            QString texto = el.texto ? el.texto(c) : QString();
             if (el.tipo == Elemento::Tipo::Memo && (el.alinhamento & Qt::AlignJustify) && !texto.isEmpty()) {
                 auto doc = DocumentoJustificado(texto, el.fonte, rd.width(), disp);
                 p.translate(rd.topLeft());
@@ -223,10 +252,13 @@ void Banda::Pintar(QPainter &p, const QRectF &areaMm, const Escala &e, const Con
             } else if (el.tipo == Elemento::Tipo::Texto && !(el.alinhamento & Qt::TextWordWrap)) {
                 // One line: elide rather than spill over the neighbour.
                 QFontMetricsF fm(el.fonte, disp);
-                p.drawText(rd, el.alinhamento, fm.elidedText(texto, Qt::ElideRight, rd.width() + 1));
+                if (fm.horizontalAdvance(texto) > rd.width() + 1)
+                    texto = fm.elidedText(texto, Qt::ElideRight, rd.width() + 1);
+                p.drawText(rd, el.alinhamento, texto);
             } else {
                 p.drawText(rd, el.alinhamento, texto);
             }
+            registrar(el, rd, texto, el.caneta);
             break;
         }
         case Elemento::Tipo::Linha: {
@@ -234,8 +266,10 @@ void Banda::Pintar(QPainter &p, const QRectF &areaMm, const Escala &e, const Con
             if (caneta.widthF() > 0)
                 caneta.setWidthF(e.Dispositivo(caneta.widthF()));
             p.setPen(caneta);
-            p.drawLine(QPointF(e.Dispositivo(r.left()), e.Dispositivo(r.top())),
-                       QPointF(e.Dispositivo(r.right()), e.Dispositivo(r.bottom())));
+            const QPointF de(e.Dispositivo(r.left()), e.Dispositivo(r.top()));
+            const QPointF ate(e.Dispositivo(r.right()), e.Dispositivo(r.bottom()));
+            p.drawLine(de, ate);
+            registrar(el, QRectF(de, ate), QString(), caneta);
             break;
         }
         case Elemento::Tipo::Retangulo: {
@@ -245,15 +279,18 @@ void Banda::Pintar(QPainter &p, const QRectF &areaMm, const Escala &e, const Con
             p.setPen(caneta);
             p.setBrush(el.fundo);
             p.drawRect(e.Dispositivo(r));
+            registrar(el, e.Dispositivo(r), QString(), caneta);
             break;
         }
         case Elemento::Tipo::Imagem:
             if (!el.imagem.isNull())
                 p.drawImage(e.Dispositivo(r), el.imagem);
+            registrar(el, e.Dispositivo(r), QString(), el.caneta);
             break;
         case Elemento::Tipo::Desenho:
             if (el.desenho)
                 el.desenho(p, area, e, c);
+            registrar(el, area, QString(), el.caneta);
             break;
         }
         p.restore();
@@ -424,9 +461,18 @@ int Relatorio::ContarPaginas(QPagedPaintDevice &disp)
     return m_paginas;
 }
 
-int Relatorio::Renderizar(QPagedPaintDevice &disp)
+int Relatorio::Renderizar(QPagedPaintDevice &disp, Tracos *registro)
 {
     const Escala e = EscalaDe(disp);
+    // Measures serve one rendering: the next one may show other data behind the same texts.
+    for (const auto &b : cabecalhoPagina)
+        b->EsquecerMedidas();
+    for (const auto &b : rodapePagina)
+        b->EsquecerMedidas();
+    for (const auto &parte : partes)
+        for (const auto *b : {parte->titulo.get(), parte->detalhe.get(), parte->resumo.get()})
+            if (b)
+                b->EsquecerMedidas();
     // First pass: pagination only, so that every band knows the page count.
     const auto paginas = Paginar(disp, e);
     m_paginas = int(paginas.size());
@@ -437,6 +483,8 @@ int Relatorio::Renderizar(QPagedPaintDevice &disp)
         throw tavu::ErroES(QStringLiteral("Não foi possível iniciar a impressão do relatório."));
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
+    if (registro)
+        registro->assign(paginas.size(), {});
     for (size_t n = 0; n < paginas.size(); ++n) {
         if (n > 0 && !disp.newPage())
             throw tavu::ErroES(QStringLiteral("Não foi possível criar uma nova página do relatório."));
@@ -447,7 +495,7 @@ int Relatorio::Renderizar(QPagedPaintDevice &disp)
             c.pagina = int(n + 1);
             c.totalPaginas = m_paginas;
             c.linha = col.linha;
-            col.banda->Pintar(p, QRectF(0, col.y, largura, col.altura), e, c);
+            col.banda->Pintar(p, QRectF(0, col.y, largura, col.altura), e, c, registro ? &(*registro)[n] : nullptr);
         }
     }
     p.end();
@@ -456,16 +504,85 @@ int Relatorio::Renderizar(QPagedPaintDevice &disp)
 
 int Relatorio::GerarPdf(const QString &arquivo)
 {
-    QPdfWriter pdf(arquivo);
-    pdf.setPageLayout(pagina);
-    pdf.setResolution(600);
-    pdf.setTitle(titulo);
-    pdf.setCreator(autor.isEmpty() ? titulo : autor);
-    try {
-        return Renderizar(pdf);
-    } catch (const tavu::ErroES &) {
-        throw tavu::ErroES(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(arquivo));
+    int n = 0;
+    {
+        QPdfWriter pdf(arquivo);
+        pdf.setPageLayout(pagina);
+        pdf.setResolution(600);
+        pdf.setTitle(titulo);
+        pdf.setCreator(autor.isEmpty() ? titulo : autor);
+        try {
+            n = Renderizar(pdf);
+        } catch (const tavu::ErroES &) {
+            throw tavu::ErroES(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(arquivo));
+        }
     }
+    if (!autor.isEmpty() && !DefinirAutorPdf(arquivo, autor))
+        throw tavu::ErroES(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(arquivo));
+    return n;
+}
+
+namespace {
+
+// A PDF text string: plain ASCII in parentheses, anything else as UTF-16 with its byte-order mark.
+QByteArray TextoPdf(const QString &texto)
+{
+    bool ascii = true;
+    for (QChar c : texto)
+        ascii = ascii && c.unicode() >= 0x20 && c.unicode() < 0x7f && c != u'(' && c != u')' && c != u'\\';
+    if (ascii)
+        return '(' + texto.toLatin1() + ')';
+    QByteArray hex("<FEFF");
+    for (QChar c : texto)
+        hex += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
+    return hex + '>';
+}
+
+}  // namespace
+
+bool DefinirAutorPdf(const QString &arquivo, const QString &autor)
+{
+    // QPdfWriter of this Qt writes no /Author: add it to the document information dictionary and
+    // move the cross-reference offsets of whatever follows it.
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray pdf = f.readAll();
+    f.close();
+    const qsizetype trailer = pdf.lastIndexOf("trailer");
+    const qsizetype refInfo = pdf.indexOf("/Info ", trailer);
+    const qsizetype xref = pdf.lastIndexOf("\nxref\n", trailer) + 1;
+    const qsizetype startxref = pdf.indexOf("startxref\n", trailer);
+    if (trailer < 0 || refInfo < 0 || xref <= 0 || startxref < 0)
+        return false;
+    const QByteArray objeto = pdf.mid(refInfo + 6, pdf.indexOf(' ', refInfo + 6) - refInfo - 6);
+    const qsizetype inicio = pdf.indexOf("\n" + objeto + " 0 obj\n<<");
+    if (inicio < 0 || inicio > xref)
+        return false;
+    const qsizetype insercao = pdf.indexOf("<<", inicio) + 2;
+    const QByteArray entrada = "\n/Author " + TextoPdf(autor);
+    const qsizetype delta = entrada.size();
+
+    // Cross-reference entries are fixed-width lines "oooooooooo ggggg n \n".
+    qsizetype linha = pdf.indexOf('\n', pdf.indexOf('\n', xref) + 1) + 1;  // after "xref" and "0 N"
+    while (linha + 20 <= trailer) {
+        if (pdf.at(linha + 17) == 'n') {
+            const qsizetype offset = pdf.mid(linha, 10).toLongLong();
+            if (offset > insercao)
+                pdf.replace(linha, 10, QByteArray::number(offset + delta).rightJustified(10, '0'));
+        }
+        linha += 20;
+    }
+    const qsizetype numero = startxref + 10;
+    const qsizetype fimNumero = pdf.indexOf('\n', numero);
+    pdf.replace(numero, fimNumero - numero, QByteArray::number(xref + delta));
+    pdf.insert(insercao, entrada);
+
+    QSaveFile saida(arquivo);
+    if (!saida.open(QIODevice::WriteOnly))
+        return false;
+    saida.write(pdf);
+    return saida.commit();
 }
 
 int Relatorio::Imprimir(QPrinter &impressora)
@@ -483,30 +600,8 @@ namespace {
 
 void VisualizarNaTela(Relatorio &r, QWidget *pai, const Relatorio::OpcoesVisualizacao &o)
 {
-    QPrinter impressora(QPrinter::HighResolution);
-    impressora.setPageLayout(r.pagina);
-    impressora.setDocName(r.titulo);
-    impressora.setCreator(r.autor.isEmpty() ? r.titulo : r.autor);
-    QPrintPreviewDialog dlg(&impressora, pai);
-    dlg.setWindowTitle(o.tituloJanela.isEmpty() ? QStringLiteral("Visualização de impressão") : o.tituloJanela);
-    // The preview's own page set-up may change the layout: paint with whatever the printer holds.
-    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg,
-                     [&r](QPrinter *pr) { r.Renderizar(*pr); });
-    if (auto *widget = dlg.findChild<QPrintPreviewWidget *>()) {
-        if (o.zoom > 0) {
-            QTimer::singleShot(0, widget, [widget, z = o.zoom] {
-                widget->setZoomMode(QPrintPreviewWidget::CustomZoom);
-                widget->setZoomFactor(z);
-            });
-        } else {
-            widget->setZoomMode(QPrintPreviewWidget::FitToWidth);
-        }
-    }
-    if (o.maximizado)
-        dlg.setWindowState(dlg.windowState() | Qt::WindowMaximized);
-    else
-        dlg.resize(900, 700);
-    dlg.exec();
+    JanelaVisualizacao janela(r, o, pai);
+    janela.exec();
 }
 
 Visualizador g_visualizador;

@@ -1,5 +1,6 @@
 #pragma once
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QMarginsF>
 #include <QPageLayout>
@@ -62,6 +63,26 @@ struct Elemento
     std::function<bool(const Contexto &)> visivel;
 };
 
+// One element as the painting pass placed it, in device coordinates (a display list entry). A
+// program that wants to draw the same page without the engine (a benchmark's baseline, a test of
+// positions) replays these with plain QPainter calls.
+struct Traco
+{
+    Elemento::Tipo tipo = Elemento::Tipo::Texto;
+    QRectF area;  // device coordinates; a line's two ends are its top-left and bottom-right
+    QString texto;
+    QFont fonte;
+    int alinhamento = 0;
+    QPen caneta;  // width already in device units
+    QBrush fundo = Qt::NoBrush;
+    QImage imagem;
+    tavu::report::Desenho desenho;  // free drawing: called with areaBanda, escala and contexto
+    QRectF areaBanda;
+    Escala escala;
+    Contexto contexto;
+};
+using Tracos = std::vector<std::vector<Traco>>;  // one list per page
+
 class Banda
 {
 public:
@@ -93,15 +114,20 @@ public:
     std::function<bool(const Contexto &)> Visivel;
 
     const std::vector<Elemento> &Elementos() const { return m_elementos; }
+    // Forgets the memo measures kept between the layout and the painting of one rendering.
+    void EsquecerMedidas() const { m_medidas.clear(); }
 
     // Height this band takes for the context, memos grown (device-independent, millimetres).
     qreal AlturaFinal(QPagedPaintDevice &disp, const Escala &e, const Contexto &c) const;
-    void Pintar(QPainter &p, const QRectF &areaMm, const Escala &e, const Contexto &c) const;
+    // Paints the band; with `registro` also appends what was drawn.
+    void Pintar(QPainter &p, const QRectF &areaMm, const Escala &e, const Contexto &c,
+                std::vector<Traco> *registro = nullptr) const;
 
 private:
     qreal CrescimentoMemo(const Elemento &el, QPagedPaintDevice &disp, const Escala &e, const Contexto &c) const;
     qreal m_altura;
     std::vector<Elemento> m_elementos;
+    mutable QHash<QString, qreal> m_medidas;  // memo growth by element, scale and text
 };
 
 // A sub-report: title band, one detail band per row of its data, summary band.
@@ -153,7 +179,8 @@ public:
 
     // Paginates and paints on the device (a QPdfWriter or QPrinter; their page layout rules).
     // Returns the number of pages.
-    int Renderizar(QPagedPaintDevice &disp);
+    // With `registro`, also returns every page's display list.
+    int Renderizar(QPagedPaintDevice &disp, Tracos *registro = nullptr);
     // Only paginates; the page count the device would get.
     int ContarPaginas(QPagedPaintDevice &disp);
 
@@ -167,6 +194,15 @@ public:
         bool maximizado = true;
         qreal zoom = 0;  // 0: fit the page width; 1.0: 100 %
         QString tituloJanela;
+        // Further commands of the preview's tool bar after "Imprimir" (e.g. saving a PDF); each
+        // gets the preview window as parent for its own dialogs.
+        struct Acao
+        {
+            QString texto;
+            QString nomeObjeto;
+            std::function<void(QWidget *janela)> executar;
+        };
+        std::vector<Acao> acoes;
     };
     void Visualizar(QWidget *pai, const OpcoesVisualizacao &opcoes);
     void Visualizar(QWidget *pai = nullptr) { Visualizar(pai, OpcoesVisualizacao()); }
@@ -179,6 +215,9 @@ private:
     std::vector<std::vector<Colocacao>> Paginar(QPagedPaintDevice &disp, const Escala &e);
     int m_paginas = 0;
 };
+
+// Adds the document's author to a PDF file written by QPdfWriter (which has no setting for it).
+bool DefinirAutorPdf(const QString &arquivo, const QString &autor);
 
 // Preview seam: production opens a QPrintPreviewDialog; tests install a function that, say, writes
 // the report to a PDF and records that a preview was asked for. nullptr restores production.

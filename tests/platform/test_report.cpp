@@ -1,7 +1,9 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -119,6 +121,63 @@ private slots:
         const QString t = TextoPdf(pdf).simplified();
         QCOMPARE(t.count(QStringLiteral("verdadeiras")), 12);
         QVERIFY(t.lastIndexOf(QStringLiteral("prestadas")) < t.indexOf(QLatin1String("FIM DO TEXTO")));
+    }
+
+    // Title and author reach the PDF's information dictionary; the file stays well-formed.
+    void metadadosPdf_data()
+    {
+        QTest::addColumn<QString>("autor");
+        QTest::newRow("ascii") << QStringLiteral("TAVU");
+        QTest::newRow("acentos") << QStringLiteral("Prefeitura (Núcleo)");
+    }
+    void metadadosPdf()
+    {
+        QFETCH(QString, autor);
+        Relatorio r;
+        r.titulo = QStringLiteral("TAVU");
+        r.autor = autor;
+        r.NovaParte().Detalhe(10).Texto(QRectF(0, 0, 100, 8), QStringLiteral("CONTEÚDO"), Fonte(10));
+        r.NovaParte().Detalhe(300).Texto(QRectF(0, 0, 100, 8), QStringLiteral("SEGUNDA"), Fonte(10));
+        const QString pdf = m_dir.filePath(QStringLiteral("m.pdf"));
+        QCOMPARE(r.GerarPdf(pdf), 2);
+        QProcess p;
+        p.start(QStringLiteral("pdfinfo"), {pdf});
+        QVERIFY(p.waitForFinished(60000));
+        const QString info = QString::fromUtf8(p.readAllStandardOutput());
+        QCOMPARE(QString::fromUtf8(p.readAllStandardError()), QString());  // no repaired cross-reference
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("(^|\\n)Title: +TAVU\\n"))), qPrintable(info));
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("\\nAuthor: +") + QRegularExpression::escape(autor) +
+                                                  QStringLiteral("\\n"))),
+                 qPrintable(info));
+        const QStringList pag = PaginasPdf(pdf);
+        QVERIFY(pag[0].contains(QStringLiteral("CONTEÚDO")));
+        QVERIFY(pag[1].contains(QStringLiteral("SEGUNDA")));
+    }
+
+    // The display list holds what was painted, where it was painted.
+    void registro()
+    {
+        Relatorio r;
+        r.NovoCabecalho(20).Retangulo(QRectF(10, 5, 30, 10), QPen(Qt::black, 0.3, Qt::DashLine));
+        Banda &b = r.NovaParte().Detalhe(5);
+        b.Memo(QRectF(0, 0, 50, 5), [](const Contexto &) { return QStringLiteral("palavra ").repeated(30); }, Fonte(10));
+        b.Texto(QRectF(0, 6, 50, 5), QStringLiteral("ABAIXO"), Fonte(10));
+        QPdfWriter pdf(m_dir.filePath(QStringLiteral("r.pdf")));
+        pdf.setPageLayout(r.pagina);
+        pdf.setResolution(600);
+        Tracos tracos;
+        QCOMPARE(r.Renderizar(pdf, &tracos), 1);
+        QCOMPARE(tracos.size(), size_t(1));
+        QCOMPARE(tracos[0].size(), size_t(3));
+        const qreal mm = 600 / 25.4;
+        QCOMPARE(tracos[0][0].tipo, Elemento::Tipo::Retangulo);
+        QCOMPARE(tracos[0][0].caneta.style(), Qt::DashLine);
+        QVERIFY(qAbs(tracos[0][0].area.left() - 10 * mm) < 1 && qAbs(tracos[0][0].area.width() - 30 * mm) < 1);
+        // The text below the grown memo moved down by the memo's growth.
+        const Traco &memo = tracos[0][1], &abaixo = tracos[0][2];
+        QVERIFY(memo.area.height() > 10 * mm);
+        QVERIFY(qAbs(abaixo.area.top() - (memo.area.bottom() + 1 * mm)) < 2);
+        QCOMPARE(abaixo.texto, QStringLiteral("ABAIXO"));
     }
 
     void arquivoInvalido()

@@ -1,0 +1,142 @@
+#include "platform/report/JanelaVisualizacao.h"
+
+#include <QAction>
+#include <QGraphicsView>
+#include <QScrollBar>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace tavu::report {
+
+JanelaVisualizacao::JanelaVisualizacao(Relatorio &relatorio, const Relatorio::OpcoesVisualizacao &opcoes,
+                                       QWidget *pai)
+    : QDialog(pai), m_relatorio(relatorio), m_impressora(QPrinter::HighResolution), m_zoomInicial(opcoes.zoom)
+{
+    setObjectName(QStringLiteral("JanelaVisualizacao"));
+    setWindowTitle(opcoes.tituloJanela.isEmpty() ? QStringLiteral("Visualização de impressão") : opcoes.tituloJanela);
+    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    m_impressora.setPageLayout(relatorio.pagina);
+    m_impressora.setDocName(relatorio.titulo);
+    m_impressora.setCreator(relatorio.autor.isEmpty() ? relatorio.titulo : relatorio.autor);
+
+    m_previa = new QPrintPreviewWidget(&m_impressora, this);
+    m_previa->setObjectName(QStringLiteral("Previa"));
+    // The printer's page set-up may change (print dialog): paint with whatever it holds.
+    connect(m_previa, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter *pr) { m_relatorio.Renderizar(*pr); });
+    connect(m_previa, &QPrintPreviewWidget::previewChanged, this, &JanelaVisualizacao::AtualizarPagina);
+
+    m_barra = new QToolBar(this);
+    m_barra->setObjectName(QStringLiteral("BarraVisualizacao"));
+    m_barra->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    MontarBarra(opcoes);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_barra);
+    layout->addWidget(m_previa, 1);
+
+    if (opcoes.maximizado)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    else
+        resize(900, 700);
+}
+
+QAction *JanelaVisualizacao::Acao(const QString &texto, const QString &nome, const QString &dica)
+{
+    QAction *a = m_barra->addAction(texto);
+    a->setObjectName(nome);
+    if (!dica.isEmpty())
+        a->setToolTip(dica);
+    return a;
+}
+
+void JanelaVisualizacao::MontarBarra(const Relatorio::OpcoesVisualizacao &opcoes)
+{
+    QAction *imprimir = Acao(QStringLiteral("Imprimir"), QStringLiteral("acImprimir"));
+    imprimir->setShortcut(QKeySequence::Print);
+    connect(imprimir, &QAction::triggered, this, &JanelaVisualizacao::Imprimir);
+    for (const auto &extra : opcoes.acoes) {
+        QAction *a = Acao(extra.texto, extra.nomeObjeto);
+        connect(a, &QAction::triggered, this, [this, f = extra.executar] {
+            if (f)
+                f(this);
+        });
+    }
+    m_barra->addSeparator();
+    connect(Acao(QStringLiteral("|<"), QStringLiteral("acPrimeira"), QStringLiteral("Primeira página")),
+            &QAction::triggered, m_previa, [this] { m_previa->setCurrentPage(1); });
+    connect(Acao(QStringLiteral("<"), QStringLiteral("acAnterior"), QStringLiteral("Página anterior")),
+            &QAction::triggered, m_previa, [this] { m_previa->setCurrentPage(m_previa->currentPage() - 1); });
+    m_lbPagina = new QLabel(this);
+    m_lbPagina->setObjectName(QStringLiteral("lbPagina"));
+    m_lbPagina->setContentsMargins(8, 0, 8, 0);
+    m_barra->addWidget(m_lbPagina);
+    connect(Acao(QStringLiteral(">"), QStringLiteral("acProxima"), QStringLiteral("Próxima página")),
+            &QAction::triggered, m_previa, [this] { m_previa->setCurrentPage(m_previa->currentPage() + 1); });
+    connect(Acao(QStringLiteral(">|"), QStringLiteral("acUltima"), QStringLiteral("Última página")),
+            &QAction::triggered, m_previa, [this] { m_previa->setCurrentPage(m_previa->pageCount()); });
+    m_barra->addSeparator();
+    connect(Acao(QStringLiteral("−"), QStringLiteral("acReduzir"), QStringLiteral("Reduzir")), &QAction::triggered,
+            m_previa, [this] { m_previa->zoomOut(); });
+    connect(Acao(QStringLiteral("+"), QStringLiteral("acAmpliar"), QStringLiteral("Ampliar")), &QAction::triggered,
+            m_previa, [this] { m_previa->zoomIn(); });
+    connect(Acao(QStringLiteral("100 %"), QStringLiteral("acTamanhoReal")), &QAction::triggered, m_previa, [this] {
+        m_previa->setZoomMode(QPrintPreviewWidget::CustomZoom);
+        m_previa->setZoomFactor(1.0);
+    });
+    connect(Acao(QStringLiteral("Largura da página"), QStringLiteral("acLargura")), &QAction::triggered, m_previa,
+            [this] { m_previa->fitToWidth(); });
+    connect(Acao(QStringLiteral("Página inteira"), QStringLiteral("acPaginaInteira")), &QAction::triggered, m_previa,
+            [this] { m_previa->fitInView(); });
+    m_barra->addSeparator();
+    connect(Acao(QStringLiteral("Fechar"), QStringLiteral("acFechar")), &QAction::triggered, this, &QDialog::reject);
+    connect(m_barra, &QToolBar::actionTriggered, this, &JanelaVisualizacao::AtualizarPagina);
+}
+
+void JanelaVisualizacao::showEvent(QShowEvent *evento)
+{
+    QDialog::showEvent(evento);
+    if (m_zoomAplicado)
+        return;
+    m_zoomAplicado = true;
+    // The widget picks its own zoom on its first layout; ours is applied after it.
+    const auto aplicar = [this] {
+        if (m_zoomInicial > 0) {
+            m_previa->setZoomMode(QPrintPreviewWidget::CustomZoom);
+            m_previa->setZoomFactor(m_zoomInicial);
+        } else {
+            m_previa->fitToWidth();
+        }
+        // Start at the top of the first page, as on paper.
+        if (auto *vista = m_previa->findChild<QGraphicsView *>()) {
+            vista->verticalScrollBar()->setValue(vista->verticalScrollBar()->minimum());
+            vista->horizontalScrollBar()->setValue(vista->horizontalScrollBar()->minimum());
+        }
+        AtualizarPagina();
+    };
+    aplicar();
+    QTimer::singleShot(0, this, aplicar);
+}
+
+void JanelaVisualizacao::Imprimir()
+{
+    QPrintDialog dlg(&m_impressora, this);
+    dlg.setWindowTitle(QStringLiteral("Imprimir"));
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    m_previa->print();
+}
+
+void JanelaVisualizacao::AtualizarPagina()
+{
+    m_lbPagina->setText(QStringLiteral("Página %1 de %2").arg(m_previa->currentPage()).arg(m_previa->pageCount()));
+}
+
+}  // namespace tavu::report

@@ -1,0 +1,45 @@
+#pragma once
+#include <QDialog>
+#include <QPrinter>
+
+#include "platform/report/Relatorio.h"
+
+class QAction;
+class QLabel;
+class QPrintPreviewWidget;
+class QToolBar;
+
+namespace tavu::report {
+
+// The print preview of a report: the pages at the chosen zoom, and a tool bar with "Imprimir"
+// (the system's print dialog, then the printer), the caller's own commands, page navigation and
+// zoom. The pages are painted again whenever the printer's page set-up changes.
+class JanelaVisualizacao : public QDialog
+{
+    Q_OBJECT
+public:
+    JanelaVisualizacao(Relatorio &relatorio, const Relatorio::OpcoesVisualizacao &opcoes, QWidget *pai = nullptr);
+
+    QPrintPreviewWidget *Visualizador() const { return m_previa; }
+    QToolBar *BarraFerramentas() const { return m_barra; }
+    QPrinter &Impressora() { return m_impressora; }
+
+protected:
+    void showEvent(QShowEvent *evento) override;
+
+private:
+    void MontarBarra(const Relatorio::OpcoesVisualizacao &opcoes);
+    QAction *Acao(const QString &texto, const QString &nome, const QString &dica = QString());
+    void Imprimir();
+    void AtualizarPagina();
+
+    Relatorio &m_relatorio;
+    QPrinter m_impressora;
+    QPrintPreviewWidget *m_previa = nullptr;
+    QToolBar *m_barra = nullptr;
+    QLabel *m_lbPagina = nullptr;
+    qreal m_zoomInicial = 0;
+    bool m_zoomAplicado = false;
+};
+
+}  // namespace tavu::report
