@@ -16,6 +16,10 @@
 
 namespace tavu {
 
+namespace {
+constexpr int kColunaAtuacao = 340;
+}
+
 QWidget *TdfmCadTAVU::CriarSubformAtividade(QWidget *pai)
 {
     auto *grupo = new QGroupBox(QStringLiteral("Atividade"), pai);
@@ -82,9 +86,9 @@ void TdfmCadTAVU::MontarFormasAtuacao()
         box->setObjectName(QStringLiteral("cbAtuacao%1").arg(id));
         box->setProperty("tag", id);
         box->setAttribute(Qt::WA_TranslucentBackground);
-        box->setFixedWidth(300);
-        // Columns of four, 300 apart.
-        box->move(8 + (n / 4) * 300, 55 + (n % 4) * 18);
+        // Columns of four; the longest catalogue texts need a little more than 300 in this font.
+        box->setFixedWidth(kColunaAtuacao);
+        box->move(8 + (n / 4) * kColunaAtuacao, 55 + (n % 4) * 18);
         box->show();
         if (!Novo() && !empresa.isEmpty()) {
             qrAux->Close();

@@ -245,7 +245,7 @@ QWidget *TdfmCadTAVU::CriarPaginaAtividade()
     gbAtuacao = new QGroupBox(QStringLiteral("Forma de Atuação"), gbAtividade);
     gbAtuacao->setObjectName(QStringLiteral("gbAtuacao"));
     gbAtuacao->setMinimumHeight(55 + 4 * 18 + 10);
-    gbAtuacao->setMinimumWidth(8 + 2 * 300);
+    gbAtuacao->setMinimumWidth(8 + 2 * 340);
     auto *rotulo = new QLabel(QStringLiteral("Operação Local"), gbAtuacao);
     rotulo->move(8, 26);
     cbOperacaoSim = Criar<ui::TDBCheckBox>(gbAtuacao, "cbOperacaoSim", dsDados, "PS_OPERACAO_LOCAL");

@@ -62,7 +62,7 @@ QWidget *TdfmCadTAVU::CriarPaginaProprietario()
     auto *g = new QGridLayout(gbDadosProp);
     g->setHorizontalSpacing(16);
     g->setVerticalSpacing(2);
-    g->setContentsMargins(0, 0, 0, 0);
+    g->setContentsMargins(0, 0, 14, 0);  // room for the markers of the last column
     for (int c = 0; c < 3; ++c)
         g->setColumnStretch(c, 1);
     QWidget *p = gbDadosProp;
@@ -131,16 +131,16 @@ QWidget *TdfmCadTAVU::CriarPaginaProprietario()
     tvProp = new ui::TDBGrid(gbProprietario);
     tvProp->setObjectName(QStringLiteral("tvProp"));
     tvProp->SetDataSource(dsProprietario);
-    tvProp->AdicionarColuna(QStringLiteral("NM_PROPRIETARIO"), QStringLiteral("Nome"));
-    tvProp->AdicionarColuna(QStringLiteral("NM_MAE_PROP"), QStringLiteral("Nome Mãe"));
-    tvProp->AdicionarColuna(QStringLiteral("DS_ESTADO_CIVIL_PROP"), QStringLiteral("Estado Civil"));
-    tvProp->AdicionarColuna(QStringLiteral("NR_CNPJCPF_PROP"), QStringLiteral("CPF/CNPJ"));
-    tvProp->AdicionarColuna(QStringLiteral("DS_LOGRADOURO_PROP"), QStringLiteral("Logradouro"));
-    tvProp->AdicionarColuna(QStringLiteral("NR_LOGRADOURO_PROP"), QStringLiteral("Número"));
-    tvProp->AdicionarColuna(QStringLiteral("NM_BAIRRO_PROP"), QStringLiteral("Bairro"));
-    tvProp->AdicionarColuna(QStringLiteral("DS_COMPLEMENTO_PROP"), QStringLiteral("Complemento"));
-    tvProp->AdicionarColuna(QStringLiteral("NR_CEP_PROP"), QStringLiteral("CEP"));
-    tvProp->AdicionarColuna(QStringLiteral("NR_TELEFONE_PROP"), QStringLiteral("Fone"));
+    tvProp->AdicionarColuna(QStringLiteral("NM_PROPRIETARIO"), QStringLiteral("Nome"), true, 190);
+    tvProp->AdicionarColuna(QStringLiteral("NM_MAE_PROP"), QStringLiteral("Nome Mãe"), true, 150);
+    tvProp->AdicionarColuna(QStringLiteral("DS_ESTADO_CIVIL_PROP"), QStringLiteral("Estado Civil"), true, 95);
+    tvProp->AdicionarColuna(QStringLiteral("NR_CNPJCPF_PROP"), QStringLiteral("CPF/CNPJ"), true, 110);
+    tvProp->AdicionarColuna(QStringLiteral("DS_LOGRADOURO_PROP"), QStringLiteral("Logradouro"), true, 150);
+    tvProp->AdicionarColuna(QStringLiteral("NR_LOGRADOURO_PROP"), QStringLiteral("Número"), true, 60);
+    tvProp->AdicionarColuna(QStringLiteral("NM_BAIRRO_PROP"), QStringLiteral("Bairro"), true, 110);
+    tvProp->AdicionarColuna(QStringLiteral("DS_COMPLEMENTO_PROP"), QStringLiteral("Complemento"), true, 110);
+    tvProp->AdicionarColuna(QStringLiteral("NR_CEP_PROP"), QStringLiteral("CEP"), true, 70);
+    tvProp->AdicionarColuna(QStringLiteral("NR_TELEFONE_PROP"), QStringLiteral("Fone"), true, 90);
     tvProp->setMinimumHeight(150);
     v->addWidget(tvProp, 1);
     return gbProprietario;
@@ -301,7 +301,12 @@ void TdfmCadTAVU::btnExcluirPropClick()
     }
 }
 
-void TdfmCadTAVU::edCNPJPropEnter() { edCNPJProp->SetEditMask(MascaraDocumentoDigitando()); }
+void TdfmCadTAVU::edCNPJPropEnter()
+{
+    edCNPJProp->SetEditMask(MascaraDocumentoDigitando());
+    if (db::TDataSet *ds = dsProprietario->DataSet(); ds && ds->Active())
+        edCNPJProp->SetValor(ds->FieldByName(QStringLiteral("NR_CNPJCPF_PROP"))->AsString());
+}
 
 void TdfmCadTAVU::edCNPJPropExit()
 {
@@ -311,6 +316,7 @@ void TdfmCadTAVU::edCNPJPropExit()
     const QString valor = campo ? campo->AsString().trimmed() : edCNPJProp->Valor().trimmed();
     edCNPJProp->SetEditMask(QString());
     edCNPJProp->SetEditMask(valor.size() < 12 ? MascaraCPF() : MascaraCNPJ());
+    edCNPJProp->SetValor(valor);
 }
 
 }  // namespace tavu

@@ -227,7 +227,11 @@ bool TdfmCadTAVU::ValidarObrigatorios(int tag)
 
 // --- person type, contributor type, accountant ---------------------------------------------------------------
 
-void TdfmCadTAVU::edCNPJEnter() { edCNPJ->SetEditMask(MascaraDocumentoDigitando()); }
+void TdfmCadTAVU::edCNPJEnter()
+{
+    edCNPJ->SetEditMask(MascaraDocumentoDigitando());
+    edCNPJ->SetValor(cdDados->FieldByName(QStringLiteral("NR_CNPJ_CPF"))->AsString());
+}
 
 void TdfmCadTAVU::edCNPJExit()
 {
@@ -241,6 +245,8 @@ void TdfmCadTAVU::edCNPJExit()
         TipoPessoa = QStringLiteral("J");
         ExigeContador = cdDados->FieldByName(QStringLiteral("TP_CONTRIBUITE"))->AsString() != QLatin1String("MEI");
     }
+    // The whole stored number, laid out in the new mask (the old one may have shown it cut).
+    edCNPJ->SetValor(valor);
     MarcarObrigatorios();
 }
 

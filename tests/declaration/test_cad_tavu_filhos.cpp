@@ -214,7 +214,14 @@ private slots:
         QList<QPoint> posicoes;
         for (QCheckBox *b : std::as_const(tela->FormasAtuacao))
             posicoes << b->pos();
-        QCOMPARE(posicoes, QList<QPoint>({{8, 55}, {8, 73}, {8, 91}, {8, 109}, {308, 55}, {308, 73}, {308, 91}}));
+        // Four in the first column, three in the second, side by side and top-aligned.
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(posicoes[i], QPoint(8, 55 + 18 * i));
+        const int segunda = posicoes[4].x();
+        QVERIFY(segunda >= 8 + 300);
+        for (int i = 4; i < 7; ++i)
+            QCOMPARE(posicoes[i], QPoint(segunda, 55 + 18 * (i - 4)));
+        QVERIFY(tela->FormasAtuacao[0]->width() <= segunda - 8);
         m_amb.Executar("INSERT INTO TB_ATUACAO (ID_ATUACAO, DS_ATUACAO) VALUES "
                        "(8, 'Atividade desenvolvida fora do estabelecimento')");
     }
