@@ -204,6 +204,9 @@ private:
     bool Novo() const { return Status() == QLatin1Char('I'); }
 
     QString m_erroAplicacao;  // message of a row the database refused during the save
+    // The mandatory columns by whether the accountant's are included: the catalogue does not change
+    // while the editor is open, and the markers are rebuilt on every leave step.
+    QHash<bool, QHash<QString, QString>> m_obrigatorios;
 };
 
 }  // namespace tavu

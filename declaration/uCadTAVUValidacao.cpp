@@ -125,6 +125,11 @@ void TdfmCadTAVU::MontarConsultaObrigatorios()
 
 void TdfmCadTAVU::LerObrigatorios(QHash<QString, QString> &campos)
 {
+    const auto lido = m_obrigatorios.constFind(ObrigatoriosComContador);
+    if (lido != m_obrigatorios.constEnd()) {
+        campos = *lido;
+        return;
+    }
     campos.clear();
     qrCampos->Open();
     for (qrCampos->First(); !qrCampos->Eof(); qrCampos->Next()) {
@@ -134,6 +139,7 @@ void TdfmCadTAVU::LerObrigatorios(QHash<QString, QString> &campos)
         const QVariant d = qrCampos->FieldByName(QStringLiteral("DESCRICAO"))->Value();
         campos.insert(campo, d.typeId() == QMetaType::QByteArray ? QString::fromUtf8(d.toByteArray()) : d.toString());
     }
+    m_obrigatorios.insert(ObrigatoriosComContador, campos);
 }
 
 QList<QWidget *> TdfmCadTAVU::EditoresVerificados() const
