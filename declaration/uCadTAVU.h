@@ -78,6 +78,7 @@ public:
     void cxButton1Click();
     void btnAtualizaContadorClick();
     void rgTipoAlteracaoPropertiesEditValueChanged();
+    void cxDBTimeEdit1KeyPress(ui::TDBTimeEdit *editor);  // the key 0 in any hour editor
     void PesquisarContador();
     // Page container of a control: the nearest enclosing widget with a page tag.
     QWidget *PaginaDe(QWidget *controle) const;

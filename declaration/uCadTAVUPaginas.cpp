@@ -9,7 +9,9 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTime>
 #include <QToolButton>
+#include <functional>
 
 #include "declaration/RemoverAcentos.h"
 #include "declaration/uCadTAVU.h"
@@ -112,6 +114,25 @@ QIcon Figura(int indice, bool destaque)
     pt.drawText(p.rect(), Qt::AlignCenter, QString::number(indice + 1));
     return QIcon(p);
 }
+
+// Runs a function when the digit 0 is pressed in the watched editor, before the editor handles it.
+class FiltroZero : public QObject
+{
+public:
+    FiltroZero(QObject *pai, std::function<void(ui::TDBTimeEdit *)> acao) : QObject(pai), m_acao(std::move(acao)) {}
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(evento)->text() == QLatin1String("0"))
+            if (auto *e = qobject_cast<ui::TDBTimeEdit *>(objeto))
+                m_acao(e);
+        return false;
+    }
+
+private:
+    std::function<void(ui::TDBTimeEdit *)> m_acao;
+};
 
 }  // namespace
 
@@ -520,11 +541,13 @@ void TdfmCadTAVU::btnAtualizaContadorClick()
     qrAux->Close();
     qrAux->SetSQL(linhas);
     // Values are bound: an empty value is an empty text, never NULL, as the stored rows expect.
+    const auto texto = [this](const QString &coluna) {
+        const QString v = cdDados->FieldByName(coluna)->AsString();
+        return v.isEmpty() ? QStringLiteral("") : v;  // an empty text, not a null
+    };
     for (const char *c : colunas)
-        qrAux->ParamByName(QString::fromLatin1(c))
-            .SetAsString(cdDados->FieldByName(QString::fromLatin1(c))->AsString());
-    qrAux->ParamByName(QStringLiteral("NR_CRC_CONTADOR"))
-        .SetAsString(cdDados->FieldByName(QStringLiteral("NR_CRC_CONTADOR"))->AsString());
+        qrAux->ParamByName(QString::fromLatin1(c)).SetAsString(texto(QString::fromLatin1(c)));
+    qrAux->ParamByName(QStringLiteral("NR_CRC_CONTADOR")).SetAsString(texto(QStringLiteral("NR_CRC_CONTADOR")));
     qrAux->ExecSQL();
 }
 
@@ -537,6 +560,15 @@ void TdfmCadTAVU::rgTipoAlteracaoPropertiesEditValueChanged()
     } else {
         edInscMun->setEnabled(true);
     }
+}
+
+void TdfmCadTAVU::cxDBTimeEdit1KeyPress(ui::TDBTimeEdit *editor)
+{
+    // The time shown so far goes into the company row before the key changes it.
+    const QString hora = editor->Hora();
+    if (hora.isEmpty() || !QTime::fromString(hora, QStringLiteral("hh:mm")).isValid() || !dsDados->Edit())
+        return;
+    cdDados->FieldByName(editor->DataField())->SetAsString(hora);
 }
 
 // --- wiring -------------------------------------------------------------------------------------------------------
@@ -610,6 +642,13 @@ void TdfmCadTAVU::LigarEventos()
     frmCNAE1->OnEnter = [this] { estilo::Proteger([this] { frmCNAE1Enter(); }); };
     frmCNAE1->OnExitID = [this] { estilo::Proteger([this] { frmCNAE1edIDExit(); }); };
     dsAtividade->OnStateChange = [this](db::TDataSource *) { estilo::Proteger([this] { dsAtividadeStateChange(); }); };
+    auto *zero = new FiltroZero(this, [this](ui::TDBTimeEdit *e) {
+        if (isVisible())
+            estilo::Proteger([this, e] { cxDBTimeEdit1KeyPress(e); });
+    });
+    for (ui::TDBTimeEdit *e : {cxDBTimeEdit1, cxDBTimeEdit2, cxDBTimeEdit3, cxDBTimeEdit4, cxDBTimeEdit5,
+                               cxDBTimeEdit6, cxDBTimeEdit7, cxDBTimeEdit8})
+        e->installEventFilter(zero);
     // After the bound editors (connected first): the frame's code box already shows the new code.
     connect(dsAtividade, &db::TDataSource::DataChange, this, [this](db::TField *campo) {
         estilo::Proteger([this, campo] { dsAtividadeDataChange(campo); });

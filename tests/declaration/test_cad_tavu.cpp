@@ -420,6 +420,35 @@ private slots:
         QCOMPARE(t.focusWidget(), static_cast<QWidget *>(t.edCRC));
     }
 
+    void contadorPesquisadoEAplicado()
+    {
+        QVERIFY(!m_id.isEmpty());
+        m_amb.Executar("UPDATE TB_EMPRESA SET NR_CRC_CONTADOR = 'SC-123', NM_CONTADOR = 'JOAO CONTADOR', "
+                       "DS_LOGRADOURO_CONTADOR = 'RUA DO CONTADOR', NR_FAX_CONTADOR = '4830000000' WHERE ID_EMPRESA = " + m_id);
+        ui::RoteiroMensagens roteiro;
+        auto tela = AbrirEditor(QLatin1Char('I'));
+        TdfmCadTAVU &t = *tela;
+        Definir(t.cdDados, "NR_CRC_CONTADOR", "SC-123");
+        t.DBEdit9Exit();
+        QCOMPARE(t.cdDados->FieldByName("NM_CONTADOR")->AsString(), QStringLiteral("JOAO CONTADOR"));
+        QVERIFY(t.cdDados->FieldByName("NR_FAX_CONTADOR")->IsNull());
+        Definir(t.cdDados, "DS_LOGRADOURO_CONTADOR", "OUTRA RUA");
+        t.DBEdit9Exit();
+        QCOMPARE(t.cdDados->FieldByName("DS_LOGRADOURO_CONTADOR")->AsString(), QStringLiteral("RUA DO CONTADOR"));
+
+        Definir(t.cdDados, "NM_CONTADOR", "MARIA D'AVILA");
+        roteiro.Responder(Botao::Nao);
+        t.btnAtualizaContador->click();
+        QCOMPARE(m_amb.Valor("SELECT NM_CONTADOR FROM TB_EMPRESA WHERE ID_EMPRESA = " + m_id), QStringLiteral("JOAO CONTADOR"));
+        roteiro.Responder(Botao::Sim);
+        t.btnAtualizaContador->click();
+        QCOMPARE(roteiro.Textos().last(), QStringLiteral("Confirma atualização nos demais cadastros desse Contador?"));
+        QCOMPARE(m_amb.Linhas("SELECT NM_CONTADOR, NM_BAIRRO_CONTADOR, NR_FAX_CONTADOR FROM TB_EMPRESA WHERE ID_EMPRESA = " + m_id),
+                 QStringLiteral("MARIA D'AVILA||4830000000"));
+        QCOMPARE(m_amb.Valor("SELECT COUNT(*) FROM TB_EMPRESA WHERE NM_BAIRRO_CONTADOR = '' AND ID_EMPRESA = " + m_id),
+                 QStringLiteral("1"));
+    }
+
     void registradoPorNome()
     {
         RegistrarTelasDeclaracao();
