@@ -400,6 +400,37 @@ private slots:
         QCOMPARE(m_amb.Valor("SELECT COUNT(*) FROM TB_EMPRESA").toInt(), antes);
     }
 
+    void sairPerguntaAntes()
+    {
+        ui::RoteiroMensagens roteiro;
+        const int antes = m_amb.Valor("SELECT COUNT(*) FROM TB_EMPRESA").toInt();
+        auto tela = AbrirEditor(QLatin1Char('I'));
+        roteiro.Responder(Botao::Cancelar);
+        tela->sbSair->click();
+        QVERIFY(tela->isVisible());
+        roteiro.Responder(Botao::Nao);
+        tela->sbSair->click();
+        QVERIFY(!tela->isVisible());
+        QCOMPARE(roteiro.Textos().size(), 2);
+        QCOMPARE(roteiro.Textos().first(), QStringLiteral("As informações do(a) Cadastro de Empresas foram alteradas\r\n"
+                                                          "Deseja salvar as alterações ?"));
+        QCOMPARE(m_amb.Valor("SELECT COUNT(*) FROM TB_EMPRESA").toInt(), antes);
+    }
+
+    void escNaListaAbertaSoFechaALista()
+    {
+        ui::RoteiroMensagens roteiro;
+        auto tela = AbrirEditor(QLatin1Char('I'));
+        tela->dxSideBar1ItemClick(1);
+        tela->cbAtividade->showPopup();
+        QWidget *lista = tela->cbAtividade->view();
+        QTRY_VERIFY(lista->isVisible());
+        QTest::keyClick(lista, Qt::Key_Escape);
+        QTRY_VERIFY(!lista->isVisible());
+        QVERIFY(tela->isVisible());
+        QCOMPARE(roteiro.Textos(), QStringList());
+    }
+
     void paginasEBotoes()
     {
         auto tela = AbrirEditor(QLatin1Char('I'));
