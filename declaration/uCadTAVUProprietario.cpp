@@ -131,10 +131,10 @@ QWidget *TdfmCadTAVU::CriarPaginaProprietario()
     tvProp = new ui::TDBGrid(gbProprietario);
     tvProp->setObjectName(QStringLiteral("tvProp"));
     tvProp->SetDataSource(dsProprietario);
-    tvProp->AdicionarColuna(QStringLiteral("NM_PROPRIETARIO"), QStringLiteral("Nome"), true, 190);
+    tvProp->AdicionarColuna(QStringLiteral("NM_PROPRIETARIO"), QStringLiteral("Nome"), true, 180);
     tvProp->AdicionarColuna(QStringLiteral("NM_MAE_PROP"), QStringLiteral("Nome Mãe"), true, 150);
     tvProp->AdicionarColuna(QStringLiteral("DS_ESTADO_CIVIL_PROP"), QStringLiteral("Estado Civil"), true, 95);
-    tvProp->AdicionarColuna(QStringLiteral("NR_CNPJCPF_PROP"), QStringLiteral("CPF/CNPJ"), true, 110);
+    tvProp->AdicionarColuna(QStringLiteral("NR_CNPJCPF_PROP"), QStringLiteral("CPF/CNPJ"), true, 130);
     tvProp->AdicionarColuna(QStringLiteral("DS_LOGRADOURO_PROP"), QStringLiteral("Logradouro"), true, 150);
     tvProp->AdicionarColuna(QStringLiteral("NR_LOGRADOURO_PROP"), QStringLiteral("Número"), true, 60);
     tvProp->AdicionarColuna(QStringLiteral("NM_BAIRRO_PROP"), QStringLiteral("Bairro"), true, 110);

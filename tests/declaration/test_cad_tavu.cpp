@@ -1,5 +1,6 @@
 // Declaration editor: saving new and existing declarations (all or nothing), the update replay,
 // the rules before saving, the accountant markers, text normalisation and the change kind.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QLabel>
 #include <QLocale>
