@@ -1,12 +1,13 @@
 #include "declaration/TelasDeclaracao.h"
 
+#include "declaration/uCadTAVU.h"
 #include "platform/ui/RegistroTelas.h"
 
 namespace tavu {
 
 void RegistrarTelasDeclaracao()
 {
-    // Editor (TdfmCadTAVU).
+    ui::RegistrarClasse<TdfmCadTAVU>(QStringLiteral("TdfmCadTAVU"));
     // List (TdfmCnsTAVU) and filter (TDFMPsqTAVU).
 }
 

@@ -168,6 +168,8 @@ protected:
     void FocarBarra();
     // Closes the window without asking (VerificarAoFechar cleared first).
     void FecharSemPerguntar();
+    // For a derived Gravar that writes by itself: the list reloads after this screen closes.
+    void MarcarManutencao() { m_ocorreuManutencao = true; }
 
 private:
     bool FluxoExclusao();

@@ -139,6 +139,23 @@ void TClientDataSet::EmptyDataSet()
     TrocarLinhas({});
 }
 
+TClientDataSet::TCopiaCache TClientDataSet::CopiarCache() const
+{
+    return {Linhas(), Excluidos(), RecNo()};
+}
+
+void TClientDataSet::RestaurarCache(const TCopiaCache &copia)
+{
+    if (!Active())
+        return;
+    if (State() == dsEdit || State() == dsInsert)
+        Cancel();
+    TrocarLinhas(copia.linhas);
+    Excluidos() = copia.excluidos;
+    if (copia.recNo > 0 && copia.recNo <= RecordCount())
+        SetRecNo(copia.recNo);
+}
+
 int TClientDataSet::ApplyUpdates(int maxErrors)
 {
     if (!Active())

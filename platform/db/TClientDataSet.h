@@ -64,6 +64,16 @@ public:
     TUpdateStatus UpdateStatus() const;  // of the current row
     void EmptyDataSet();             // removes every row (not logged)
 
+    // The rows with their change log, taken before applying inside a transaction of the caller's,
+    // and put back when that transaction is rolled back (the apply had marked them written).
+    struct TCopiaCache
+    {
+        QVector<TRegistro> linhas, excluidos;
+        int recNo = 0;
+    };
+    TCopiaCache CopiarCache() const;
+    void RestaurarCache(const TCopiaCache &copia);  // a pending edit is cancelled first
+
     // Fields and rows of a data set created in memory (no provider): define, then CreateDataSet.
     QList<TFieldDef> &FieldDefs() { return m_defs; }
     void CreateDataSet();

@@ -1,0 +1,213 @@
+#pragma once
+#include <QHash>
+#include <QList>
+#include <QStringList>
+
+#include "framework/uSuperClasseCadastro.h"
+
+class QAbstractButton;
+class QButtonGroup;
+class QCheckBox;
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+
+namespace tavu::db {
+class TMemTable;
+}
+namespace tavu::ui {
+class TDBCheckBox;
+class TDBComboBox;
+class TDBDateEdit;
+class TDBEdit;
+class TDBEditBase;
+class TDBGrid;
+class TDBMaskEdit;
+class TDBMemo;
+class TDBRadioGroup;
+class TDBTimeEdit;
+}  // namespace tavu::ui
+
+namespace tavu {
+
+class TfrmCNAE;
+
+// The declaration editor: one TB_EMPRESA row with its owners, activities, forms of operation and
+// change records, spread over five side-bar pages. A new declaration keeps its children in the
+// md... tables until it has a key; an existing one edits cached data sets. Saving writes the
+// whole declaration in one transaction of the module connection.
+class TdfmCadTAVU : public TdfmSuperClasseCadastro
+{
+    Q_OBJECT
+public:
+    explicit TdfmCadTAVU(QWidget *parent = nullptr);
+    ~TdfmCadTAVU() override;
+
+    void FormCreate() override;
+    void FormShow() override;
+    bool FormClose() override;
+    void sbSalvarClick() override;
+    bool Incluir() override;
+    bool ValidarCampos() override;
+    bool Gravar() override;
+    void cdDadosReconcileError(db::TClientDataSet *cliente, const db::EReconcileError &erro,
+                               db::TReconcileAction &acao) override;
+
+    // Rewrites every row of a cached data set by key with one UPDATE per row (see the .cpp).
+    void AtualizarRegistros(db::TDataSet *dados, const QString &tabela);
+    // The UPDATE the replay runs for the current row of `dados`.
+    static QString ComandoAtualizacao(db::TDataSet *dados, const QString &tabela);
+
+    // --- mandatory fields ------------------------------------------------------------------------------
+    void MontarConsultaObrigatorios();
+    void MarcarObrigatorios();
+    bool ValidarObrigatorios(int tag);
+    void edCNPJEnter();
+    void edCNPJExit();
+    void rgTipoContribuinteExit();
+    void DBEdit9Exit();
+    void cbUFContExit();
+
+    // --- pages and helpers -----------------------------------------------------------------------------
+    void dxSideBar1ItemClick(int indice);
+    void btnProximoClick();
+    void btnAnteriorClick();
+    void cxButton1Click();
+    void btnAtualizaContadorClick();
+    void rgTipoAlteracaoPropertiesEditValueChanged();
+    void cxDBTimeEdit1KeyPress(ui::TDBTimeEdit *editor);  // the key 0 in any hour editor
+    void PesquisarContador();
+    // Page container of a control: the nearest enclosing widget with a page tag.
+    QWidget *PaginaDe(QWidget *controle) const;
+    void TrazerPagina(QWidget *pagina);
+
+    // --- owners -----------------------------------------------------------------------------------------
+    void HabilitarBotoesProprietario(bool navegando);
+    void btnIncluirPropClick();
+    bool btnConfirmarPropClick();
+    void btnCancelarPropClick();
+    void btnExcluirPropClick();
+    void dsProprietarioStateChange();
+    void edCNPJPropEnter();
+    void edCNPJPropExit();
+
+    // --- activities and forms of operation ----------------------------------------------------------------
+    void HabilitarBotoesAtividade(bool navegando);
+    void btnIncluirAtividadeClick();
+    bool btnConfirmarAtividadeClick();
+    void btnCancelarAtividadeClick();
+    void btnExcluirAtividadeClick();
+    void frmCNAE1Enter();
+    void frmCNAE1edIDExit();
+    void dsAtividadeStateChange();
+    void dsAtividadeDataChange(db::TField *campo);
+    void MontarFormasAtuacao();
+
+    // --- editor state -------------------------------------------------------------------------------------
+    QString TipoPessoa = QStringLiteral("F");
+    bool ExigeCNPJ = false;
+    bool ExigeContador = false;
+    bool ContadorInformado = false;
+    bool ObrigatoriosComContador = false;
+    QList<QLabel *> MarcadoresObrigatorios;
+    int PaginaAtual = 0;
+    QStringList CNAEsInformados;
+    QStringList DocumentosProprietarios;
+    QString CNAEAnterior;
+    QString DocumentoAnterior;
+
+    // --- data sets ----------------------------------------------------------------------------------------
+    db::TSQLQuery *qrProprietario, *qrAtividade, *qrAlteracao, *qrEventoAlteracao, *qrEvento;
+    db::TDataSetProvider *dspProprietario, *dspAtividade, *dspAlteracao, *dspEventoAlteracao, *dspEvento;
+    db::TClientDataSet *cdProprietario, *cdAtividade, *cdAlteracao, *cdEventoAlteracao, *cdEvento;
+    db::TDataSource *dsProprietario, *dsAtividade, *dsAlteracao, *dsEventoAlteracao, *dsEvento;
+    db::TSQLQuery *qrAtuacao, *qrCampos, *qrAux;
+    db::TMemTable *mdProp, *mdAtividade, *mdAlteracao, *mdEventoAlteracao;
+
+    // --- controls -----------------------------------------------------------------------------------------
+    QWidget *pnlSideBar = nullptr;
+    QWidget *dxSideBar1 = nullptr;
+    QList<QToolButton *> ItensSideBar;
+    QStackedWidget *pnlPaginas = nullptr;
+    QGroupBox *gbIdentificacao, *gbAtividade, *gbLogradouro, *gbContador, *gbProprietario;
+    QPushButton *btnAnterior, *btnProximo;
+    // Identificação
+    ui::TDBMaskEdit *edInscMun, *edCNPJ, *edInscEstadual;
+    ui::TDBDateEdit *edDataAbertura, *edDataRegistro;
+    ui::TDBEdit *DBEdit5, *edRazaoSocial, *DBEdit8, *DBEdit23;
+    ui::TDBRadioGroup *rgTipoAlteracao, *rgTipoContribuinte;
+    ui::TDBMemo *dbmObs;
+    // Atividade Econômica
+    ui::TDBComboBox *cbAtividade;
+    ui::TDBTimeEdit *cxDBTimeEdit1, *cxDBTimeEdit2, *cxDBTimeEdit3, *cxDBTimeEdit4, *cxDBTimeEdit5,
+        *cxDBTimeEdit6, *cxDBTimeEdit7, *cxDBTimeEdit8;
+    TfrmCNAE *frmCNAE1;
+    ui::TDBCheckBox *cbPrincipal;
+    ui::TDBGrid *tvAtividade;
+    QPushButton *btnIncluirAtividade, *btnExcluirAtividade, *btnConfirmarAtividade, *btnCancelarAtividade;
+    QGroupBox *gbAtuacao;
+    ui::TDBCheckBox *cbOperacaoSim, *cbOperacaoNao;
+    QList<QCheckBox *> FormasAtuacao;
+    // Logradouro
+    ui::TDBEdit *edLogradouro, *DBEdit13, *DBEdit14, *DBEdit15, *DBEdit16, *DBEdit31, *DBEdit34, *DBEdit35;
+    ui::TDBComboBox *cxDBComboBox2, *cxDBComboBox3;
+    ui::TDBMaskEdit *edCEP, *edFone, *edFAX, *cxDBMaskEdit2, *cxDBMaskEdit1;
+    ui::TDBEdit *DBEdit28, *DBEdit29, *DBEdit30, *DBEdit36, *DBEdit37;
+    QPushButton *cxButton1;
+    // Contabilidade
+    ui::TDBEdit *edNomeContador, *edCRC, *DBEdit19, *DBEdit20, *DBEdit21, *DBEdit22, *DBEdit9, *DBEdit11;
+    ui::TDBComboBox *cbUFCont;
+    ui::TDBMaskEdit *cxDBMaskEdit4, *edFoneContador, *edFaxContador;
+    QPushButton *btnAtualizaContador;
+    // Sócio/Proprietário
+    ui::TDBEdit *edNomeProp, *edNomeMae, *DBEdit41, *DBEdit42, *DBEdit44, *DBEdit1, *DBEdit3, *DBEdit2;
+    ui::TDBComboBox *cbEstadoCivilProp, *cbUF;
+    ui::TDBMaskEdit *edCNPJProp, *edCEPProp, *edFoneProp;
+    ui::TDBDateEdit *edDataNascimentoProp;
+    ui::TDBGrid *tvProp;
+    QPushButton *btnIncluirProp, *btnExcluirProp, *btnConfirmarProp, *btnCancelarProp;
+
+private:
+    // Builders of the screen.
+    void CriarDados();
+    void CriarTabelasMemoria();
+    void CriarSideBar();
+    QWidget *CriarPaginaIdentificacao();
+    QWidget *CriarPaginaAtividade();
+    QWidget *CriarSubformAtividade(QWidget *pai);
+    QWidget *CriarPaginaLogradouro();
+    QWidget *CriarPaginaContador();
+    QWidget *CriarPaginaProprietario();
+    QWidget *CriarBarraNavegacao();
+    void LigarEventos();
+    void LigarNormalizacao();
+    void LigarPassagemDePagina();
+
+    // Saving.
+    bool GravarTudo();
+    void EscreverDeclaracao();
+    void EscreverFilhosNovos(const QString &id);
+    void EscreverFormasAtuacao(const QString &id);
+    void Aplicar(db::TClientDataSet *cliente);
+
+    // Mandatory machinery.
+    QList<QWidget *> EditoresVerificados() const;
+    static QString ColunaDoEditor(QWidget *editor);
+    static QString TextoDoEditor(QWidget *editor);
+    void LerObrigatorios(QHash<QString, QString> &campos);
+    bool ContadorPreenchido() const;
+    void PassoContador();  // the accountant leave step
+    void AvisoAtencao(const QString &texto);
+    bool PessoaFisicaProprietario() const;
+    bool Novo() const { return Status() == QLatin1Char('I'); }
+
+    QString m_erroAplicacao;  // message of a row the database refused during the save
+    // The mandatory columns by whether the accountant's are included: the catalogue does not change
+    // while the editor is open, and the markers are rebuilt on every leave step.
+    QHash<bool, QHash<QString, QString>> m_obrigatorios;
+};
+
+}  // namespace tavu

@@ -1,0 +1,245 @@
+// The activity sub-form (CNAE codes with the main-activity flag) and the forms of operation.
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "declaration/uCadTAVU.h"
+#include "foundation/uFuncoesDB.h"
+#include "framework/uFrmCNAE.h"
+#include "platform/db/DB.h"
+#include "platform/ui/EditoresDados.h"
+#include "platform/ui/Mensagens.h"
+#include "platform/ui/TDBGrid.h"
+
+namespace tavu {
+
+namespace {
+constexpr int kColunaAtuacao = 340;
+}
+
+QWidget *TdfmCadTAVU::CriarSubformAtividade(QWidget *pai)
+{
+    auto *grupo = new QGroupBox(QStringLiteral("Atividade"), pai);
+    grupo->setObjectName(QStringLiteral("gbAtividadeCNAE"));
+    auto *l = new QHBoxLayout(grupo);
+    l->setContentsMargins(8, 4, 8, 4);
+    auto *esquerda = new QVBoxLayout;
+    auto *linha = new QHBoxLayout;
+    frmCNAE1 = new TfrmCNAE(grupo);
+    frmCNAE1->setObjectName(QStringLiteral("frmCNAE1"));
+    frmCNAE1->edID->SetDataSource(dsAtividade);
+    frmCNAE1->edID->SetDataField(QStringLiteral("ID_CNAE"));
+    linha->addWidget(frmCNAE1, 1);
+    cbPrincipal = new ui::TDBCheckBox(QStringLiteral("Principal"), grupo);
+    cbPrincipal->setObjectName(QStringLiteral("cbPrincipal"));
+    cbPrincipal->SetDataSource(dsAtividade);
+    cbPrincipal->SetDataField(QStringLiteral("IN_PRINCIPAL"));
+    linha->addWidget(cbPrincipal, 0, Qt::AlignBottom);
+    esquerda->addLayout(linha);
+    tvAtividade = new ui::TDBGrid(grupo);
+    tvAtividade->setObjectName(QStringLiteral("tvAtividade"));
+    tvAtividade->SetDataSource(dsAtividade);
+    tvAtividade->AdicionarColuna(QStringLiteral("CD_SEQUENCIA"), QString(), false);
+    tvAtividade->AdicionarColuna(QStringLiteral("ID_CNAE"), QStringLiteral("CNAE"), true, 90);
+    tvAtividade->AdicionarColuna(QStringLiteral("DS_CNAE"), QStringLiteral("Descrição"), true, 520);
+    tvAtividade->setMinimumHeight(90);
+    esquerda->addWidget(tvAtividade, 1);
+    l->addLayout(esquerda, 1);
+
+    auto *botoes = new QVBoxLayout;
+    botoes->setContentsMargins(0, 16, 0, 0);
+    auto botao = [grupo](const char *nome, const QString &texto, const QString &dica) {
+        auto *b = new QPushButton(texto, grupo);
+        b->setObjectName(QString::fromLatin1(nome));
+        b->setToolTip(dica);
+        b->setAutoDefault(false);
+        b->setFixedWidth(90);
+        return b;
+    };
+    btnIncluirAtividade = botao("btnIncluirAtividade", QStringLiteral("Novo"), QStringLiteral("Novo Registro"));
+    btnExcluirAtividade = botao("btnExcluirAtividade", QStringLiteral("Excluir"), QStringLiteral("Excluir Registro"));
+    btnConfirmarAtividade = botao("btnConfirmarAtividade", QStringLiteral("Gravar"), QStringLiteral("Gravar Registro"));
+    btnCancelarAtividade = botao("btnCancelarAtividade", QStringLiteral("Cancelar"), QStringLiteral("Cancelar"));
+    btnConfirmarAtividade->setEnabled(false);
+    btnCancelarAtividade->setEnabled(false);
+    for (QPushButton *b : {btnIncluirAtividade, btnExcluirAtividade, btnConfirmarAtividade, btnCancelarAtividade})
+        botoes->addWidget(b);
+    botoes->addStretch(1);
+    l->addLayout(botoes);
+    return grupo;
+}
+
+void TdfmCadTAVU::MontarFormasAtuacao()
+{
+    qDeleteAll(FormasAtuacao);
+    FormasAtuacao.clear();
+    qrAtuacao->Close();
+    qrAtuacao->Open();
+    const QString empresa = cdDados->FieldByName(QStringLiteral("ID_EMPRESA"))->AsString();
+    int n = 0;
+    for (qrAtuacao->First(); !qrAtuacao->Eof(); qrAtuacao->Next(), ++n) {
+        auto *box = new QCheckBox(qrAtuacao->FieldByName(QStringLiteral("DS_ATUACAO"))->AsString(), gbAtuacao);
+        const int id = qrAtuacao->FieldByName(QStringLiteral("ID_ATUACAO"))->AsInteger();
+        box->setObjectName(QStringLiteral("cbAtuacao%1").arg(id));
+        box->setProperty("tag", id);
+        box->setAttribute(Qt::WA_TranslucentBackground);
+        // Columns of four; the longest catalogue texts need a little more than 300 in this font.
+        box->setFixedWidth(kColunaAtuacao);
+        box->move(8 + (n / 4) * kColunaAtuacao, 55 + (n % 4) * 18);
+        box->show();
+        if (!Novo() && !empresa.isEmpty()) {
+            qrAux->Close();
+            qrAux->SetSQL(QStringLiteral("SELECT * FROM TB_EMPRESA_ATUACAO EA WHERE EA.ID_EMPRESA = :ID_EMPRESA AND "
+                                         "EA.ID_ATUACAO = :ID_ATUACAO"));
+            qrAux->ParamByName(QStringLiteral("ID_EMPRESA")).SetAsString(empresa);
+            qrAux->ParamByName(QStringLiteral("ID_ATUACAO")).SetAsInteger(id);
+            qrAux->Open();
+            box->setChecked(!qrAux->IsEmpty());
+        }
+        FormasAtuacao << box;
+    }
+    gbAtuacao->setMinimumHeight(55 + 4 * 18 + 8);
+}
+
+// --- sub-form state ------------------------------------------------------------------------------------------
+
+void TdfmCadTAVU::HabilitarBotoesAtividade(bool navegando)
+{
+    btnIncluirAtividade->setEnabled(navegando);
+    btnConfirmarAtividade->setEnabled(!navegando);
+    btnCancelarAtividade->setEnabled(!navegando);
+}
+
+void TdfmCadTAVU::dsAtividadeStateChange()
+{
+    db::TDataSet *ds = dsAtividade->DataSet();
+    if (!ds)
+        return;
+    const db::TDataSetState estado = ds->State();
+    if (estado == db::dsEdit || estado == db::dsInsert) {
+        HabilitarBotoesAtividade(false);
+        if (!Novo()) {
+            const QString id = cdDados->FieldByName(QStringLiteral("ID_EMPRESA"))->AsString();
+            db::TField *campo = ds->FieldByName(QStringLiteral("ID_EMPRESA"));
+            if (campo->AsString() != id)
+                campo->SetAsString(id);
+        }
+        // The code the row began with: confirming it unchanged is no duplicate.
+        CNAEAnterior = estado == db::dsInsert ? QString() : ds->FieldByName(QStringLiteral("ID_CNAE"))->AsString();
+        if (estado == db::dsInsert && ds->FieldByName(QStringLiteral("IN_PRINCIPAL"))->AsString().isEmpty())
+            ds->FieldByName(QStringLiteral("IN_PRINCIPAL"))->SetAsString(QStringLiteral("N"));
+    } else if (estado == db::dsBrowse) {
+        HabilitarBotoesAtividade(true);
+        if (ds->IsEmpty())
+            frmCNAE1->edDescricao->clear();
+    }
+}
+
+void TdfmCadTAVU::dsAtividadeDataChange(db::TField *campo)
+{
+    db::TDataSet *ds = dsAtividade->DataSet();
+    if (!ds || !ds->Active())
+        return;
+    frmCNAE1->CarregarDescricao();
+    if (campo && campo->FieldName().compare(QLatin1String("ID_CNAE"), Qt::CaseInsensitive) == 0 &&
+        (ds->State() == db::dsEdit || ds->State() == db::dsInsert))
+        ds->FieldByName(QStringLiteral("DS_CNAE"))->SetAsString(frmCNAE1->edDescricao->text());
+    if (ds->IsEmpty() && ds->State() == db::dsBrowse)
+        frmCNAE1->edDescricao->clear();
+}
+
+// --- buttons ----------------------------------------------------------------------------------------------------
+
+void TdfmCadTAVU::btnIncluirAtividadeClick()
+{
+    dsAtividade->DataSet()->Append();
+    HabilitarBotoesAtividade(false);
+    frmCNAE1->edID->setFocus(Qt::OtherFocusReason);
+}
+
+void TdfmCadTAVU::frmCNAE1Enter()
+{
+    db::TDataSet *ds = dsAtividade->DataSet();
+    if (ds && ds->Active()) {
+        if (ds->IsEmpty())
+            ds->Append();
+        else if (ds->State() == db::dsBrowse)
+            ds->Edit();
+    }
+    frmCNAE1->FrameEnter();
+}
+
+void TdfmCadTAVU::frmCNAE1edIDExit()
+{
+    frmCNAE1->edIDExit();
+    db::TDataSet *ds = dsAtividade->DataSet();
+    if (Novo() && ds && (ds->State() == db::dsEdit || ds->State() == db::dsInsert))
+        ds->FieldByName(QStringLiteral("DS_CNAE"))->SetAsString(frmCNAE1->edDescricao->text());
+}
+
+bool TdfmCadTAVU::btnConfirmarAtividadeClick()
+{
+    db::TDataSet *ds = dsAtividade->DataSet();
+    if (ds->State() != db::dsEdit && ds->State() != db::dsInsert) {
+        HabilitarBotoesAtividade(true);
+        return true;
+    }
+    ds->UpdateRecord();
+    ds->FieldByName(QStringLiteral("ID_EMPRESA"))
+        ->SetAsString(cdDados->FieldByName(QStringLiteral("ID_EMPRESA"))->AsString());
+    const QString codigo = ds->FieldByName(QStringLiteral("ID_CNAE"))->AsString().trimmed();
+    if (codigo.isEmpty()) {
+        AvisoAtencao(QStringLiteral("O campo CNAE é obrigatório."));
+        return false;
+    }
+    // A code the declaration already holds is refused, for a new row and for a row changed into it
+    // (the table's key would refuse it when the declaration is saved).
+    if (CNAEsInformados.contains(codigo) && codigo != CNAEAnterior) {
+        AvisoAtencao(QStringLiteral("CNAE já cadastrado."));
+        ds->Cancel();
+        HabilitarBotoesAtividade(true);
+        return true;
+    }
+    if (ds->State() == db::dsInsert)
+        ds->FieldByName(QStringLiteral("CD_SEQUENCIA"))->SetValue(qint64(ProximoCodigo(QStringLiteral("TB_EMPRESA_CNAE"))));
+    ds->Post();
+    if (!CNAEsInformados.contains(codigo))
+        CNAEsInformados << codigo;
+    HabilitarBotoesAtividade(true);
+    return true;
+}
+
+void TdfmCadTAVU::btnCancelarAtividadeClick()
+{
+    dsAtividade->DataSet()->Cancel();
+    HabilitarBotoesAtividade(true);
+}
+
+void TdfmCadTAVU::btnExcluirAtividadeClick()
+{
+    db::TDataSet *ds = dsAtividade->DataSet();
+    if (!ds || ds->IsEmpty())
+        return;
+    if (ui::MostrarMensagem(QStringLiteral("Confirma a exclusão da atividade ?"), QStringLiteral("Atenção !"),
+                            ui::Icone::Pergunta, ui::Botao::Sim | ui::Botao::Nao, ui::Botao::Nao) != ui::Botao::Sim)
+        return;
+    try {
+        if (ds->State() == db::dsEdit || ds->State() == db::dsInsert)
+            ds->Cancel();
+        if (ds->IsEmpty())
+            return;
+        const QString codigo = ds->FieldByName(QStringLiteral("ID_CNAE"))->AsString();
+        ds->Delete();
+        HabilitarBotoesAtividade(true);
+        CNAEsInformados.removeOne(codigo);
+        if (ds->IsEmpty())
+            frmCNAE1->edDescricao->clear();
+    } catch (const std::exception &) {
+        // The activity stays; nothing else depends on the deletion.
+    }
+}
+
+}  // namespace tavu

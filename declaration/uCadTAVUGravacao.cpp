@@ -1,0 +1,251 @@
+// Saving a declaration: every write of one save runs in one transaction of the module connection,
+// so the database holds either the whole declaration as saved or what it held before.
+#include <QCheckBox>
+#include <QDate>
+
+#include "declaration/uCadTAVU.h"
+#include "foundation/uFuncoesDB.h"
+#include "platform/db/DB.h"
+#include "platform/db/LiteralSQL.h"
+#include "platform/db/TMemTable.h"
+#include "platform/os/Erro.h"
+#include "platform/ui/Mensagens.h"
+
+namespace tavu {
+
+namespace {
+
+bool EmEdicao(db::TDataSource *fonte)
+{
+    return fonte->DataSet() && (fonte->State() == db::dsEdit || fonte->State() == db::dsInsert);
+}
+
+// Another workstation saving the same declaration at the same moment: the engine refuses one of
+// the two; that one is run again, so the last save wins whole.
+bool Conflito(const QString &mensagem)
+{
+    return mensagem.contains(QLatin1String("update conflicts"), Qt::CaseInsensitive) ||
+           mensagem.contains(QLatin1String("deadlock"), Qt::CaseInsensitive) ||
+           mensagem.contains(QLatin1String("lock conflict"), Qt::CaseInsensitive);
+}
+
+QString ValorLiteral(const db::TField *f)
+{
+    switch (f->DataType()) {
+    case db::ftDate:
+    case db::ftDateTime:
+        return db::LiteralSQL(QVariant(f->AsDate()));
+    case db::ftSmallint:
+    case db::ftInteger:
+    case db::ftLargeint:
+        return QString::number(f->AsLargeInt());
+    case db::ftFloat:
+    case db::ftBCD:
+        return db::NumeroSQL(f->AsFloat());
+    default:
+        return db::LiteralSQL(f->AsString());
+    }
+}
+
+}  // namespace
+
+bool TdfmCadTAVU::Gravar()
+{
+    if (!Modificado) {
+        if (cdDados->State() == db::dsEdit)
+            cdDados->Cancel();
+        return true;
+    }
+    if (!ValidarCampos())
+        return false;
+    // The activity and the owner still open on screen are confirmed as their own buttons do.
+    if (EmEdicao(dsAtividade) && !btnConfirmarAtividadeClick())
+        return false;
+    if (EmEdicao(dsProprietario) && !btnConfirmarPropClick())
+        return false;
+    return GravarTudo();
+}
+
+bool TdfmCadTAVU::GravarTudo()
+{
+    db::TSQLConnection *conexao = Connect();
+    const auto falhar = [this](const QString &detalhe) {
+        ui::MostrarMensagem(QStringLiteral("Não foi possível gravar a declaração; nenhuma informação dela foi "
+                                           "alterada no banco de dados. Corrija o que for preciso e grave "
+                                           "novamente.\r\n\r\n") +
+                                detalhe,
+                            QStringLiteral("Atenção"), ui::Icone::Aviso);
+        return false;
+    };
+    try {
+        if (Novo()) {
+            if (cdDados->State() == db::dsBrowse)
+                cdDados->Edit();
+            cdDados->FieldByName(QStringLiteral("ID_EMPRESA"))
+                ->SetValue(qint64(ProximoCodigo(QStringLiteral("TB_EMPRESA"))));
+            cdDados->FieldByName(QStringLiteral("DT_ALTERACAO"))->SetAsDate(QDate::currentDate());
+        }
+        cdDados->CheckBrowseMode();
+    } catch (const std::exception &e) {
+        const auto *erro = dynamic_cast<const Erro *>(&e);
+        return falhar(erro ? erro->Mensagem() : QString::fromLocal8Bit(e.what()));
+    }
+    // An apply marks its rows as written; a rolled-back save puts the change logs back as they were.
+    const auto copiaDados = cdDados->CopiarCache();
+    const auto copiaAtividade = cdAtividade->CopiarCache();
+    const auto copiaProprietario = cdProprietario->CopiarCache();
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            conexao->StartTransaction();
+            EscreverDeclaracao();
+            conexao->Commit();
+            break;
+        } catch (const std::exception &e) {
+            const auto *erro = dynamic_cast<const Erro *>(&e);
+            const QString mensagem = erro ? erro->Mensagem() : QString::fromLocal8Bit(e.what());
+            try {
+                conexao->Rollback();
+            } catch (const std::exception &) {
+                // The connection has dropped the transaction already.
+            }
+            cdDados->RestaurarCache(copiaDados);
+            cdAtividade->RestaurarCache(copiaAtividade);
+            cdProprietario->RestaurarCache(copiaProprietario);
+            if (Conflito(mensagem) && tentativa < 3)
+                continue;
+            return falhar(mensagem);
+        }
+    }
+    MarcarManutencao();
+    return true;
+}
+
+void TdfmCadTAVU::EscreverDeclaracao()
+{
+    const QString id = cdDados->FieldByName(QStringLiteral("ID_EMPRESA"))->AsString();
+    Aplicar(cdDados);
+    if (Novo()) {
+        EscreverFormasAtuacao(id);
+        EscreverFilhosNovos(id);
+        return;
+    }
+    Aplicar(cdAtividade);
+    Aplicar(cdProprietario);
+    AtualizarRegistros(cdDados, QStringLiteral("TB_EMPRESA"));
+    AtualizarRegistros(cdProprietario, QStringLiteral("TB_PROPRIETARIO"));
+    AtualizarRegistros(cdAtividade, QStringLiteral("TB_EMPRESA_CNAE"));
+    EscreverFormasAtuacao(id);
+}
+
+void TdfmCadTAVU::Aplicar(db::TClientDataSet *cliente)
+{
+    if (!cliente->Active())
+        return;
+    m_erroAplicacao.clear();
+    cliente->ApplyUpdates(-1);
+    if (!m_erroAplicacao.isEmpty() || cliente->ChangeCount() > 0)
+        throw ErroBanco(m_erroAplicacao.isEmpty() ? QStringLiteral("O banco de dados recusou um registro.")
+                                                  : m_erroAplicacao);
+}
+
+void TdfmCadTAVU::cdDadosReconcileError(db::TClientDataSet *, const db::EReconcileError &erro,
+                                        db::TReconcileAction &acao)
+{
+    // The save reports it and undoes the whole declaration.
+    m_erroAplicacao = erro.Mensagem();
+    acao = db::raAbort;
+}
+
+void TdfmCadTAVU::EscreverFormasAtuacao(const QString &id)
+{
+    const QString chave = db::LiteralSQL(QVariant(id.toLongLong()));
+    db::TSQLConnection *conexao = Connect();
+    conexao->ExecuteDirect(QStringLiteral("DELETE FROM TB_EMPRESA_ATUACAO WHERE ID_EMPRESA =") + chave);
+    for (QCheckBox *box : std::as_const(FormasAtuacao))
+        if (box->isChecked())
+            conexao->ExecuteDirect(QStringLiteral("INSERT INTO TB_EMPRESA_ATUACAO VALUES(") +
+                                   db::LiteralSQL(QVariant(box->property("tag").toInt())) + QStringLiteral(", ") +
+                                   chave + QStringLiteral(")"));
+}
+
+void TdfmCadTAVU::EscreverFilhosNovos(const QString &id)
+{
+    cdAtividade->Close();
+    cdAtividade->ParamByName(QStringLiteral("ID_EMPRESA")).SetAsString(id);
+    cdAtividade->Open();
+    mdAtividade->DisableControls();
+    for (mdAtividade->First(); !mdAtividade->Eof(); mdAtividade->Next()) {
+        const QString cnae = mdAtividade->FieldByName(QStringLiteral("ID_CNAE"))->AsString();
+        if (cdAtividade->Locate(QStringLiteral("ID_CNAE"), QVariant(cnae.toLongLong())))
+            continue;
+        cdAtividade->Append();
+        cdAtividade->FieldByName(QStringLiteral("ID_EMPRESA"))->SetAsString(id);
+        cdAtividade->FieldByName(QStringLiteral("ID_CNAE"))->SetAsString(cnae);
+        for (const char *c : {"IN_PRINCIPAL", "CD_SEQUENCIA", "DS_CNAE"})
+            cdAtividade->FieldByName(QString::fromLatin1(c))
+                ->SetAsString(mdAtividade->FieldByName(QString::fromLatin1(c))->AsString());
+        cdAtividade->Post();
+    }
+    mdAtividade->EnableControls();
+    Aplicar(cdAtividade);
+
+    if (mdProp->IsEmpty())
+        return;
+    cdProprietario->Close();
+    cdProprietario->ParamByName(QStringLiteral("ID_EMPRESA")).SetAsString(id);
+    cdProprietario->Open();
+    mdProp->DisableControls();
+    for (mdProp->First(); !mdProp->Eof(); mdProp->Next()) {
+        cdProprietario->Append();
+        cdProprietario->FieldByName(QStringLiteral("ID_EMPRESA"))->SetAsString(id);
+        cdProprietario->FieldByName(QStringLiteral("ID_PROPRIETARIO"))
+            ->SetValue(mdProp->FieldByName(QStringLiteral("id_proprietario"))->AsLargeInt());
+        for (const char *c : {"NM_PROPRIETARIO", "NM_MAE_PROP", "DS_ESTADO_CIVIL_PROP", "NR_CNPJCPF_PROP",
+                              "DS_LOGRADOURO_PROP", "NR_LOGRADOURO_PROP", "NM_BAIRRO_PROP", "DS_COMPLEMENTO_PROP",
+                              "NR_CEP_PROP", "NR_TELEFONE_PROP", "NM_CIDADE_PROP", "UF_CIDADE_PROP",
+                              "DS_EMAIL_PROPRIETARIO"})
+            cdProprietario->FieldByName(QString::fromLatin1(c))
+                ->SetAsString(mdProp->FieldByName(QString::fromLatin1(c))->AsString());
+        cdProprietario->FieldByName(QStringLiteral("DT_NASCIMENTO_PROP"))
+            ->SetValue(mdProp->FieldByName(QStringLiteral("DT_NASCIMENTO_PROP"))->Value());
+        cdProprietario->Post();
+    }
+    mdProp->EnableControls();
+    Aplicar(cdProprietario);
+}
+
+// --- the update replay ------------------------------------------------------------------------------------------
+
+QString TdfmCadTAVU::ComandoAtualizacao(db::TDataSet *dados, const QString &tabela)
+{
+    QString campos;
+    QString condicao = QStringLiteral(" WHERE 1 = 1 ");
+    for (const db::TField *f : dados->Fields()) {
+        const db::TProviderFlags flags = f->ProviderFlags();
+        const bool atualiza = flags.testFlag(db::pfInUpdate) && flags.testFlag(db::pfInWhere);
+        if (!atualiza)
+            continue;
+        if (flags.testFlag(db::pfInKey)) {
+            condicao += QStringLiteral(" AND ") + f->FieldName() + QStringLiteral(" = ") + f->AsString();
+            continue;
+        }
+        if (!campos.isEmpty())
+            campos += QStringLiteral(", ");
+        if (f->IsNull() || f->AsString().isEmpty())
+            campos += f->FieldName() + QStringLiteral(" = Null ");
+        else
+            campos += f->FieldName() + QStringLiteral(" = ") + ValorLiteral(f);
+    }
+    return QStringLiteral(" Update ") + tabela + QStringLiteral(" set ") + campos + condicao;
+}
+
+void TdfmCadTAVU::AtualizarRegistros(db::TDataSet *dados, const QString &tabela)
+{
+    if (!dados->Active())
+        return;
+    db::TSQLConnection *conexao = Connect();
+    for (dados->First(); !dados->Eof(); dados->Next())
+        conexao->ExecuteDirect(ComandoAtualizacao(dados, tabela));
+}
+
+}  // namespace tavu

@@ -1,0 +1,322 @@
+// The owner page: the fields of the owner on screen, the grid of owners and the four buttons.
+#include <QDate>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include "declaration/uCadTAVU.h"
+#include "foundation/uFuncoes.h"
+#include "foundation/uFuncoesDB.h"
+#include "platform/db/DB.h"
+#include "platform/ui/EditoresDados.h"
+#include "platform/ui/Mensagens.h"
+#include "platform/ui/TDBGrid.h"
+
+namespace tavu {
+
+namespace {
+
+template <class T>
+T *CriarProp(QWidget *pai, const char *nome, db::TDataSource *fonte, const char *campo, int tag)
+{
+    auto *w = new T(pai);
+    w->setObjectName(QString::fromLatin1(nome));
+    w->SetDataSource(fonte);
+    w->SetDataField(QString::fromLatin1(campo));
+    w->setProperty("tag", tag);
+    return w;
+}
+
+void PorProp(QGridLayout *g, int linha, int coluna, const QString &rotulo, QWidget *editor, int colunas = 1)
+{
+    auto *l = new QLabel(rotulo, editor->parentWidget());
+    l->setBuddy(editor);
+    g->addWidget(l, linha * 2, coluna, 1, colunas);
+    g->addWidget(editor, linha * 2 + 1, coluna, 1, colunas);
+}
+
+QPushButton *Botao(QWidget *pai, const char *nome, const QString &texto, const QString &dica)
+{
+    auto *b = new QPushButton(texto, pai);
+    b->setObjectName(QString::fromLatin1(nome));
+    b->setToolTip(dica);
+    b->setAutoDefault(false);
+    return b;
+}
+
+}  // namespace
+
+QWidget *TdfmCadTAVU::CriarPaginaProprietario()
+{
+    gbProprietario = new QGroupBox(QStringLiteral("Proprietário"));
+    gbProprietario->setObjectName(QStringLiteral("gbProprietario"));
+    gbProprietario->setProperty("tag", 5);
+    auto *v = new QVBoxLayout(gbProprietario);
+    v->setContentsMargins(8, 4, 8, 4);
+    auto *linha = new QHBoxLayout;
+
+    auto *gbDadosProp = new QWidget(gbProprietario);
+    gbDadosProp->setObjectName(QStringLiteral("gbDadosProp"));
+    auto *g = new QGridLayout(gbDadosProp);
+    g->setHorizontalSpacing(16);
+    g->setVerticalSpacing(2);
+    g->setContentsMargins(0, 0, 14, 0);  // room for the markers of the last column
+    for (int c = 0; c < 3; ++c)
+        g->setColumnStretch(c, 1);
+    QWidget *p = gbDadosProp;
+    db::TDataSource *f = dsProprietario;
+    edNomeProp = CriarProp<ui::TDBEdit>(p, "edNomeProp", f, "NM_PROPRIETARIO", 6);
+    edCNPJProp = CriarProp<ui::TDBMaskEdit>(p, "edCNPJProp", f, "NR_CNPJCPF_PROP", 6);
+    edCNPJProp->SetEditMask(MascaraCPF());
+    PorProp(g, 0, 0, QStringLiteral("Nome/Razão Social"), edNomeProp, 2);
+    PorProp(g, 0, 2, QStringLiteral("CPF / CNPJ"), edCNPJProp);
+    edNomeMae = CriarProp<ui::TDBEdit>(p, "edNomeMae", f, "NM_MAE_PROP", 6);
+    cbEstadoCivilProp = CriarProp<ui::TDBComboBox>(p, "cbEstadoCivilProp", f, "DS_ESTADO_CIVIL_PROP", 6);
+    cbEstadoCivilProp->SetItems({QStringLiteral("SOLTEIRO(A)"), QStringLiteral("CASADO(A)"), QStringLiteral("VIUVO(A)"),
+                                 QStringLiteral("SEPARADO(A)"), QStringLiteral("OUTROS")});
+    PorProp(g, 1, 0, QStringLiteral("Nome da Mãe"), edNomeMae, 2);
+    PorProp(g, 1, 2, QStringLiteral("Estado Civil"), cbEstadoCivilProp);
+    edDataNascimentoProp = CriarProp<ui::TDBDateEdit>(p, "edDataNascimentoProp", f, "DT_NASCIMENTO_PROP", 0);
+    DBEdit2 = CriarProp<ui::TDBEdit>(p, "DBEdit2", f, "DS_EMAIL_PROPRIETARIO", 0);
+    DBEdit2->SetCharCase(ui::ecLowerCase);
+    PorProp(g, 2, 0, QStringLiteral("Data de Nascimento"), edDataNascimentoProp);
+    PorProp(g, 2, 1, QStringLiteral("e-Mail"), DBEdit2, 2);
+    DBEdit41 = CriarProp<ui::TDBEdit>(p, "DBEdit41", f, "DS_LOGRADOURO_PROP", 6);
+    DBEdit42 = CriarProp<ui::TDBEdit>(p, "DBEdit42", f, "NR_LOGRADOURO_PROP", 6);
+    PorProp(g, 3, 0, QStringLiteral("Logradouro"), DBEdit41, 2);
+    PorProp(g, 3, 2, QStringLiteral("Número"), DBEdit42);
+    DBEdit44 = CriarProp<ui::TDBEdit>(p, "DBEdit44", f, "DS_COMPLEMENTO_PROP", 6);
+    DBEdit3 = CriarProp<ui::TDBEdit>(p, "DBEdit3", f, "NM_BAIRRO_PROP", 6);
+    edCEPProp = CriarProp<ui::TDBMaskEdit>(p, "edCEPProp", f, "NR_CEP_PROP", 6);
+    edCEPProp->SetEditMask(QStringLiteral("99\\.999\\-999;0;_"));
+    PorProp(g, 4, 0, QStringLiteral("Complemento"), DBEdit44);
+    PorProp(g, 4, 1, QStringLiteral("Bairro"), DBEdit3);
+    PorProp(g, 4, 2, QStringLiteral("CEP"), edCEPProp);
+    DBEdit1 = CriarProp<ui::TDBEdit>(p, "DBEdit1", f, "NM_CIDADE_PROP", 6);
+    cbUF = CriarProp<ui::TDBComboBox>(p, "cbUF", f, "UF_CIDADE_PROP", 0);
+    cbUF->SetItems({"AC", "AL", "AP", "AM", "BA", "CE", "DF", "ES", "GO", "MA", "MT", "MS", "MG", "PA",
+                    "PB", "PR", "PE", "PI", "RJ", "RN", "RS", "RO", "RR", "SC", "SP", "SE", "TO"});
+    edFoneProp = CriarProp<ui::TDBMaskEdit>(p, "edFoneProp", f, "NR_TELEFONE_PROP", 6);
+    edFoneProp->SetEditMask(QStringLiteral("!\\(00\\)0000-0000;0;_"));
+    PorProp(g, 5, 0, QStringLiteral("Cidade"), DBEdit1);
+    PorProp(g, 5, 1, QStringLiteral("UF"), cbUF);
+    PorProp(g, 5, 2, QStringLiteral("Telefone"), edFoneProp);
+    for (ui::TDBEdit *e : {edNomeProp, edNomeMae, DBEdit41, DBEdit42, DBEdit44, DBEdit3, DBEdit1})
+        e->SetCharCase(ui::ecUpperCase);
+    linha->addWidget(gbDadosProp, 1);
+
+    auto *gbBotoesProp = new QWidget(gbProprietario);
+    gbBotoesProp->setObjectName(QStringLiteral("gbBotoesProp"));
+    auto *b = new QVBoxLayout(gbBotoesProp);
+    b->setContentsMargins(8, 16, 0, 0);
+    btnIncluirProp = Botao(gbBotoesProp, "btnIncluirProp", QStringLiteral("Novo"), QStringLiteral("Novo registro do proprietário"));
+    btnExcluirProp = Botao(gbBotoesProp, "btnExcluirProp", QStringLiteral("Excluir"),
+                           QStringLiteral("Excluir registro do proprietário"));
+    btnConfirmarProp = Botao(gbBotoesProp, "btnConfirmarProp", QStringLiteral("Gravar"),
+                             QStringLiteral("Confirmar registro do proprietário "));
+    btnCancelarProp = Botao(gbBotoesProp, "btnCancelarProp", QStringLiteral("Cancelar"),
+                            QStringLiteral("Cancelar alteração no registro do Proprietário"));
+    for (QPushButton *x : {btnIncluirProp, btnExcluirProp, btnConfirmarProp, btnCancelarProp}) {
+        x->setFixedWidth(90);
+        b->addWidget(x);
+    }
+    b->addStretch(1);
+    btnConfirmarProp->setEnabled(false);
+    btnCancelarProp->setEnabled(false);
+    linha->addWidget(gbBotoesProp);
+    v->addLayout(linha);
+
+    tvProp = new ui::TDBGrid(gbProprietario);
+    tvProp->setObjectName(QStringLiteral("tvProp"));
+    tvProp->SetDataSource(dsProprietario);
+    tvProp->AdicionarColuna(QStringLiteral("NM_PROPRIETARIO"), QStringLiteral("Nome"), true, 180);
+    tvProp->AdicionarColuna(QStringLiteral("NM_MAE_PROP"), QStringLiteral("Nome Mãe"), true, 150);
+    tvProp->AdicionarColuna(QStringLiteral("DS_ESTADO_CIVIL_PROP"), QStringLiteral("Estado Civil"), true, 95);
+    tvProp->AdicionarColuna(QStringLiteral("NR_CNPJCPF_PROP"), QStringLiteral("CPF/CNPJ"), true, 130);
+    tvProp->AdicionarColuna(QStringLiteral("DS_LOGRADOURO_PROP"), QStringLiteral("Logradouro"), true, 150);
+    tvProp->AdicionarColuna(QStringLiteral("NR_LOGRADOURO_PROP"), QStringLiteral("Número"), true, 60);
+    tvProp->AdicionarColuna(QStringLiteral("NM_BAIRRO_PROP"), QStringLiteral("Bairro"), true, 110);
+    tvProp->AdicionarColuna(QStringLiteral("DS_COMPLEMENTO_PROP"), QStringLiteral("Complemento"), true, 110);
+    tvProp->AdicionarColuna(QStringLiteral("NR_CEP_PROP"), QStringLiteral("CEP"), true, 70);
+    tvProp->AdicionarColuna(QStringLiteral("NR_TELEFONE_PROP"), QStringLiteral("Fone"), true, 90);
+    tvProp->setMinimumHeight(150);
+    v->addWidget(tvProp, 1);
+    return gbProprietario;
+}
+
+// --- buttons and state ------------------------------------------------------------------------------------
+
+void TdfmCadTAVU::HabilitarBotoesProprietario(bool navegando)
+{
+    db::TDataSet *ds = dsProprietario->DataSet();
+    btnIncluirProp->setEnabled(navegando);
+    btnExcluirProp->setEnabled(navegando && ds && ds->Active() && !ds->IsEmpty());
+    btnConfirmarProp->setEnabled(!navegando);
+    btnCancelarProp->setEnabled(!navegando);
+}
+
+void TdfmCadTAVU::dsProprietarioStateChange()
+{
+    db::TDataSet *ds = dsProprietario->DataSet();
+    if (!ds)
+        return;
+    const db::TDataSetState estado = ds->State();
+    if (estado == db::dsEdit || estado == db::dsInsert) {
+        HabilitarBotoesProprietario(false);
+        if (!Novo()) {
+            const QString id = cdDados->FieldByName(QStringLiteral("ID_EMPRESA"))->AsString();
+            db::TField *campo = ds->FieldByName(QStringLiteral("ID_EMPRESA"));
+            if (campo->AsString() != id)
+                campo->SetAsString(id);
+        } else {
+            DocumentoAnterior = estado == db::dsInsert
+                                    ? QString()
+                                    : ds->FieldByName(QStringLiteral("NR_CNPJCPF_PROP"))->AsString();
+        }
+    } else if (estado == db::dsBrowse) {
+        HabilitarBotoesProprietario(true);
+    }
+}
+
+void TdfmCadTAVU::btnIncluirPropClick()
+{
+    dsProprietario->DataSet()->Append();
+    HabilitarBotoesProprietario(false);
+    edNomeProp->setFocus(Qt::OtherFocusReason);
+}
+
+bool TdfmCadTAVU::PessoaFisicaProprietario() const
+{
+    if (edCNPJProp->EditMask() == MascaraCPF())
+        return true;
+    if (edCNPJProp->EditMask() == MascaraCNPJ())
+        return false;
+    return edCNPJProp->Valor().trimmed().size() < 12;
+}
+
+bool TdfmCadTAVU::btnConfirmarPropClick()
+{
+    db::TDataSet *ds = dsProprietario->DataSet();
+    if (ds->State() != db::dsEdit && ds->State() != db::dsInsert) {
+        HabilitarBotoesProprietario(true);
+        return true;
+    }
+    ds->UpdateRecord();
+    if (!ValidarObrigatorios(6))
+        return false;
+    if (ds->FieldByName(QStringLiteral("DS_EMAIL_PROPRIETARIO"))->AsString().trimmed().isEmpty()) {
+        AvisoAtencao(QStringLiteral("O email do proprietário é um campo obrigatório!"));
+        DBEdit2->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    const QString documento = ds->FieldByName(QStringLiteral("NR_CNPJCPF_PROP"))->AsString();
+    if (!ValidarCNPJCPF(documento)) {
+        AvisoAtencao(QStringLiteral("CNPJ/CPF inválido"));
+        TrazerPagina(gbProprietario);
+        edCNPJProp->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    if (PessoaFisicaProprietario()) {
+        const bool semEstado = cbEstadoCivilProp->Texto().isEmpty();
+        const bool semMae = edNomeMae->text().isEmpty();
+        if (semEstado || semMae) {
+            AvisoAtencao(QStringLiteral("Para Pessoa física, os campos Nome da Mãe e Estado Civil são obrigatórios!"));
+            TrazerPagina(gbProprietario);
+            if (semEstado)
+                cbEstadoCivilProp->setFocus(Qt::OtherFocusReason);
+            if (semMae)
+                edNomeMae->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+        db::TField *nascimento = ds->FieldByName(QStringLiteral("DT_NASCIMENTO_PROP"));
+        if (nascimento->IsNull()) {
+            AvisoAtencao(QStringLiteral("Para Pessoa física, a data de nascimento é um campo obrigatório!"));
+            edDataNascimentoProp->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+        if (nascimento->AsDate() > QDate::currentDate()) {
+            AvisoAtencao(QStringLiteral("A data de nascimento não pode ser superior a data atual!"));
+            edDataNascimentoProp->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+    }
+    if (Novo()) {
+        if (DocumentosProprietarios.contains(documento) && documento != DocumentoAnterior) {
+            AvisoAtencao(QStringLiteral("CNPJ/CPF já cadastrado."));
+            edCNPJProp->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+        if (ds->State() == db::dsInsert)
+            ds->FieldByName(QStringLiteral("id_proprietario"))
+                ->SetAsString(QString::number(qint64(ProximoCodigo(QStringLiteral("TB_PROPRIETARIO")))));
+        ds->Post();
+        DocumentosProprietarios << documento;
+    } else {
+        const QString empresa = cdDados->FieldByName(QStringLiteral("ID_EMPRESA"))->AsString();
+        if (ds->State() == db::dsInsert) {
+            qrAux->Close();
+            qrAux->SetSQL(QStringLiteral("SELECT * FROM TB_PROPRIETARIO P WHERE P.ID_EMPRESA = :ID_EMPRESA AND "
+                                         "P.NR_CNPJCPF_PROP = :NR_CNPJCPF_PROP"));
+            qrAux->ParamByName(QStringLiteral("ID_EMPRESA")).SetAsString(empresa);
+            qrAux->ParamByName(QStringLiteral("NR_CNPJCPF_PROP")).SetAsString(documento);
+            qrAux->Open();
+            if (!qrAux->IsEmpty()) {
+                AvisoAtencao(QStringLiteral("CNPJ/CPF já cadastrado."));
+                return false;
+            }
+            ds->FieldByName(QStringLiteral("ID_PROPRIETARIO"))->SetValue(qint64(ProximoCodigo(QStringLiteral("TB_PROPRIETARIO"))));
+            ds->FieldByName(QStringLiteral("ID_EMPRESA"))->SetAsString(empresa);
+        }
+        ds->Post();
+    }
+    HabilitarBotoesProprietario(true);
+    return true;
+}
+
+void TdfmCadTAVU::btnCancelarPropClick()
+{
+    dsProprietario->DataSet()->Cancel();
+    HabilitarBotoesProprietario(true);
+}
+
+void TdfmCadTAVU::btnExcluirPropClick()
+{
+    db::TDataSet *ds = dsProprietario->DataSet();
+    if (!ds || ds->IsEmpty())
+        return;
+    if (ui::MostrarMensagem(QStringLiteral("Confirma a exclusão do(a) ") + DescricaoCadastro() + QStringLiteral(" ?"),
+                            QStringLiteral("Atenção !"), ui::Icone::Pergunta, ui::Botao::Sim | ui::Botao::Nao,
+                            ui::Botao::Nao) != ui::Botao::Sim)
+        return;
+    try {
+        const QString documento = ds->FieldByName(QStringLiteral("NR_CNPJCPF_PROP"))->AsString();
+        ds->Delete();
+        if (Novo())
+            DocumentosProprietarios.removeOne(documento);
+        HabilitarBotoesProprietario(true);
+    } catch (const std::exception &) {
+        // The owner stays as it was; nothing else depends on the deletion.
+    }
+}
+
+void TdfmCadTAVU::edCNPJPropEnter()
+{
+    edCNPJProp->SetEditMask(MascaraDocumentoDigitando());
+    if (db::TDataSet *ds = dsProprietario->DataSet(); ds && ds->Active())
+        edCNPJProp->SetValor(ds->FieldByName(QStringLiteral("NR_CNPJCPF_PROP"))->AsString());
+}
+
+void TdfmCadTAVU::edCNPJPropExit()
+{
+    // Measured on the owner's stored number: the editor may still show it cut by the previous mask.
+    db::TDataSet *ds = dsProprietario->DataSet();
+    db::TField *campo = ds && ds->Active() ? ds->FindField(QStringLiteral("NR_CNPJCPF_PROP")) : nullptr;
+    const QString valor = campo ? campo->AsString().trimmed() : edCNPJProp->Valor().trimmed();
+    edCNPJProp->SetEditMask(QString());
+    edCNPJProp->SetEditMask(valor.size() < 12 ? MascaraCPF() : MascaraCNPJ());
+    edCNPJProp->SetValor(valor);
+}
+
+}  // namespace tavu
