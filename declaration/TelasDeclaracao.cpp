@@ -1,5 +1,7 @@
 #include "declaration/TelasDeclaracao.h"
 
+#include "declaration/uCnsTAVU.h"
+#include "declaration/uPsqTAVU.h"
 #include "platform/ui/RegistroTelas.h"
 
 namespace tavu {
@@ -8,6 +10,8 @@ void RegistrarTelasDeclaracao()
 {
     // Editor (TdfmCadTAVU).
     // List (TdfmCnsTAVU) and filter (TDFMPsqTAVU).
+    ui::RegistrarClasse<TdfmCnsTAVU>(QStringLiteral("TdfmCnsTAVU"));
+    ui::RegistrarClasse<TDFMPsqTAVU>(QStringLiteral("TDFMPsqTAVU"));
 }
 
 }  // namespace tavu
