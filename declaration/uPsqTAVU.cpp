@@ -27,7 +27,7 @@ TDFMPsqTAVU::TDFMPsqTAVU(QWidget *parent) : TdfmSuperClasseFiltro(parent)
 {
     setObjectName(QStringLiteral("DFMPsqTAVU"));
     setWindowTitle(QStringLiteral("Pesquisa"));
-    resize(540, 430);
+    resize(540, 380);
     edRazao = CriarCaixa(0, "lbRazao", "edRazao", QStringLiteral("Nome / Razão Social"), 80, lbRazao);
     edFantasia = CriarCaixa(1, "lbFantasia", "edFantasia", QStringLiteral("Nome Fantasia"), 80, lbFantasia);
     edInscMun = CriarCaixa(2, "lbInscMun", "edInscMun", QStringLiteral("Inscrição Municipal - CMC"), 12, lbInscMun);
