@@ -1,6 +1,8 @@
 #include "declaration/TelasDeclaracao.h"
 
 #include "declaration/uCadTAVU.h"
+#include "declaration/uCnsTAVU.h"
+#include "declaration/uPsqTAVU.h"
 #include "platform/ui/RegistroTelas.h"
 
 namespace tavu {
@@ -8,7 +10,8 @@ namespace tavu {
 void RegistrarTelasDeclaracao()
 {
     ui::RegistrarClasse<TdfmCadTAVU>(QStringLiteral("TdfmCadTAVU"));
-    // List (TdfmCnsTAVU) and filter (TDFMPsqTAVU).
+    ui::RegistrarClasse<TdfmCnsTAVU>(QStringLiteral("TdfmCnsTAVU"));
+    ui::RegistrarClasse<TDFMPsqTAVU>(QStringLiteral("TDFMPsqTAVU"));
 }
 
 }  // namespace tavu

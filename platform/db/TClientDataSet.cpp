@@ -115,13 +115,13 @@ void TClientDataSet::CancelUpdates()
         if (r.status == usInserted) {
             linhas.removeAt(i);
         } else if (r.status == usModified) {
-            r.valores = r.antigos;
+            r.DefinirValores(r.antigos);
             r.antigos.clear();
             r.status = usUnmodified;
         }
     }
     for (TRegistro r : Excluidos()) {
-        r.valores = r.antigos;
+        r.DefinirValores(r.antigos);
         r.antigos.clear();
         r.status = usUnmodified;
         linhas.append(r);
@@ -200,7 +200,7 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
             const TRegistro &r = it.excluido ? Excluidos()[it.indice] : Linhas()[it.indice];
             const TUpdateKind tipo = it.excluido ? ukDelete : (r.status == usInserted ? ukInsert : ukModify);
             const TLinha antigos = tipo == ukModify || tipo == ukDelete ? r.antigos : TLinha();
-            const TLinha novos = tipo == ukDelete ? TLinha() : r.valores;
+            const TLinha novos = tipo == ukDelete ? TLinha() : r.Valores();
             try {
                 provider->AplicarAlteracao(tipo, campos, antigos, novos);
                 destino[k] = Aceitar;
@@ -248,7 +248,7 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
             excluidosRemover << it.indice;
             if (destino[k] == Desfazer) {
                 TRegistro r = Excluidos()[it.indice];
-                r.valores = r.antigos;
+                r.DefinirValores(r.antigos);
                 r.antigos.clear();
                 r.status = usUnmodified;
                 restaurar << r;
@@ -261,7 +261,7 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
             continue;
         }
         if (destino[k] == Desfazer)
-            r.valores = r.antigos;
+            r.DefinirValores(r.antigos);
         r.antigos.clear();
         r.status = usUnmodified;
         r.seq = 0;

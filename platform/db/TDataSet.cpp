@@ -359,10 +359,10 @@ bool TDataSet::Locate(const QString &campos, const QVariant &valores)
         convertidos << (procurados[k].isNull() ? QVariant() : m_campos[indices[k]]->Converter(procurados[k]));
     const int n = RecordCount();
     for (int v = 0; v < n; ++v) {
-        const TLinha &l = m_linhas[Fisica(v)].valores;
+        const TRegistro &l = m_linhas[Fisica(v)];
         bool ok = true;
         for (int k = 0; k < indices.size() && ok; ++k)
-            ok = ValoresIguais(l[indices[k]], convertidos[k]);
+            ok = ValoresIguais(l.Valor(indices[k]), convertidos[k]);
         if (ok) {
             Rolar(v);
             m_bof = m_eof = false;
@@ -381,7 +381,7 @@ QVariant TDataSet::LerValor(int campo) const
     const int f = LinhaFisicaAtual();
     if (f < 0)
         return QVariant();
-    return m_linhas[f].valores.value(campo);
+    return m_linhas[f].Valor(campo);
 }
 
 QVariant TDataSet::ValorAntigo(int campo) const
@@ -394,7 +394,7 @@ QVariant TDataSet::ValorAntigo(int campo) const
         return QVariant();
     if (r.status == usModified)
         return r.antigos.value(campo);
-    return r.valores.value(campo);
+    return r.Valor(campo);
 }
 
 void TDataSet::GravarValor(TField *campo, const QVariant &valor)
@@ -424,7 +424,7 @@ QVariant TDataSet::Valor(int linha, int coluna) const
         return QVariant();
     if ((m_estado == dsEdit || m_estado == dsInsert) && f == m_linhaEditada)
         return m_buffer.value(coluna);
-    return m_linhas[f].valores.value(coluna);
+    return m_linhas[f].Valor(coluna);
 }
 
 // --- editing --------------------------------------------------------------------------------------
@@ -449,7 +449,7 @@ void TDataSet::NovoRegistro(bool noFim)
     if (BeforeInsert)
         BeforeInsert(this);
     TRegistro r;
-    r.valores.resize(m_campos.size());
+    r.soltos.resize(m_campos.size());
     int visivel;
     int fisica;
     if (!m_usaVisao) {
@@ -508,7 +508,7 @@ void TDataSet::Edit()
     if (BeforeEdit)
         BeforeEdit(this);
     m_linhaEditada = LinhaFisicaAtual();
-    m_buffer = m_linhas[m_linhaEditada].valores;
+    m_buffer = m_linhas[m_linhaEditada].Valores();
     m_estado = dsEdit;
     m_modificado = false;
     if (!m_desabilitado)
@@ -531,22 +531,23 @@ void TDataSet::Post()
 
     TRegistro &r = m_linhas[m_linhaEditada];
     if (m_estado == dsInsert) {
-        r.valores = m_buffer;
+        r.DefinirValores(m_buffer);
         if (m_registrarMudancas) {
             r.status = usInserted;
             r.seq = ++m_seq;
         }
     } else {
+        const TLinha atuais = r.Valores();
         bool mudou = false;
         for (int i = 0; i < m_buffer.size() && !mudou; ++i)
-            mudou = !ValoresIguais(m_buffer[i], r.valores.value(i));
+            mudou = !ValoresIguais(m_buffer[i], atuais.value(i));
         if (mudou) {
             if (m_registrarMudancas && r.status == usUnmodified) {
-                r.antigos = r.valores;
+                r.antigos = atuais;
                 r.status = usModified;
                 r.seq = ++m_seq;
             }
-            r.valores = m_buffer;
+            r.DefinirValores(m_buffer);
         }
     }
     m_buffer.clear();
@@ -615,8 +616,8 @@ void TDataSet::Delete()
         const TRegistro &r = m_linhas[fisica];
         if (r.status != usInserted) {
             TRegistro e;
-            e.antigos = r.status == usModified ? r.antigos : r.valores;
-            e.valores = e.antigos;
+            e.antigos = r.status == usModified ? r.antigos : r.Valores();
+            e.soltos = e.antigos;
             e.status = usDeleted;
             e.seq = ++m_seq;
             m_excluidos.append(e);
@@ -724,12 +725,20 @@ void TDataSet::RecarregarVisao()
         QVector<int> visao;
         visao.reserve(m_linhas.size());
         for (int i = 0; i < m_linhas.size(); ++i)
-            if (!m_filtro || m_filtro(m_linhas[i].valores))
+            if (!m_filtro || m_filtro(m_linhas[i].Valores()))
                 visao.append(i);
         if (!chaves.isEmpty()) {
+            // The sort keys read once per row, not once per comparison.
+            QVector<TLinha> valoresChave(m_linhas.size());
+            for (int i : std::as_const(visao)) {
+                valoresChave[i].reserve(chaves.size());
+                for (const Chave &c : chaves)
+                    valoresChave[i].append(m_linhas[i].Valor(c.campo));
+            }
             std::stable_sort(visao.begin(), visao.end(), [&](int a, int b) {
-                for (const Chave &c : chaves) {
-                    const int r = Comparar(m_linhas[a].valores[c.campo], m_linhas[b].valores[c.campo]);
+                for (int k = 0; k < chaves.size(); ++k) {
+                    const Chave &c = chaves[k];
+                    const int r = Comparar(valoresChave[a][k], valoresChave[b][k]);
                     if (r != 0)
                         return c.desc ? r > 0 : r < 0;
                 }

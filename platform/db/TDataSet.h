@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -17,13 +18,38 @@ using TDataSetNotifyEvent = std::function<void(TDataSet *dataSet)>;
 // One row of a data set: its values in field order.
 using TLinha = QVector<QVariant>;
 
+// Rows as read from the database are kept packed in one byte array each (a type tag and the
+// value per field, texts in UTF-8): a QVariant per cell costs several times the text it holds.
+QByteArray EmpacotarLinha(const TLinha &valores);
+QVariant ValorEmpacotado(const QByteArray &linha, int campo);
+TLinha DesempacotarLinha(const QByteArray &linha);
+
 // A stored row with its change-log state (used by cached data sets).
 struct TRegistro
 {
-    TLinha valores;
+    // The row's values: packed (rows as read) or loose (rows written in memory); the other one is
+    // empty. Read them with Valor / Valores, replace them with DefinirValores.
+    TLinha soltos;
+    QByteArray empacotados;
     TLinha antigos;                        // values as read, while a modification is not applied
     quint32 seq = 0;                       // order of the change in the change log
     TUpdateStatus status = usUnmodified;
+
+    QVariant Valor(int campo) const
+    {
+        return empacotados.isEmpty() ? soltos.value(campo) : ValorEmpacotado(empacotados, campo);
+    }
+    TLinha Valores() const { return empacotados.isEmpty() ? soltos : DesempacotarLinha(empacotados); }
+    void DefinirValores(TLinha valores)
+    {
+        soltos = std::move(valores);
+        empacotados.clear();
+    }
+    void Empacotar(const TLinha &valores)
+    {
+        empacotados = EmpacotarLinha(valores);
+        soltos.clear();
+    }
 };
 
 }  // namespace tavu::db
@@ -50,7 +76,7 @@ struct TFieldDef
 // Common base of queries, cached client data sets and in-memory tables: fields, all rows in memory,
 // a cursor, the states dsInactive/dsBrowse/dsEdit/dsInsert and the editing operations.
 //
-// Rows are kept compactly (one QVector<QVariant> per row). Rows may be shown sorted or filtered
+// Rows read from the database are kept packed (TRegistro); edited and inserted rows loose. Rows may be shown sorted or filtered
 // (SetIndexFieldNames / SetFiltro); RecNo, Eof, Next... then follow that visible order.
 //
 // Events: the Delphi-style handler members below (one handler each; "Before" handlers may throw

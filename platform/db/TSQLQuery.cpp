@@ -242,14 +242,15 @@ void TSQLQuery::LerDados(QList<TFieldDef> &defs, QVector<TRegistro> &linhas)
         defs << d;
     }
 
+    TLinha valores(n);
     while (q.next()) {
-        TRegistro r;
-        r.valores.resize(n);
-        QVariant *destino = r.valores.data();
+        QVariant *destino = valores.data();
         for (int i = 0; i < n; ++i) {
             QVariant v = q.value(i);
-            if (v.isNull())
+            if (v.isNull()) {
+                destino[i] = QVariant();
                 continue;
+            }
             switch (conversoes[size_t(i)]) {
             case Nenhuma:
                 destino[i] = std::move(v);
@@ -268,6 +269,8 @@ void TSQLQuery::LerDados(QList<TFieldDef> &defs, QVector<TRegistro> &linhas)
                 break;
             }
         }
+        TRegistro r;
+        r.Empacotar(valores);
         linhas.append(std::move(r));
     }
     if (q.lastError().isValid())

@@ -1,0 +1,158 @@
+// Opening the declaration list on a large table: TdfmCnsTAVU created and shown (its list statement
+// through the module's provider into its cached data set) until the grid has painted its first
+// screenful, against isql-fb fetching the same statement to /dev/null, in the same run on the same
+// file. The list runs in a child process of its own, so its peak resident memory is the list's.
+// Usage: bench_list_open [rows [database]]   (default 100000 rows in a fresh copy of TAVU.FDB; a
+// database given is used as it is). Last line: "ratio R" (ours / isql).
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <limits>
+#include <memory>
+
+#include "bench/support/GeradorEmpresas.h"
+#include "declaration/uCnsTAVU.h"
+#include "foundation/uDMGeral.h"
+#include "foundation/uDMModulo.h"
+#include "platform/db/DB.h"
+#include "platform/ui/TDBGrid.h"
+
+using namespace tavu;
+
+namespace {
+
+double TempoIsql(const QString &arquivo, const QString &script)
+{
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer t;
+    t.start();
+    p.start(QStringLiteral(ISQL_FB), {QStringLiteral("-q"), QStringLiteral("-ch"), QStringLiteral("UTF8"),
+                                      QStringLiteral("-u"), QStringLiteral("SYSDBA"), QStringLiteral("-i"), script,
+                                      arquivo});
+    if (!p.waitForFinished(600000) || p.exitCode() != 0) {
+        std::fprintf(stderr, "isql-fb failed (exit %d)\n", p.exitCode());
+        std::exit(1);
+    }
+    return t.nsecsElapsed() / 1e9;
+}
+
+// The child: opens the list on TAVU.FDB of the current directory and prints
+// "<seconds> <rows> <peak MiB> <characters of the first screenful>".
+int AbrirLista()
+{
+    auto geral = std::make_unique<TDMGeral>();
+    geral->Sessao.CD_USUARIO = 1;
+    geral->Sessao.CD_MODULO = 1;
+    geral->Sessao.CD_TELA = 11;
+    geral->ConectarBanco();
+
+    QElapsedTimer t;
+    t.start();
+    auto modulo = std::make_unique<TDMModulo>();
+    auto lista = std::make_unique<TdfmCnsTAVU>();
+    lista->setWindowState(Qt::WindowNoState);
+    lista->resize(1280, 900);
+    lista->show();  // reads every declaration
+    QApplication::processEvents();
+    const QPixmap tela = lista->grab();  // the first paint: a screenful of rows
+    const double s = t.nsecsElapsed() / 1e9;
+
+    ui::TDBGrid *grade = lista->cxGrid1;
+    const int primeira = grade->Vista()->rowAt(0);
+    const int ultima = grade->Vista()->rowAt(grade->Vista()->viewport()->height() - 1);
+    qsizetype caracteres = 0;
+    for (int r = primeira; r >= 0 && r <= ultima; ++r)
+        for (int c = 0; c < grade->ColumnCount(); ++c)
+            caracteres += grade->TextoCelula(r, c).size();
+    std::printf("%.6f %d %.1f %lld\n", s, grade->RowCount(), bench::PicoMemoriaMiB(), qlonglong(caracteres));
+    std::fflush(stdout);
+    return tela.isNull() ? 1 : 0;
+}
+
+struct Medida
+{
+    double segundos = 0, picoMiB = 0;
+    int linhas = 0;
+    qlonglong caracteres = 0;
+};
+
+Medida TempoNosso(const QString &arquivo)
+{
+    QProcess p;
+    p.setWorkingDirectory(QFileInfo(arquivo).absolutePath());
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--lista")});
+    if (!p.waitForFinished(600000) || p.exitCode() != 0) {
+        std::fprintf(stderr, "the list process failed (exit %d)\n", p.exitCode());
+        std::exit(1);
+    }
+    const QStringList partes = QString::fromLatin1(p.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
+    Medida m;
+    if (partes.size() == 4) {
+        m.segundos = partes[0].toDouble();
+        m.linhas = partes[1].toInt();
+        m.picoMiB = partes[2].toDouble();
+        m.caracteres = partes[3].toLongLong();
+    }
+    return m;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], "--lista") == 0)
+        return AbrirLista();
+
+    const int total = argc > 1 ? std::atoi(argv[1]) : 100000;
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return 1;
+    QString arquivo = bench::BancoDaLinhaDeComando(argc, argv, dir.path(), total);
+    // The list opens TAVU.FDB of its folder.
+    if (QFileInfo(arquivo).fileName() != QLatin1String("TAVU.FDB")) {
+        const QString copia = dir.filePath(QStringLiteral("TAVU.FDB"));
+        if (!QFile::copy(arquivo, copia))
+            return 1;
+        arquivo = copia;
+    }
+
+    const QString script = dir.filePath(QStringLiteral("select.sql"));
+    {
+        QFile f(script);
+        if (!f.open(QIODevice::WriteOnly))
+            return 1;
+        f.write((TdfmCnsTAVU::SQLLista() + QStringLiteral(";\n")).toUtf8());
+    }
+
+    // Two alternating rounds each; the best of each side counts (the first run also warms the cache).
+    double isql = std::numeric_limits<double>::max();
+    Medida nosso;
+    nosso.segundos = isql;
+    for (int rodada = 0; rodada < 2; ++rodada) {
+        isql = std::min(isql, TempoIsql(arquivo, script));
+        const Medida m = TempoNosso(arquivo);
+        if (m.segundos < nosso.segundos)
+            nosso = m;
+    }
+    if (nosso.linhas != total || nosso.caracteres == 0) {
+        std::fprintf(stderr, "the list shows %d rows (%lld characters on screen), expected %d rows\n", nosso.linhas,
+                     nosso.caracteres, total);
+        return 1;
+    }
+    std::printf("isql-fb to /dev/null:               %.3f s  %.0f rows/s\n", isql, total / isql);
+    std::printf("list open to first screenful:       %.3f s  %.0f rows/s\n", nosso.segundos, total / nosso.segundos);
+    std::printf("peak memory of the list process:    %.1f MiB\n", nosso.picoMiB);
+    std::printf("ratio %.2f\n", nosso.segundos / isql);
+    return 0;
+}

@@ -1,0 +1,260 @@
+#include "declaration/uCnsTAVU.h"
+
+#include <QTimer>
+
+#include "declaration/uRelTAVU.h"
+#include "foundation/uDMModulo.h"
+#include "framework/EstiloTelas.h"
+#include "platform/db/DB.h"
+#include "platform/os/Erro.h"
+#include "platform/ui/Mensagens.h"
+#include "platform/ui/TDBGrid.h"
+#include "schema/FormasExibicao.h"
+
+namespace tavu {
+
+namespace {
+
+struct ColunaLista
+{
+    const char *campo;
+    const char *titulo;  // nullptr: hidden
+};
+
+// The grid: the formatted name wins where the statement repeats one (NR_CEP is "00000-000").
+const ColunaLista kColunas[] = {
+    {"NR_INSCRICAO_MUNICIPAL", "Insc. Municipal"},
+    {"NR_CNPJ_CPF", "CNPJ/CPF"},
+    {"DT_ABERTURA", "Data Abertura"},
+    {"NR_INSCRICAO_ESTADUAL", "Insc. Est."},
+    {"DS_REGISTRO_JUNTA", "Junta Registro"},
+    {"DT_REGISTRO_JUNTA", "Data Registro"},
+    {"NM_RAZAO_SOCIAL", "Razão Social"},
+    {"NM_FANTASIA", "Nome Fantasia"},
+    {"DS_EMAIL", "e-Mail"},
+    {"DS_ATIVIDADE_ECONOMICA", "Atividade Econômica"},
+    {"DS_LOGRADOURO", "Logradouro"},
+    {"NR_LOGRADOURO", "Nro"},
+    {"NM_BAIRRO", "Bairro"},
+    {"DS_AREA", "Área"},
+    {"DS_COMPLEMENTO", "Complemento"},
+    {"NR_CEP", "CEP"},
+    {"NR_TELEFONE", "Fone"},
+    {"NR_FAX", "Fax"},
+    {"NM_CIDADE", "Cidade"},
+    {"UF_CIDADE", "UF"},
+    {"NR_INSCRICAO", "Inscrição"},
+    {"NR_QUADRA", "Quadra"},
+    {"NR_LOTE", "Lote"},
+    {"NM_CONTADOR", "Nome Contador"},
+    {"NR_CRC_CONTADOR", "CRC Cont."},
+    {"DS_LOGRADOURO_CONTADOR", "Logradouro Cont."},
+    {"NR_LOGRADOURO_CONTADOR", "Nro Log. Cont"},
+    {"NM_BAIRRO_CONTADOR", "Bairro Cont."},
+    {"DS_COMPLEMENTO_CONTADOR", "Complemento Cont."},
+    {"NR_CEP_CONTADOR", "CEP Cont."},
+    {"DS_EMAIL_CONTADOR", "e-Mail Cont."},
+    {"NR_FONE_CONTADOR", "Fone Cont."},
+    {"NM_CIDADE_CONTADOR", "Cidade Cont."},
+    {"UF_CIDADE_CONTADOR", "UF Cont."},
+    {"DS_OBSERVACAO_CONTADOR", "Obs. Cont."},
+    {"TPPESSOA", nullptr},
+    {"ID_EMPRESA", nullptr},
+};
+
+// Children of a declaration, deleted after its company row. The events hang on the change
+// records, so they go first; otherwise they would be left pointing at nothing.
+const char *const kExclusoesFilhos[] = {
+    "DELETE FROM TB_EVENTO_ALTERACAO WHERE ID_ALTERACAO IN "
+    "(SELECT ID_ALTERACAO FROM TB_ALTERACAO WHERE ID_EMPRESA = :ID_EMPRESA)",
+    "DELETE FROM TB_ALTERACAO WHERE ID_EMPRESA = :ID_EMPRESA",
+    "DELETE FROM TB_PROPRIETARIO WHERE ID_EMPRESA = :ID_EMPRESA",
+    "DELETE FROM TB_EMPRESA_CNAE WHERE ID_EMPRESA = :ID_EMPRESA",
+    "DELETE FROM TB_EMPRESA_ATUACAO WHERE ID_EMPRESA = :ID_EMPRESA",
+};
+
+TDMModulo &Modulo()
+{
+    TDMModulo *dm = DMModulo();
+    if (!dm)
+        throw Erro(QStringLiteral("O módulo de dados não foi criado."));
+    return *dm;
+}
+
+// The key as read from the grid is an integer column's text; anything else is refused.
+qlonglong ChaveNumerica(const QString &chave)
+{
+    bool ok = false;
+    const qlonglong n = chave.toLongLong(&ok);
+    if (!ok)
+        throw Erro(QStringLiteral("Chave de declaração inválida: '%1'").arg(chave));
+    return n;
+}
+
+}  // namespace
+
+TdfmCnsTAVU::TdfmCnsTAVU(QWidget *parent) : TdfmSuperClassePesquisar(parent)
+{
+    setObjectName(QStringLiteral("dfmCnsTAVU"));
+    setWindowTitle(QStringLiteral("Cadastro"));
+
+    timeFechar = new QTimer(this);
+    timeFechar->setObjectName(QStringLiteral("timeFechar"));
+    timeFechar->setInterval(100);
+    connect(timeFechar, &QTimer::timeout, this, [this] { estilo::Proteger([this] { timeFecharTimer(); }); });
+
+    rpTAVU = new TRelTAVU(Modulo().scModulo, this);
+    rpTAVU->setObjectName(QStringLiteral("rpTAVU"));
+
+    MontarColunas();
+    FormCreate();
+    CriarLinkGrade();
+}
+
+TdfmCnsTAVU::~TdfmCnsTAVU()
+{
+    // The module's data source outlives the list: give it back its module query.
+    if (TDMModulo *dm = DMModulo(); dm && dm->dsEmpresa->DataSet() == cdDados)
+        dm->dsEmpresa->SetDataSet(dm->qrEmpresa);
+}
+
+QString TdfmCnsTAVU::ColunasLista() { return formas::ColunasLista(QStringLiteral("e")); }
+
+QString TdfmCnsTAVU::SQLLista()
+{
+    return QStringLiteral("select ") + ColunasLista() + QStringLiteral(" from tb_empresa e ");
+}
+
+void TdfmCnsTAVU::FormCreate()
+{
+    TDMModulo &dm = Modulo();
+    FormCadastro = QStringLiteral("TdfmCadTAVU");
+    FormFiltro = QStringLiteral("TdfmPsqTAVU");
+    CamposChave = QStringList{QStringLiteral("id_empresa")};
+    dm.qrEmpresa->Close();
+    dm.qrEmpresa->SetSQL(SQLLista());
+    SetQueryMaster(dm.qrEmpresa);
+    Lateral = true;
+    Provider = dm.dspEmpresa;
+    SetClientMaster(cdDados);
+    dm.dsEmpresa->SetDataSet(cdDados);
+    cxGrid1->SetDataSource(dm.dsEmpresa);
+    SetDescricaoCadastro(QStringLiteral("TAVUs"));
+    Titulo = QStringLiteral("Lista de TAVUs");
+    SubTitulo.clear();
+    AbreFiltro = false;
+    AbreNovo = false;
+    TdfmSuperClassePesquisar::FormCreate();
+}
+
+void TdfmCnsTAVU::MontarColunas()
+{
+    cxGrid1->LimparColunas();
+    for (const ColunaLista &c : kColunas)
+        cxGrid1->AdicionarColuna(QLatin1String(c.campo), c.titulo ? QString::fromUtf8(c.titulo) : QString(),
+                                 c.titulo != nullptr);
+    cxGrid1->SetRodapeVisivel(true);
+}
+
+void TdfmCnsTAVU::FormShow()
+{
+    TdfmSuperClassePesquisar::FormShow();
+    if (!AbreNovo)
+        return;
+    // The list closes after the editor whatever happened inside it.
+    try {
+        Novo();
+    } catch (...) {
+        timeFechar->start();
+        throw;
+    }
+    timeFechar->start();
+}
+
+void TdfmCnsTAVU::timeFecharTimer()
+{
+    timeFechar->stop();
+    sbSairClick();
+}
+
+void TdfmCnsTAVU::sbExcluirClick()
+{
+    if (!ListaComDados()) {
+        ui::MostrarMensagem(QStringLiteral("Não existem dados para serem excluídos !"));
+        return;
+    }
+    ExcluirDeclaracao();
+}
+
+bool TdfmCnsTAVU::EmpresaExiste(const QString &chave) const
+{
+    db::TSQLQuery consulta;
+    consulta.SetSQLConnection(Modulo().scModulo);
+    consulta.SetSQL(QStringLiteral("SELECT ID_EMPRESA FROM TB_EMPRESA WHERE ID_EMPRESA = :ID_EMPRESA"));
+    consulta.ParamByName(QStringLiteral("ID_EMPRESA")).SetValue(ChaveNumerica(chave));
+    consulta.Open();
+    return !consulta.IsEmpty();
+}
+
+void TdfmCnsTAVU::ExcluirFilhos(const QString &chave) const
+{
+    const qlonglong id = ChaveNumerica(chave);
+    db::TSQLQuery comando;
+    comando.SetSQLConnection(Modulo().scModulo);
+    for (const char *sql : kExclusoesFilhos) {
+        comando.SetSQL(QString::fromLatin1(sql));
+        comando.ParamByName(QStringLiteral("ID_EMPRESA")).SetValue(id);
+        comando.ExecSQL();
+    }
+}
+
+bool TdfmCnsTAVU::ExcluirDeclaracao()
+{
+    const QString chave = ClientMaster()->FieldByName(QStringLiteral("ID_EMPRESA"))->AsString();
+    db::TSQLConnection *conexao = Modulo().scModulo;
+    // The company row (written by the editor's delete, which joins a transaction in progress) and
+    // its children go together or not at all.
+    const bool propria = !conexao->InTransaction();
+    if (propria)
+        conexao->StartTransaction();
+    bool excluida = false;
+    try {
+        OcorreuExclusao = false;
+        Excluir();
+        // Still there: the user declined or the editor could not delete it.
+        if (!EmpresaExiste(chave)) {
+            ExcluirFilhos(chave);
+            excluida = true;
+        }
+        if (propria)
+            excluida ? conexao->Commit() : conexao->Rollback();
+    } catch (const std::exception &e) {
+        if (propria && conexao->InTransaction()) {
+            try {
+                conexao->Rollback();
+            } catch (const std::exception &) {
+            }
+        }
+        excluida = false;
+        ui::MostrarMensagem(QStringLiteral("A exclusão do(a) TAVU não foi concluída. A declaração e todos os seus "
+                                           "dados foram mantidos.\r\n\r\n") +
+                                QString::fromUtf8(e.what()),
+                            QStringLiteral("Atenção"), ui::Icone::Erro);
+    }
+    if (!excluida && OcorreuExclusao) {
+        // The list was re-read inside the transaction that was undone: read it again.
+        OcorreuExclusao = false;
+        ClientMaster()->Close();
+        ClientMaster()->Open();
+        ClientMaster()->Locate(QStringLiteral("ID_EMPRESA"), ChaveNumerica(chave));
+    }
+    return excluida;
+}
+
+void TdfmCnsTAVU::sbImprimirClick()
+{
+    Imprimir();
+    rpTAVU->Imprimir(Modulo().dsEmpresa->DataSet(), this);
+}
+
+}  // namespace tavu

@@ -1,0 +1,57 @@
+#pragma once
+#include <QString>
+
+#include "framework/uSuperClassePesquisar.h"
+
+class QTimer;
+
+namespace tavu {
+
+class TRelTAVU;
+
+// The declaration list: every declaration through the module's list statement, with New, Open,
+// Delete (the company row and its children together), Search (TDFMPsqTAVU), the grid printout
+// followed by the printed declaration, and the export.
+//
+// The main window sets the Qt properties AbreNovo (code 11) or AbreFiltro (code 20) between
+// creating the list and showing it.
+class TdfmCnsTAVU : public TdfmSuperClassePesquisar
+{
+    Q_OBJECT
+    Q_PROPERTY(bool AbreNovo MEMBER AbreNovo)
+    Q_PROPERTY(bool AbreFiltro MEMBER AbreFiltro)
+public:
+    explicit TdfmCnsTAVU(QWidget *parent = nullptr);
+    ~TdfmCnsTAVU() override;
+
+    // The list's settings, then the base creation step.
+    void FormCreate() override;
+
+    // New-declaration mode: showing runs Novo and the list closes once the editor has closed.
+    bool AbreNovo = false;
+
+    // The select list of the list statement (formatted names first, "e.*", then the coded texts),
+    // without FROM. The filter dialog writes the same columns.
+    static QString ColunasLista();
+    // The whole list statement: every declaration.
+    static QString SQLLista();
+
+    // Deletes the focused declaration: the editor's ExcluirPorChave and then the child rows, in one
+    // transaction of the module connection. Returns whether the declaration is gone.
+    bool ExcluirDeclaracao();
+
+    void FormShow() override;
+    void sbExcluirClick() override;
+    void sbImprimirClick() override;
+    void timeFecharTimer();
+
+    QTimer *timeFechar = nullptr;
+    TRelTAVU *rpTAVU = nullptr;
+
+private:
+    void MontarColunas();
+    bool EmpresaExiste(const QString &chave) const;
+    void ExcluirFilhos(const QString &chave) const;
+};
+
+}  // namespace tavu
