@@ -474,8 +474,8 @@ void TestUiEditores::valorRecusadoFicaNoEditor()
     QCOMPARE(t.tabela.State(), dsBrowse);
 }
 
-// Destroying a group that holds the focus moves the focus on; the group's handlers must not run
-// for an object whose own part is already gone.
+// Destroying a group whose button holds the focus moves the focus while the group is half gone:
+// its focus handler must not be called then (the sanitizer build reports such a call).
 void TestUiEditores::radioDestruidoComFoco()
 {
     QWidget janela;
