@@ -2,6 +2,7 @@
 // the general data module, opens the module data module and runs the main window.
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
 #include <QSocketNotifier>
 
 #include "foundation/ConfiguracaoMotor.h"
@@ -11,7 +12,9 @@
 #include "framework/TelasFramework.h"
 #include "maintenance/uManutencao.h"
 #include "platform/os/Sistema.h"
+#include "platform/db/TSQLConnection.h"
 #include "platform/ui/Mensagens.h"
+#include "platform/ui/Traducao.h"
 #include "session/TelasSessao.h"
 #include "session/uLogin.h"
 #include "session/uPrincipal.h"
@@ -58,6 +61,29 @@ sigset_t SinaisDeEncerramento()
     return sinais;
 }
 
+// A message box or the sign-in dialog runs a loop of its own, and the code that opened it goes on
+// (often to the next box) once it closes: the run ends right here instead, after the connections
+// are closed so that the engine leaves the database file in order.
+bool EsperaRespostaModal()
+{
+    const QWidget *modal = QApplication::activeModalWidget();
+    return modal && (qobject_cast<const QMessageBox *>(modal) || modal->inherits("tavu::TdfmLogin"));
+}
+
+[[noreturn]] void EncerrarJa()
+{
+    for (tavu::db::TSQLConnection *c : {tavu::DMModulo() ? tavu::DMModulo()->scBackup : nullptr,
+                                        tavu::DMModulo() ? tavu::DMModulo()->scModulo : nullptr,
+                                        tavu::DMGeral() ? tavu::DMGeral()->scGeral : nullptr}) {
+        try {
+            if (c)
+                c->Close();
+        } catch (const std::exception &) {
+        }
+    }
+    ::_exit(0);
+}
+
 void EncerrarComSinais(QObject *dono)
 {
     const sigset_t sinais = SinaisDeEncerramento();
@@ -69,6 +95,8 @@ void EncerrarComSinais(QObject *dono)
         signalfd_siginfo info;
         while (::read(fd, &info, sizeof info) == sizeof info) {
         }
+        if (EsperaRespostaModal())
+            EncerrarJa();
         QApplication::closeAllWindows();
         QApplication::quit();
     });
@@ -96,8 +124,8 @@ int Executar(TAplicacao &app)
     // The engine reads the configuration just prepared, before anything attaches to a database.
     tavu::ApontarMotorParaPasta(QDir::currentPath());
 
+    // No display name: the toolkit would append it to every window title.
     QApplication::setApplicationName(QStringLiteral("TAVU"));
-    QApplication::setApplicationDisplayName(QStringLiteral("TAVU"));
     RegistrarCamadas();
 
     // Sign-in runs inside the creation of the general data module; without it the program ends.
@@ -129,6 +157,7 @@ int main(int argc, char **argv)
     const sigset_t sinais = SinaisDeEncerramento();
     pthread_sigmask(SIG_BLOCK, &sinais, nullptr);
     TAplicacao app(argc, argv);
+    tavu::ui::CarregarTraducoesQt(&app);
     EncerrarComSinais(&app);
     try {
         return Executar(app);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace tavu {
 
@@ -57,16 +58,21 @@ void AjustarConfiguracaoMotor(const QString &arquivo, const QString &pastaProgra
         throw ErroES(QStringLiteral("Não foi possível ler o arquivo de configuração do banco de dados %1: %2")
                          .arg(Nome(f), erroLeitura));
 
+    // The engine reads an empty file as "all defaults" and gives no sign of it: stop here instead.
+    if (original.trimmed().isEmpty())
+        throw ErroES(QStringLiteral("O arquivo de configuração do banco de dados %1 está vazio. "
+                                    "Reinstale o programa ou restaure o arquivo.").arg(Nome(f)));
+
+    // Written beside the file and renamed over it: a crash leaves the old file or the new one,
+    // never a half-written or empty one.
     const QByteArray novo = TrocarMarcador(original, QFile::encodeName(pasta));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+    QSaveFile destino(f.fileName());
+    if (!destino.open(QIODevice::WriteOnly))
         throw ErroES(QStringLiteral("Não foi possível gravar o arquivo de configuração do banco de dados %1: %2")
-                         .arg(Nome(f), f.errorString()));
-    const bool gravou = f.write(novo) == novo.size();
-    const QString erro = f.errorString();
-    f.close();
-    if (!gravou)
+                         .arg(Nome(f), destino.errorString()));
+    if (destino.write(novo) != novo.size() || !destino.commit())
         throw ErroES(QStringLiteral("Não foi possível gravar o arquivo de configuração do banco de dados %1: %2")
-                         .arg(Nome(f), erro));
+                         .arg(Nome(f), destino.errorString()));
 }
 
 bool ApontarMotorParaPasta(const QString &pasta)

@@ -6,8 +6,9 @@ namespace tavu {
 
 // Rewrites `arquivo` (firebird.conf, resolved against the current directory) with every "$DIR",
 // in any letter case, replaced by `pastaPrograma` plus a trailing separator. The file is rewritten
-// at every call; without a placeholder its bytes stay the same.
-// Raises tavu::ErroES, naming the file, when it is missing, unreadable or cannot be written.
+// at every call (a new file written beside it, then renamed over it); without a placeholder its
+// bytes stay the same.
+// Raises tavu::ErroES, naming the file, when it is missing, unreadable, empty or cannot be written.
 void AjustarConfiguracaoMotor(const QString &arquivo = QStringLiteral("firebird.conf"),
                               const QString &pastaPrograma = QString());
 

@@ -1,6 +1,9 @@
 #include "foundation/uDMGeral.h"
 
 #include "foundation/uLog.h"
+
+#include <QDir>
+
 #include "platform/db/TSQLConnection.h"
 #include "platform/db/TSQLQuery.h"
 #include "platform/os/Erro.h"
@@ -61,6 +64,7 @@ bool TDMGeral::Entrar()
 
 void TDMGeral::ConectarBanco()
 {
+    ErroConexao.clear();
     try {
         scGeral->Close();
         scGeral->Params().clear();
@@ -83,6 +87,9 @@ void TDMGeral::ConectarBanco()
     } catch (const std::exception &e) {
         const auto *erro = dynamic_cast<const Erro *>(&e);
         const QString mensagem = erro ? erro->Mensagem() : QString::fromLocal8Bit(e.what());
+        ErroConexao = erro ? mensagem
+                           : QStringLiteral("Não foi possível abrir o banco de dados %1.\n%2")
+                                 .arg(QDir::toNativeSeparators(db::TSQLConnection::NomeBanco(scGeral->Params())), mensagem);
         // The next query on the connection reports the failure to the user; a log that cannot be
         // written must not stop the start-up here.
         try {

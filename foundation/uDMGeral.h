@@ -32,8 +32,11 @@ public:
     bool Entrar();
 
     // Closes the main connection, gives it the parameter list of the session state and opens it.
-    // A failure is written to the activity log, not raised.
+    // A failure is written to the activity log and kept in ErroConexao, not raised.
     void ConectarBanco();
+    // Why the last ConectarBanco failed: the database's file name (or host:file) and the engine's
+    // text. Empty when it connected.
+    QString ErroConexao;
 
     db::TSQLConnection *scGeral;
     db::TSQLQuery *qrSequencia;  // next keys

@@ -1,6 +1,7 @@
 #include "foundation/uFuncoesDB.h"
 
 #include <QRegularExpression>
+#include <limits>
 
 #include "foundation/uDMGeral.h"
 #include "platform/db/DB.h"
@@ -11,13 +12,35 @@ namespace tavu {
 
 using namespace tavu::db;
 
+bool IdentificadorSimples(const QString &nome)
+{
+    // Anchored on the whole text: "$" alone would also match before a final line break.
+    static const QRegularExpression identificador(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_]+")));
+    return identificador.match(nome).hasMatch();
+}
+
+bool InteiroDaColuna(const QString &texto, const QString &tipo)
+{
+    static const QRegularExpression inteiro(QRegularExpression::anchoredPattern(QStringLiteral("-?[0-9]+")));
+    if (!inteiro.match(texto).hasMatch())
+        return false;
+    bool ok = false;
+    const qlonglong n = texto.toLongLong(&ok);
+    if (!ok)
+        return false;
+    if (tipo == QLatin1String("ftLargeint"))
+        return true;
+    if (tipo == QLatin1String("ftSmallint"))
+        return n >= std::numeric_limits<qint16>::min() && n <= std::numeric_limits<qint16>::max();
+    return n >= std::numeric_limits<qint32>::min() && n <= std::numeric_limits<qint32>::max();
+}
+
 double ProximoCodigo(TSQLQuery *qrSequencia, const QString &tabela)
 {
     if (!qrSequencia)
         throw ErroBanco(QStringLiteral("A consulta de sequência não está disponível."));
     // The name goes into the statement text: only a plain identifier is accepted.
-    static const QRegularExpression identificador(QStringLiteral("^[A-Za-z0-9_]+$"));
-    if (!identificador.match(tabela).hasMatch())
+    if (!IdentificadorSimples(tabela))
         throw ErroBanco(QStringLiteral("Nome de tabela inválido para o gerador de códigos: '%1'").arg(tabela));
 
     qrSequencia->Close();
@@ -37,7 +60,8 @@ double ProximoCodigo(TSQLQuery *qrSequencia, const QString &tabela)
     bool ok = false;
     const int numero = texto.toInt(&ok);
     if (!ok)
-        throw ErroConversao(QStringLiteral("'%1' is not a valid integer value").arg(texto));
+        throw ErroConversao(QStringLiteral("O próximo código de %1 não cabe na coluna.\n'%2' is not a valid integer value")
+                                .arg(tabela, texto));
     return numero;
 }
 
@@ -71,8 +95,9 @@ bool GravarRegistro(TField *chave, bool usarTransacao, const QString &nomeTela, 
             }
         }
         dataSet->Post();
-        if (cache)
-            cache->ApplyUpdates(-1);
+        // A refused row stays in the change log; without a handler of its own nobody else tells.
+        if (cache && cache->ApplyUpdates(-1) > 0 && !cache->OnReconcileError)
+            throw ErroBanco(QStringLiteral("O banco de dados recusou o registro."));
         if (usarTransacao && conexao)
             conexao->Commit();
         return true;

@@ -19,8 +19,17 @@ double ProximoCodigo(const QString &tabela);
 // The same on a given query (the seam the one above uses).
 double ProximoCodigo(db::TSQLQuery *qrSequencia, const QString &tabela);
 
+// True when `nome` is a plain identifier (letters, digits, "_") and nothing else, so that it can
+// become part of a statement's text.
+bool IdentificadorSimples(const QString &nome);
+
+// True when `texto` is a whole integer ("-" and digits only, nothing before or after) that a column
+// of the field type `tipo` holds: "ftSmallint" 16 bits, "ftLargeint" 64 bits, anything else 32 bits
+// (INTEGER, the type of every numeric key here). For numbers written into a statement's text.
+bool InteiroDaColuna(const QString &texto, const QString &tipo = QString());
+
 // Posts and applies the current record of the key field's cached data set (no error limit; refused
-// rows go to the data set's reconcile handling). A record being inserted first receives
+// rows go to the data set's reconcile handling; a refused row is a failure). A record being inserted first receives
 // ProximoCodigo(table of the key field's origin). With `usarTransacao` the work runs in a
 // transaction of the data set's connection (started when none is active) that is committed on
 // success and rolled back on failure. Failures show "Operação não foi concluída" ("Atenção",

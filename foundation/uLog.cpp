@@ -44,6 +44,25 @@ QString SemSenhas(QString texto)
     return texto;
 }
 
+// One call, one line: a line break inside a message (a statement, a typed value) must not make
+// what looks like another entry. Breaks and other control characters are written escaped; tabs stay.
+QString NumaLinha(const QString &texto)
+{
+    QString saida;
+    saida.reserve(texto.size());
+    for (const QChar c : texto) {
+        if (c == QLatin1Char('\n'))
+            saida += QLatin1String("\\n");
+        else if (c == QLatin1Char('\r'))
+            saida += QLatin1String("\\r");
+        else if (c.category() == QChar::Other_Control && c != QLatin1Char('\t'))
+            saida += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            saida += c;
+    }
+    return saida;
+}
+
 }  // namespace
 
 namespace log {
@@ -82,7 +101,7 @@ void EscreverLogLinhas(const QStringList &mensagens)
     const QString carimbo = QStringLiteral(" --- ") + agora.time().toString(QStringLiteral("HH:mm:ss"));
     QByteArray bytes;
     for (const QString &mensagem : mensagens) {
-        QString linha = SemSenhas(mensagem);
+        QString linha = NumaLinha(SemSenhas(mensagem));
         if (!linha.isEmpty())
             linha += carimbo;
         bytes += ParaWin1252(linha);

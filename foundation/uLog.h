@@ -10,7 +10,9 @@ namespace tavu {
 
 // Appends `mensagem` + " --- " + hh:mm:ss (just an empty line for an empty message) to today's file,
 // creating the Logs folder (one level) and the file when needed. Text is written in Windows-1252 and
-// each line ends with CR LF. The value of any "Password=" / "Senha=" entry in the message is masked.
+// each line ends with CR LF. The value of any "Password=" / "Senha=" entry in the message is masked,
+// and line breaks and other control characters (tabs excepted) are written escaped ("\n", "\r",
+// "\x1b"), so every line of the file is one entry.
 // Raises tavu::ErroES when the folder or the file cannot be created, opened or written; the file
 // is closed first.
 void EscreverLog(const QString &mensagem);

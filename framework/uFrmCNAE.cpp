@@ -120,7 +120,9 @@ TfrmCNAE::TfrmCNAE(QWidget *parent) : TFrame(parent)
     connect(qApp, &QApplication::focusChanged, this, &TfrmCNAE::AoMudarFoco);
 }
 
-TfrmCNAE::~TfrmCNAE() = default;
+// Disconnected here, not by the base: the base widget's destructor moves the focus and would
+// call into a frame whose own part is already gone.
+TfrmCNAE::~TfrmCNAE() { disconnect(qApp, nullptr, this, nullptr); }
 
 db::TSQLConnection *TfrmCNAE::Conexao() const
 {

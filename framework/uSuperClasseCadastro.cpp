@@ -37,12 +37,6 @@ namespace {
 
 const QString kTituloAtencao = QStringLiteral("Atenção !");
 
-bool InteiroSimples(const QString &valor)
-{
-    static const QRegularExpression re(QStringLiteral("^-?[0-9]+$"));
-    return re.match(valor).hasMatch();
-}
-
 }  // namespace
 
 TdfmSuperClasseCadastro::TdfmSuperClasseCadastro(QWidget *parent) : QDialog(parent)
@@ -237,7 +231,7 @@ QString TdfmSuperClasseCadastro::SQLChave() const
         if (TiposChave.value(i) == QLatin1String("ftString")) {
             escrito = db::LiteralSQL(valor);
         } else {
-            if (!InteiroSimples(valor))
+            if (!InteiroDaColuna(valor, TiposChave.value(i)))
                 throw Erro(QStringLiteral("Valor de chave inválido para %1: \"%2\".").arg(CamposChave.at(i), valor));
             escrito = valor;
         }

@@ -1,6 +1,7 @@
 #include "session/uLogin.h"
 
 #include "foundation/Configuracao.h"
+#include "foundation/Win1252.h"
 #include "foundation/uCrypt.h"
 #include "foundation/uDMGeral.h"
 #include "foundation/uFuncoesDB.h"
@@ -60,6 +61,19 @@ void RegistrarNoLog(const QString &mensagem)
         EscreverLog(mensagem);
     } catch (const std::exception &) {
     }
+}
+
+// NM_LOGIN is VARCHAR(60) in WIN1252.
+constexpr int kTamanhoLogin = 60;
+
+bool NomeLoginAceitavel(const QString &nome)
+{
+    if (nome.isEmpty() || nome.size() > kTamanhoLogin || DeWin1252(ParaWin1252(nome)) != nome)
+        return false;
+    for (const QChar c : nome)
+        if (c.category() == QChar::Other_Control)
+            return false;
+    return true;
 }
 
 }  // namespace
@@ -189,8 +203,11 @@ TdfmLogin::TdfmLogin(QWidget *parent) : QDialog(parent)
     LerConfiguracao(sessao, pasta);
     m_dominio = ConfiguracaoDominio::Ler(pasta);
 
-    // 3. Main connection (a failure is logged by ConectarBanco itself).
+    // 3. Main connection (a failure is logged by ConectarBanco itself). Without the database no
+    // attempt can succeed: the start-up ends with one message naming the file.
     dm->ConectarBanco();
+    if (!dm->ErroConexao.isEmpty())
+        throw ErroBanco(dm->ErroConexao);
 
     // 4-5. Module of this executable and its sign-in mode. The executable's name is outside input:
     // it goes in as a quoted literal.
@@ -340,12 +357,18 @@ bool TdfmLogin::VerificarUsuario()
     TDMGeral *dm = DMGeral();
     TSessao &sessao = dm->Sessao;
 
-    // The typed name only ever reaches the database as a bound parameter.
+    // The typed name only ever reaches the database as a bound parameter, and only when the column
+    // can hold it: anything else is an unknown name, not an engine error.
+    const QString nome = edUsuario->text().normalized(QString::NormalizationForm_C);
+    bool achou = false;
     qrUsuario->SetSQLConnection(dm->scGeral);
     qrUsuario->Close();
-    qrUsuario->ParamByName(QStringLiteral("NM_LOGIN")).SetAsString(edUsuario->text());
-    qrUsuario->Open();
-    const bool achou = !qrUsuario->IsEmpty();
+    if (NomeLoginAceitavel(nome)) {
+        qrUsuario->ParamByName(QStringLiteral("NM_LOGIN")).SetAsString(nome);
+        qrUsuario->Open();
+        // The engine ignores trailing blanks when comparing: "ADMIN " is not ADMIN.
+        achou = !qrUsuario->IsEmpty() && qrUsuario->FieldByName(QStringLiteral("NM_LOGIN"))->AsString() == nome;
+    }
     sessao.NM_USUARIO = achou ? qrUsuario->FieldByName(QStringLiteral("NM_USUARIO"))->AsString() : QString();
     sessao.CD_USUARIO = achou ? qrUsuario->FieldByName(QStringLiteral("CD_USUARIO"))->AsInteger() : 0;
     const QString senhaGravada = achou ? qrUsuario->FieldByName(QStringLiteral("SH_USUARIO"))->AsString() : QString();
@@ -360,7 +383,7 @@ bool TdfmLogin::VerificarUsuario()
     if (!achou)
         return false;
     if (m_autenticacaoDominio)
-        return VerificarDominio(edUsuario->text().toLower(), edSenha->text());
+        return VerificarDominio(nome.toLower(), edSenha->text());
     return Criptografar(QStringLiteral("D"), senhaGravada) == edSenha->text();
 }
 

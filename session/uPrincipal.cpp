@@ -1,6 +1,7 @@
 #include "session/uPrincipal.h"
 
 #include <QEvent>
+#include <QStatusTipEvent>
 #include <functional>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -100,23 +101,32 @@ TdfmPrincipal::TdfmPrincipal(QWidget *parent) : TdfmSuperClassePrincipal(parent)
         connect(b, &QToolButton::clicked, this, [this, b] { AbrirTela(b); });
     connect(tbBackup, &QToolButton::clicked, this, [this] { Proteger([this] { emit BackupSolicitado(); }); });
     connect(tbImportar, &QToolButton::clicked, this, [this] { Proteger([this] { emit RestauracaoSolicitada(); }); });
+    // All nine buttons always: a narrow window squeezes the progress group, never the toolbar
+    // (which would fold its last buttons into an overflow menu).
+    tbGeral->setMinimumWidth(tbGeral->sizeHint().width());
+    tbGeral->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     layoutBanda->addWidget(tbGeral);
 
-    // Compact enough to sit beside the toolbar without changing the band's height.
+    // The caption above the bar keeps the group narrow enough for a 1024-pixel screen and within
+    // the band's height.
     gbProgress = new QGroupBox(banda);
     gbProgress->setObjectName(QStringLiteral("gbProgress"));
-    auto *layoutProgresso = new QHBoxLayout(gbProgress);
-    layoutProgresso->setContentsMargins(10, 4, 10, 4);
-    layoutProgresso->setSpacing(8);
+    gbProgress->setFlat(true);
+    auto *layoutProgresso = new QVBoxLayout(gbProgress);
+    layoutProgresso->setContentsMargins(6, 1, 6, 1);
+    layoutProgresso->setSpacing(1);
     auto *lbProgresso = new QLabel(QStringLiteral("Importando dados, aguarde..."), gbProgress);
     lbProgresso->setObjectName(QStringLiteral("lbProgresso"));
     layoutProgresso->addWidget(lbProgresso);
     pb = new QProgressBar(gbProgress);
     pb->setObjectName(QStringLiteral("pb"));
-    pb->setMinimumWidth(240);
+    pb->setMinimumWidth(120);
+    pb->setMaximumHeight(16);
     pb->setTextVisible(true);
     layoutProgresso->addWidget(pb);
     gbProgress->setMaximumHeight(38);
+    gbProgress->setMaximumWidth(360);
+    gbProgress->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     gbProgress->hide();
     layoutBanda->addWidget(gbProgress);
     layoutBanda->addStretch(1);
@@ -206,9 +216,20 @@ void TdfmPrincipal::ExibirTela(const QString &nomeClasse, const QString &nomeCom
 
 bool TdfmPrincipal::event(QEvent *evento)
 {
+    // A button's hint goes to the free panel: the main window would otherwise show it as a status
+    // message, which hides the "Módulo" and "Usuário" panels until another message clears it.
+    if (evento->type() == QEvent::StatusTip) {
+        if (auto *painel = findChild<QLabel *>(QStringLiteral("sbPrincipalPainel3")))
+            painel->setText(static_cast<QStatusTipEvent *>(evento)->tip());
+        return true;
+    }
     // Every activation (start, and each return from a modal screen or box) arms the timer.
     if (evento->type() == QEvent::WindowActivate && Timer1 && !Timer1->isActive())
         Timer1->start();
+    // The hint of a button that opened a screen is stale by the time the window is back.
+    if (evento->type() == QEvent::WindowActivate)
+        if (auto *painel = findChild<QLabel *>(QStringLiteral("sbPrincipalPainel3")))
+            painel->clear();
     return TdfmSuperClassePrincipal::event(evento);
 }
 

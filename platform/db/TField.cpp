@@ -405,12 +405,14 @@ int TField::AsInteger() const
         bool ok = false;
         const int n = v.toString().trimmed().toInt(&ok);
         if (!ok)
-            throw ErroConversao(QStringLiteral("'%1' is not a valid integer value").arg(v.toString()));
+            throw ErroConversao(QStringLiteral("O campo %2 não contém um número inteiro válido.\n'%1' is not a valid integer value")
+                                    .arg(v.toString(), DisplayLabel()));
         return n;
     }
     const double d = v.toDouble();
     if (d > std::numeric_limits<int>::max() || d < std::numeric_limits<int>::min())
-        throw ErroConversao(QStringLiteral("'%1' is not a valid integer value").arg(v.toString()));
+        throw ErroConversao(QStringLiteral("O campo %2 não contém um número inteiro válido.\n'%1' is not a valid integer value")
+                                    .arg(v.toString(), DisplayLabel()));
     return int(std::llround(d));
 }
 
@@ -423,7 +425,8 @@ qint64 TField::AsLargeInt() const
         bool ok = false;
         const qint64 n = v.toString().trimmed().toLongLong(&ok);
         if (!ok)
-            throw ErroConversao(QStringLiteral("'%1' is not a valid integer value").arg(v.toString()));
+            throw ErroConversao(QStringLiteral("O campo %2 não contém um número inteiro válido.\n'%1' is not a valid integer value")
+                                    .arg(v.toString(), DisplayLabel()));
         return n;
     }
     if (v.metaType().id() == QMetaType::Double)
@@ -439,7 +442,8 @@ double TField::AsFloat() const
     if (v.metaType().id() == QMetaType::QString) {
         double d = 0;
         if (!LerNumero(v.toString(), d))
-            throw ErroConversao(QStringLiteral("'%1' is not a valid floating point value").arg(v.toString()));
+            throw ErroConversao(QStringLiteral("O campo %2 não contém um número válido.\n'%1' is not a valid floating point value")
+                                    .arg(v.toString(), DisplayLabel()));
         return d;
     }
     return v.toDouble();
@@ -460,7 +464,8 @@ QDateTime TField::AsDateTime() const
     default: {
         const QDateTime d = LerDataHora(v.toString());
         if (!d.isValid())
-            throw ErroConversao(QStringLiteral("'%1' is not a valid date and time").arg(v.toString()));
+            throw ErroConversao(QStringLiteral("O campo %2 não contém uma data válida.\n'%1' is not a valid date and time")
+                                    .arg(v.toString(), DisplayLabel()));
         return d;
     }
     }
@@ -530,8 +535,10 @@ QVariant TField::Converter(const QVariant &v) const
     const QString s = texto ? v.toString() : QString();
     if (texto && s.trimmed().isEmpty() && !EhTextoTipo(m_tipo))
         return QVariant();
+    // The user reads the first line; the toolkit's own wording follows as detail.
     auto falha = [&](const char *tipo) -> ErroConversao {
-        return ErroConversao(QStringLiteral("'%1' is not a valid %2").arg(v.toString(), QLatin1String(tipo)));
+        return ErroConversao(QStringLiteral("O valor \"%1\" não é válido para o campo %2.\n'%1' is not a valid %3")
+                                 .arg(v.toString(), DisplayLabel(), QLatin1String(tipo)));
     };
     switch (m_tipo) {
     case ftString:
@@ -556,8 +563,9 @@ QVariant TField::Converter(const QVariant &v) const
         // An empty text is no value, as the toolkit always treated it.
         if (r.isEmpty())
             return QVariant();
-        if (m_tipo != ftMemo && m_tamanho > 0 && r.size() > m_tamanho)
-            r.truncate(m_tamanho);
+        // "é" typed as e + combining accent is one WIN1252 character once composed.
+        r = r.normalized(QString::NormalizationForm_C);
+        VerificarTexto(r);
         return r;
     }
     case ftSmallint:
@@ -590,7 +598,9 @@ QVariant TField::Converter(const QVariant &v) const
             return QVariant(qlonglong(n));
         const qint64 lim = m_tipo == ftSmallint ? 32767 : std::numeric_limits<int>::max();
         if (n > lim || n < -lim - 1)
-            throw ErroConversao(QStringLiteral("%1 is not a valid value for field '%2'").arg(n).arg(DisplayName()));
+            throw ErroConversao(QStringLiteral("O valor %1 está fora da faixa aceita pelo campo %2 (%3 a %4).\n"
+                                               "%1 is not a valid value for field '%2'")
+                                    .arg(n).arg(DisplayName()).arg(-lim - 1).arg(lim));
         return QVariant(int(n));
     }
     case ftFloat:
@@ -652,6 +662,27 @@ QVariant TField::Converter(const QVariant &v) const
         break;
     }
     return v;
+}
+
+void TField::VerificarTexto(const QString &texto) const
+{
+    if (m_tamanho > 0 && m_tipo != ftMemo) {
+        const qsizetype caracteres = texto.toUcs4().size();
+        if (caracteres > m_tamanho)
+            throw ErroConversao(QStringLiteral("O campo %1 aceita no máximo %2 caracteres.").arg(DisplayLabel()).arg(m_tamanho));
+    }
+    const bool multiLinha = MultiLinha();
+    for (const QChar c : texto) {
+        if (c.category() != QChar::Other_Control)
+            continue;
+        if (multiLinha && (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t')))
+            continue;
+        throw ErroConversao(multiLinha
+            ? QStringLiteral("O campo %1 contém caracteres de controle invisíveis, que não podem ser gravados. "
+                             "Remova-os e tente novamente.").arg(DisplayLabel())
+            : QStringLiteral("O campo %1 aceita uma só linha de texto, sem quebras de linha, tabulações "
+                             "ou outros caracteres de controle.").arg(DisplayLabel()));
+    }
 }
 
 void TField::SetValue(const QVariant &v)

@@ -47,6 +47,10 @@ public:
     void SetVisible(bool v);
     bool ReadOnly() const { return m_somenteLeitura; }
     void SetReadOnly(bool v) { m_somenteLeitura = v; }
+    // Text that may span lines (line breaks and tabs accepted): memo fields, and any text field a
+    // multi-line editor is bound to. Other control characters are refused in every text.
+    bool MultiLinha() const { return m_multiLinha || m_tipo == ftMemo; }
+    void SetMultiLinha(bool v) { m_multiLinha = v; }
     // Table and column the engine reports for the value (empty for computed columns). Unlike
     // Origin, which screens may set, these decide which table an apply writes the field to.
     const QString &BaseTable() const { return m_tabelaBase; }
@@ -82,7 +86,9 @@ public:
     void SetAsBoolean(bool v) { SetValue(v); }
     void Clear() { SetValue(QVariant()); }
 
-    // Converts `v` to this field's storage type; raises ErroConversao.
+    // Converts `v` to this field's storage type; raises ErroConversao. Text is normalised to NFC and
+    // refused (tavu::Erro naming the field, value untouched) when longer than the column or when it
+    // holds control characters the field does not take.
     QVariant Converter(const QVariant &v) const;
     // Formats a value of this field as DisplayText does.
     QString Formatar(const QVariant &v) const;
@@ -94,6 +100,7 @@ public:
 
 private:
     friend class TDataSet;
+    void VerificarTexto(const QString &texto) const;
     TDataSet *m_dataSet;
     QString m_nome;
     TFieldType m_tipo;
@@ -103,6 +110,7 @@ private:
     bool m_requerido = false;
     bool m_visivel = true;
     bool m_somenteLeitura = false;
+    bool m_multiLinha = false;
     // Settings made by the program win over what the next Open() reads.
     enum { DefOrigem = 1, DefFlags = 2, DefRequerido = 4, DefFormato = 8 };
     int m_definidos = 0;

@@ -84,13 +84,26 @@ QString TSQLConnection::MensagemErro(const QSqlError &erro)
     QString texto = erro.databaseText().trimmed();
     if (texto.isEmpty())
         texto = erro.driverText().trimmed();
-    if (texto.contains(QLatin1String("transliterate"), Qt::CaseInsensitive))
-        return QStringLiteral("O texto informado contém caracteres que o banco de dados não aceita "
-                              "(símbolos fora do alfabeto latino, como emojis ou letras de outros alfabetos). "
-                              "Remova esses caracteres e tente novamente.");
     if (texto.isEmpty())
-        texto = QStringLiteral("Erro desconhecido do banco de dados");
-    return texto;
+        return QStringLiteral("Erro desconhecido do banco de dados.");
+    // The user reads a sentence in Portuguese first; the engine's own text follows for support.
+    struct Caso { const char *trecho; const char *frase; };
+    static const Caso casos[] = {
+        {"transliterate", "O texto informado contém caracteres que o banco de dados não aceita "
+                          "(símbolos fora do alfabeto latino, como emojis ou letras de outros alfabetos). "
+                          "Remova esses caracteres e tente novamente."},
+        {"string right truncation", "Um texto informado é maior do que o campo do banco de dados aceita."},
+        {"PRIMARY or UNIQUE KEY", "Já existe um registro com esta identificação no banco de dados."},
+        {"FOREIGN KEY", "O registro está ligado a outros registros do banco de dados."},
+        {"*** null ***", "Um campo obrigatório não foi preenchido."},
+        {"lock conflict", "O registro está sendo alterado em outra estação; tente novamente em instantes."},
+        {"deadlock", "O registro está sendo alterado em outra estação; tente novamente em instantes."},
+        {"not a valid database", "O arquivo não é um banco de dados válido."},
+    };
+    for (const Caso &c : casos)
+        if (texto.contains(QLatin1String(c.trecho), Qt::CaseInsensitive))
+            return QString::fromUtf8(c.frase) + QLatin1Char('\n') + texto;
+    return QStringLiteral("O banco de dados recusou a operação.\n") + texto;
 }
 
 void TSQLConnection::Open()
@@ -114,8 +127,11 @@ void TSQLConnection::Open()
     if (!papel.isEmpty())
         opcoes += QStringLiteral(";ISC_DPB_SQL_ROLE_NAME=") + papel;
     db.setConnectOptions(opcoes);
-    if (!db.open())
-        throw ErroBanco(MensagemErro(db.lastError()));
+    if (!db.open()) {
+        const QString detalhe = MensagemErro(db.lastError()).section(QLatin1Char('\n'), 1);
+        throw ErroBanco(QStringLiteral("Não foi possível abrir o banco de dados %1.\n%2")
+                            .arg(QDir::toNativeSeparators(nome), detalhe));
+    }
     m_emTransacao = false;
     m_catalogo.clear();
     emit AfterConnect();

@@ -86,7 +86,8 @@ public:
     // against the current directory) or "host/port:file" / "host:file".
     static QString NomeBanco(const QStringList &params);
 
-    // Turns a Qt SQL error into the message shown to users (engine text; known cases in Portuguese).
+    // Turns a Qt SQL error into the message shown to users: a sentence in Portuguese (the known
+    // cases by name), a line break, the engine's own text.
     static QString MensagemErro(const QSqlError &erro);
 
 signals:

@@ -490,6 +490,10 @@ TDBRadioGroup::TDBRadioGroup(QWidget *parent)
     connect(qApp, &QApplication::focusChanged, this, &TDBRadioGroup::AoMudarFoco);
 }
 
+// The application's focus signal must not reach this class once its part of the object is gone:
+// the base widget's destructor moves the focus and would call into it.
+TDBRadioGroup::~TDBRadioGroup() { disconnect(qApp, nullptr, this, nullptr); }
+
 void TDBRadioGroup::SetItems(const QStringList &legendas, const QStringList &valores)
 {
     m_legendas = legendas;
@@ -748,6 +752,8 @@ bool TDBMemo::Confirmar()
     if (!DataSource() || !m_vinculo->Modificado())
         return true;
     const QString t = toPlainText();
+    if (db::TField *campo = Field())
+        campo->SetMultiLinha(true);
     return m_vinculo->Gravar(t.isEmpty() ? QVariant() : QVariant(t));
 }
 

@@ -195,6 +195,7 @@ class TDBRadioGroup : public QGroupBox
     Q_OBJECT
 public:
     explicit TDBRadioGroup(QWidget *parent = nullptr);
+    ~TDBRadioGroup() override;
 
     db::TDataSource *DataSource() const { return m_vinculo->DataSource(); }
     void SetDataSource(db::TDataSource *fonte) { m_vinculo->SetDataSource(fonte); }

@@ -110,10 +110,10 @@ bool VinculoCampo::Gravar(const QVariant &valor)
         m_modificado = false;
         return true;
     } catch (const std::exception &e) {
+        // What the user typed stays in the control to be corrected; the field keeps its value.
         m_gravando = false;
-        m_modificado = false;
+        m_modificado = true;
         MostrarErro(e);
-        emit Recarregar();
         return false;
     }
 }
@@ -130,8 +130,12 @@ void VinculoCampo::AoMudarDados(db::TField *campo)
 
 void VinculoCampo::AoAtualizarDados()
 {
-    if (m_modificado && Ativo())
-        emit GravarPendente();
+    if (!m_modificado || !Ativo())
+        return;
+    emit GravarPendente();
+    // A refused value was already shown; the record must not be posted without it.
+    if (m_modificado)
+        throw RegistroRecusado();
 }
 
 void MarcarControleTavu(QObject *controle) { controle->setProperty("tavuControle", true); }

@@ -4,8 +4,17 @@
 #include <QVariant>
 
 #include "platform/db/TDataSource.h"
+#include "platform/os/Erro.h"
 
 namespace tavu::ui {
+
+// A control holds a value its field refused (already shown to the user): the record is not posted.
+class RegistroRecusado : public tavu::Erro
+{
+public:
+    RegistroRecusado()
+        : Erro(QStringLiteral("O registro não foi gravado: corrija o valor recusado e tente novamente.")) {}
+};
 
 // The link between one data-aware control and one field of the data set behind a data source.
 // It tells the control when to show the field again (record moved, field changed, data set opened
@@ -36,7 +45,8 @@ public:
     // data set (a refused edit) is shown through the message seam. Returns whether it is editing.
     bool Editar();
     // Writes a value into the field (entering edit first). Errors of conversion or validation are
-    // shown through the message seam and the control is told to show the field again.
+    // shown through the message seam; the control keeps what was typed and stays modified, and a
+    // post of the record raises RegistroRecusado until the value is corrected or the edit cancelled.
     bool Gravar(const QVariant &valor);
 
     // The control holds a value the user changed and that is not yet in the field.

@@ -42,7 +42,6 @@ private slots:
         QTest::newRow("no placeholder, bytes kept")
             << QByteArray("# Configura\xe7\xe3o\r\nServerMode = SuperClassic\n\n$DI R $ DIR\x80\xff")
             << QByteArray("# Configura\xe7\xe3o\r\nServerMode = SuperClassic\n\n$DI R $ DIR\x80\xff");
-        QTest::newRow("empty") << QByteArray() << QByteArray();
     }
     void marcadorTrocadoPelaPasta()
     {
@@ -78,6 +77,8 @@ private slots:
         QTest::newRow("unreadable (a folder)") << QStringLiteral("pasta") << QStringLiteral("Não foi possível ler");
         // /proc/version reads fine and refuses every write, also to root.
         QTest::newRow("not writable") << QStringLiteral("somenteLeitura") << QStringLiteral("Não foi possível gravar");
+        QTest::newRow("empty") << QStringLiteral("vazio") << QStringLiteral("está vazio");
+        QTest::newRow("blank lines only") << QStringLiteral("embranco") << QStringLiteral("está vazio");
     }
     void falhaNomeiaOArquivo()
     {
@@ -89,6 +90,10 @@ private slots:
             QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("firebird.conf")));
         else if (caso == QLatin1String("somenteLeitura"))
             QVERIFY(QFile::link(QStringLiteral("/proc/version"), conf));
+        else if (caso == QLatin1String("vazio"))
+            Gravar(conf, QByteArray());
+        else if (caso == QLatin1String("embranco"))
+            Gravar(conf, "\r\n\n  \n");
         try {
             AjustarConfiguracaoMotor(conf, QStringLiteral("/opt/tavu"));
             QFAIL("no error raised");
@@ -96,6 +101,24 @@ private slots:
             QVERIFY2(e.Mensagem().contains(conf), qPrintable(e.Mensagem()));
             QVERIFY2(e.Mensagem().contains(texto), qPrintable(e.Mensagem()));
         }
+    }
+
+    // The new text goes to a file of its own that replaces the old one in one step: the old file
+    // is never truncated in place, no temporary file stays behind, the permissions stay.
+    void regravacaoAtomica()
+    {
+        QTemporaryDir dir;
+        const QString conf = dir.filePath(QStringLiteral("firebird.conf"));
+        Gravar(conf, "RootDirectory = $DIR\n");
+        QVERIFY(QFile::setPermissions(conf, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        QFile antigo(conf);
+        QVERIFY(antigo.open(QIODevice::ReadOnly));  // a reader holding the old file still sees it whole
+        AjustarConfiguracaoMotor(conf, QStringLiteral("/opt/tavu"));
+        QCOMPARE(antigo.readAll(), QByteArray("RootDirectory = $DIR\n"));
+        QCOMPARE(Ler(conf), QByteArray("RootDirectory = /opt/tavu/\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("firebird.conf")});
+        QCOMPARE(QFile::permissions(conf) & (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
     }
 
     void semModuloDeCaracteresNaoApontaOMotor()

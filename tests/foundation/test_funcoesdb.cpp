@@ -110,7 +110,44 @@ private slots:
         // A name that is not a plain identifier never reaches the database.
         QVERIFY_THROWS_EXCEPTION(ErroBanco, ProximoCodigo(QStringLiteral("TB_PESSOA, 1) FROM RDB$DATABASE --")));
         QVERIFY_THROWS_EXCEPTION(ErroBanco, ProximoCodigo(QString()));
+        QVERIFY_THROWS_EXCEPTION(ErroBanco, ProximoCodigo(QStringLiteral("TB_PESSOA\n")));
         QCOMPARE(ProximoCodigo(QStringLiteral("TB_PESSOA")), 42.0);
+    }
+
+    // Texts written into a statement: the whole text must match, and a number must fit its column.
+    void verificacoesDeTexto_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<bool>("identificador");
+        QTest::addColumn<bool>("inteiro");
+        QTest::newRow("nome") << "TB_PESSOA" << "" << true << false;
+        QTest::newRow("nome com quebra final") << "TB_PESSOA\n" << "" << false << false;
+        QTest::newRow("nome com espaço") << "TB PESSOA" << "" << false << false;
+        QTest::newRow("vazio") << "" << "" << false << false;
+        QTest::newRow("inteiro") << "42" << "ftInteger" << true << true;
+        QTest::newRow("negativo") << "-7" << "ftInteger" << false << true;
+        QTest::newRow("inteiro com quebra final") << "42\n" << "ftInteger" << false << false;
+        QTest::newRow("inteiro com espaço") << " 42" << "ftInteger" << false << false;
+        QTest::newRow("limite do INTEGER") << "2147483647" << "ftInteger" << true << true;
+        QTest::newRow("além do INTEGER") << "2147483648" << "ftInteger" << true << false;
+        QTest::newRow("abaixo do INTEGER") << "-2147483649" << "" << false << false;
+        QTest::newRow("tipo não informado é INTEGER") << "9999999999" << "" << true << false;
+        QTest::newRow("além do SMALLINT") << "32768" << "ftSmallint" << true << false;
+        QTest::newRow("BIGINT") << "9999999999" << "ftLargeint" << true << true;
+        QTest::newRow("além do BIGINT") << "9223372036854775808" << "ftLargeint" << true << false;
+        QTest::newRow("decimal") << "4.2" << "ftInteger" << false << false;
+        QTest::newRow("só o sinal") << "-" << "ftInteger" << false << false;
+    }
+
+    void verificacoesDeTexto()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QString, tipo);
+        QFETCH(bool, identificador);
+        QFETCH(bool, inteiro);
+        QCOMPARE(IdentificadorSimples(texto), identificador);
+        QCOMPARE(InteiroDaColuna(texto, tipo), inteiro);
     }
 
     void gravarNovoRegistroRecebeChave()
@@ -184,6 +221,42 @@ private slots:
         QVERIFY(GravarRegistro(m_cd->FieldByName(QStringLiteral("ID_PESSOA")), false));
         QCOMPARE(reconciliados, 1);
         QVERIFY(roteiro.Mostradas().isEmpty());
+    }
+
+    // Without a reconcile handler of its own a refused row is a failure like any other: the
+    // helper's warning, nothing committed, the change kept to be tried again.
+    void gravarLinhaRecusadaSemTratamento_data()
+    {
+        QTest::addColumn<bool>("transacao");
+        QTest::addColumn<bool>("inserir");
+        QTest::newRow("alteração de linha excluída") << false << false;
+        QTest::newRow("alteração de linha excluída, com transação") << true << false;
+        QTest::newRow("inclusão com chave repetida, com transação") << true << true;
+    }
+
+    void gravarLinhaRecusadaSemTratamento()
+    {
+        QFETCH(bool, transacao);
+        QFETCH(bool, inserir);
+        ui::RoteiroMensagens roteiro;
+        if (inserir) {
+            // The generator hands out a key that already exists.
+            m_dm->scGeral->ExecuteDirect(QStringLiteral("SET GENERATOR SEQ_TB_PESSOA TO 0"));
+            AbrirPessoas(QStringLiteral("1 = 2"));
+            m_cd->Append();
+            m_cd->FieldByName(QStringLiteral("NM_PESSOA"))->SetAsString(QStringLiteral("REPETIDA"));
+        } else {
+            AbrirPessoas(QStringLiteral("ID_PESSOA = 1"));
+            m_dm->scGeral->ExecuteDirect(QStringLiteral("DELETE FROM TB_PESSOA"));
+            m_cd->Edit();
+            m_cd->FieldByName(QStringLiteral("NM_PESSOA"))->SetAsString(QStringLiteral("SUMIU"));
+        }
+        QVERIFY(!GravarRegistro(m_cd->FieldByName(QStringLiteral("ID_PESSOA")), transacao));
+        QCOMPARE(roteiro.Textos(), QStringList{QStringLiteral("Operação não foi concluída")});
+        QVERIFY(!m_modulo->InTransaction());
+        QCOMPARE(m_cd->ChangeCount(), 1);
+        QCOMPARE(Ler(QStringLiteral("SELECT COUNT(*) FROM TB_PESSOA WHERE NM_PESSOA IN ('REPETIDA', 'SUMIU')")),
+                 QStringLiteral("0"));
     }
 
     void excluir()

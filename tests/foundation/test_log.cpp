@@ -48,7 +48,8 @@ private slots:
         QCOMPARE(log::ArquivoDoDia(QDate(2010, 3, 5)), Base() + QStringLiteral("/Logs/TAVU_05032010.txt"));
     }
 
-    // Appending, a several-line message, an empty line and accented text in one day's file.
+    // Appending, a several-line message (kept on one line), an empty line and accented text in one
+    // day's file.
     void linhasDoDiaSaoAcrescentadas()
     {
         EscreverLog(QStringLiteral("Erro ao autenticar usuario uLogin/btnLoginClick ---> falhou"));
@@ -59,9 +60,34 @@ private slots:
         EscreverLog(QStringLiteral("Importação concluída €"));
         QCOMPARE(Conteudo(QStringLiteral("TAVU_05032010.txt")),
                  QByteArray("Erro ao autenticar usuario uLogin/btnLoginClick ---> falhou --- 14:05:00\r\n"
-                            "primeira\nsegunda --- 15:09:01\r\n"
+                            "primeira\\nsegunda --- 15:09:01\r\n"
                             "\r\n"
                             "Importa\xe7\xe3o conclu\xed" "da \x80 --- 09:07:03\r\n"));
+    }
+
+    // Whatever a message holds (a logged statement, a typed value), one call writes one line.
+    void umaChamadaUmaLinha_data()
+    {
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QByteArray>("linha");
+        QTest::newRow("entrada forjada") << QStringLiteral("Erro ---> x --- 10:00:00\nLogin ADMIN (forjado)")
+                                         << QByteArray("Erro ---> x --- 10:00:00\\nLogin ADMIN (forjado) --- 14:05:00\r\n");
+        QTest::newRow("CR LF") << QStringLiteral("a\r\nb") << QByteArray("a\\r\\nb --- 14:05:00\r\n");
+        QTest::newRow("CR só") << QStringLiteral("a\rb") << QByteArray("a\\rb --- 14:05:00\r\n");
+        QTest::newRow("NUL e ESC") << QString(QStringLiteral("a") + QChar(0) + QStringLiteral("b\x1b[2Jc"))
+                                   << QByteArray("a\\x00b\\x1b[2Jc --- 14:05:00\r\n");
+        QTest::newRow("tabulação fica") << QStringLiteral("a\tb") << QByteArray("a\tb --- 14:05:00\r\n");
+        QTest::newRow("só uma quebra") << QStringLiteral("\n") << QByteArray("\\n --- 14:05:00\r\n");
+        QTest::newRow("senha em várias linhas") << QStringLiteral("Password=segredo\nUser_Name=SYSDBA")
+                                                << QByteArray("Password=****\\nUser_Name=SYSDBA --- 14:05:00\r\n");
+    }
+    void umaChamadaUmaLinha()
+    {
+        QFETCH(QString, mensagem);
+        QFETCH(QByteArray, linha);
+        EscreverLog(mensagem);
+        EscreverLogLinhas({mensagem});
+        QCOMPARE(Conteudo(QStringLiteral("TAVU_05032010.txt")), linha + linha);
     }
 
     void depoisDaMeiaNoiteOutroArquivo()

@@ -116,6 +116,8 @@ private slots:
     void somenteLeituraSemAutoEditOuFechado();
     void semFonteEhEditorLivre();
     void entrouSaiuNaOrdemCerta();
+    void valorRecusadoFicaNoEditor();
+    void radioDestruidoComFoco();
 };
 
 void TestUiEditores::mostraORegistroAtualEOAcompanha()
@@ -429,6 +431,70 @@ void TestUiEditores::entrouSaiuNaOrdemCerta()
     t.tipo.Botao(0)->setFocus();
     t.outro.setFocus();
     QCOMPARE(eventos, (QStringList{"entrou", "saiu:12345678", "saiu do grupo"}));
+}
+
+// A value the field refuses is told once, stays in the editor to be corrected and keeps the
+// record from being posted without it; an accent typed apart is stored composed.
+void TestUiEditores::valorRecusadoFicaNoEditor()
+{
+    Tela t;
+    RoteiroMensagens roteiro;
+    t.Mostrar();
+    t.nome.setFocus();
+    t.nome.selectAll();
+    Digitar(&t.nome, QStringLiteral("jose") + QChar(0x0301));
+    QTest::keyClick(&t.nome, Qt::Key_Tab);
+    QCOMPARE(t.Campo("NOME"), QStringLiteral("JOSÉ"));
+
+    t.obs.setFocus();
+    t.obs.selectAll();
+    t.obs.insertPlainText(QStringLiteral("duas\nlinhas"));
+    QTest::keyClick(&t.obs, Qt::Key_Tab);
+    QCOMPARE(t.Campo("OBS"), QStringLiteral("duas\nlinhas"));
+    QVERIFY(roteiro.Mostradas().isEmpty());
+
+    const QString recusado = QStringLiteral("sino") + QChar(7);
+    t.obs.setFocus();
+    t.obs.selectAll();
+    t.obs.insertPlainText(recusado);
+    QTest::keyClick(&t.obs, Qt::Key_Tab);
+    QCOMPARE(roteiro.Mostradas().size(), 1);
+    QVERIFY2(roteiro.Textos().first().startsWith(QStringLiteral("O campo OBS contém caracteres de controle")),
+             qPrintable(roteiro.Textos().first()));
+    QCOMPARE(t.obs.toPlainText(), recusado);
+    QCOMPARE(t.Campo("OBS"), QStringLiteral("duas\nlinhas"));
+    QVERIFY_THROWS_EXCEPTION(RegistroRecusado, t.tabela.Post());
+    QCOMPARE(t.tabela.State(), dsEdit);
+    QCOMPARE(t.obs.toPlainText(), recusado);
+
+    t.tabela.Cancel();
+    QCOMPARE(t.obs.toPlainText(), QStringLiteral("primeira"));
+    t.tabela.Edit();
+    t.tabela.Post();
+    QCOMPARE(t.tabela.State(), dsBrowse);
+}
+
+// Destroying a group whose button holds the focus moves the focus while the group is half gone:
+// its focus handler must not be called then (the sanitizer build reports such a call).
+void TestUiEditores::radioDestruidoComFoco()
+{
+    QWidget janela;
+    auto *l = new QVBoxLayout(&janela);
+    auto *grupo = new TDBRadioGroup(&janela);
+    grupo->SetItems({QStringLiteral("Um"), QStringLiteral("Dois")});
+    QLineEdit depois(&janela);
+    l->addWidget(grupo);
+    l->addWidget(&depois);
+    janela.show();
+    QApplication::setActiveWindow(&janela);
+    QVERIFY(QTest::qWaitForWindowActive(&janela));
+    grupo->Botao(0)->setFocus();
+    QTRY_VERIFY(grupo->Botao(0)->hasFocus());
+    int saidas = 0;
+    connect(grupo, &TDBRadioGroup::Saiu, &janela, [&] { ++saidas; });
+    delete grupo;
+    QCOMPARE(saidas, 0);
+    QVERIFY(janela.isVisible());
 }
 
 QTEST_MAIN(TestUiEditores)

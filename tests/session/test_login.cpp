@@ -2,6 +2,7 @@
 #include "foundation/uDMGeral.h"
 #include "foundation/uLog.h"
 #include "platform/db/TSQLConnection.h"
+#include "platform/os/Erro.h"
 #include "platform/os/Sistema.h"
 #include "platform/ui/Mensagens.h"
 #include "session/uLogin.h"
@@ -212,6 +213,10 @@ private slots:
         QTest::newRow("trailing blank counts") << "ADMIN" << "pqrwz " << false << "Administrador" << 1;
         QTest::newRow("unknown user") << "NINGUEM" << "pqrwz" << false << "" << 0;
         QTest::newRow("quote in name") << "AD'MIN" << "pqrwz" << false << "" << 0;
+        QTest::newRow("trailing blank in name") << "ADMIN " << "pqrwz" << false << "" << 0;
+        QTest::newRow("name too long for the column") << QString(61, QLatin1Char('A')) << "pqrwz" << false << "" << 0;
+        QTest::newRow("name outside WIN1252") << QStringLiteral("ADMIN😀") << "pqrwz" << false << "" << 0;
+        QTest::newRow("control character in name") << QStringLiteral("ADMIN\x01") << "pqrwz" << false << "" << 0;
     }
     void tentativa()
     {
@@ -357,24 +362,44 @@ private slots:
         QVERIFY(dlg.cxGroupBox1->isVisible());
     }
 
-    // No database: ConectarBanco logs, the dialog still opens; the attempt's error is logged.
+    // No usable database: one Portuguese message naming the file ends the start-up (the sign-in
+    // routine raises it out of the general data module's creation); the failure is logged too.
+    void semBanco_data()
+    {
+        QTest::addColumn<QByteArray>("conteudo");
+        QTest::addColumn<bool>("existe");
+        QTest::newRow("missing") << QByteArray() << false;
+        QTest::newRow("empty file") << QByteArray() << true;
+        QTest::newRow("not a database") << QByteArray(16384, 'x') << true;
+    }
     void semBanco()
     {
+        QFETCH(QByteArray, conteudo);
+        QFETCH(bool, existe);
         Ambiente amb(QString(), ConfigComLogin(QStringLiteral("Sim")));
         QVERIFY(QFile::remove(amb.banco));
+        if (existe) {
+            QFile f(amb.banco);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(conteudo);
+        }
         ui::RoteiroMensagens mensagens;
-        TDMGeral dm;
-        TdfmLogin dlg;
+        RegistrarLogin();
+        QString erro;
+        try {
+            auto dm = TDMGeral::Criar();
+            DefinirRotinaLogin(nullptr);
+            QFAIL("sign-in went on without a database");
+        } catch (const ErroBanco &e) {
+            DefinirRotinaLogin(nullptr);
+            erro = e.Mensagem();
+        }
+        QVERIFY(mensagens.Mostradas().isEmpty());  // the start-up shows it, once
+        QVERIFY2(erro.startsWith(QStringLiteral("Não foi possível abrir o banco de dados ")), qPrintable(erro));
+        QVERIFY2(erro.section(QLatin1Char('\n'), 0, 0).contains(QDir::toNativeSeparators(amb.banco)), qPrintable(erro));
         QVERIFY(amb.Log().contains(QStringLiteral("DMGERAL/ConectarBanco")));
-        mensagens.Limpar();
-        dlg.show();
-        dlg.edSenha->setText(QStringLiteral("pqrwz"));
-        QTest::keyClick(dlg.edSenha, Qt::Key_Return);
-        QVERIFY(!dlg.Resultado());
-        QVERIFY(dlg.isVisible());
-        QVERIFY(mensagens.Mostradas().isEmpty());
-        QVERIFY(amb.Log().contains(QStringLiteral("uLogin/btnLoginClick")));
         QVERIFY(!amb.Log().contains(QStringLiteral("pqrwz")));
+        QVERIFY(DMGeral() == nullptr);
     }
 
     // Closing the dialog without signing in: the general data module is not created.

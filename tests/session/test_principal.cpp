@@ -9,6 +9,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -353,6 +355,57 @@ private slots:
         QCOMPARE(f->pb->value(), 3);
         f->EncerrarProgresso();
         QVERIFY(!f->gbProgress->isVisible());
+    }
+
+    // On a 1024-pixel screen during an import: every button on the toolbar (none folded into its
+    // overflow menu), both status panels shown, also while a button's hint is up.
+    void larguraDe1024_data()
+    {
+        QTest::addColumn<bool>("importando");
+        QTest::newRow("parada") << false;
+        QTest::newRow("importando") << true;
+    }
+    void larguraDe1024()
+    {
+        QFETCH(bool, importando);
+        auto f = Janela();
+        f->setWindowState(Qt::WindowNoState);
+        f->resize(1024, 768);
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+        if (importando)
+            f->IniciarProgresso(10);
+        QApplication::processEvents();
+        QCOMPARE(f->width(), 1024);
+        const QList<QToolButton *> botoes{f->tbNovo, f->tbAbrir, f->tbPesquisar, f->ToolButton4, f->tbExportar,
+                                          f->tbImprimir, f->tbBackup, f->tbImportar, f->tbSair};
+        for (QToolButton *b : botoes) {
+            QVERIFY2(b->isVisible(), qPrintable(b->objectName()));
+            const QRect area(b->mapTo(f.get(), QPoint(0, 0)), b->size());
+            QVERIFY2(f->rect().contains(area), qPrintable(b->objectName()));
+        }
+        if (importando) {
+            QVERIFY(f->gbProgress->isVisible());
+            QVERIFY(f->pb->width() >= 120);
+            const QRect grupo(f->gbProgress->mapTo(f.get(), QPoint(0, 0)), f->gbProgress->size());
+            QVERIFY(f->rect().contains(grupo));
+        }
+
+        QStatusTipEvent dica(f->tbBackup->statusTip());
+        QApplication::sendEvent(f->tbBackup, &dica);
+        auto *modulo = f->findChild<QLabel *>(QStringLiteral("sbPrincipalPainel1"));
+        auto *usuario = f->findChild<QLabel *>(QStringLiteral("sbPrincipalPainel2"));
+        auto *livre = f->findChild<QLabel *>(QStringLiteral("sbPrincipalPainel3"));
+        QVERIFY(modulo && usuario && livre);
+        QVERIFY(modulo->isVisible());
+        QVERIFY(usuario->isVisible());
+        QVERIFY(modulo->text().startsWith(QStringLiteral("Módulo: ")));
+        QCOMPARE(livre->text(), QStringLiteral("Fazer Backup dos Dados"));
+        QVERIFY(f->statusBar()->currentMessage().isEmpty());
+        QStatusTipEvent semDica{QString()};
+        QApplication::sendEvent(f->tbBackup, &semDica);
+        QVERIFY(livre->text().isEmpty());
+        QVERIFY(usuario->isVisible());
     }
 
     // The tree opens the selected branch and folds the others.
