@@ -343,7 +343,8 @@ private slots:
         QVERIFY(TdfmCadTAVUSubstituto::statusRecebidos.isEmpty());
     }
 
-    // Export and grid printing work on this list as on any list.
+    // Export and grid printing work on this list as on any list; printing then shows the focused
+    // declaration's form as a second preview.
     void exportarEImprimir()
     {
         ui::RoteiroMensagens roteiro;
@@ -359,7 +360,7 @@ private slots:
         const QString pdf = m_amb.Pasta() + QStringLiteral("/grade.pdf");
         report::CapturaVisualizacao captura(pdf);
         lista.tbImprimir->click();
-        QCOMPARE(captura.Vezes(), 1);
+        QCOMPARE(captura.Vezes(), 2);
         QVERIFY(QFile(pdf).size() > 0);
     }
 };
