@@ -4,6 +4,8 @@
 // file. The list runs in a child process of its own, so its peak resident memory is the list's.
 // Usage: bench_list_open [rows [database]]   (default 100000 rows in a fresh copy of TAVU.FDB; a
 // database given is used as it is). Last line: "ratio R" (ours / isql).
+// With TAVU_BENCH_SERVIDOR=1 the list is also opened through a private Firebird server on a loopback
+// port serving the same file (shared-database installations), and both times are printed.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,11 +18,13 @@
 #include <memory>
 
 #include "bench/support/GeradorEmpresas.h"
+#include "foundation/Configuracao.h"
 #include "declaration/uCnsTAVU.h"
 #include "foundation/uDMGeral.h"
 #include "foundation/uDMModulo.h"
 #include "platform/db/DB.h"
 #include "platform/ui/TDBGrid.h"
+#include "tests/support/ServidorFirebird.h"
 
 using namespace tavu;
 
@@ -51,6 +55,13 @@ int AbrirLista()
     geral->Sessao.CD_USUARIO = 1;
     geral->Sessao.CD_MODULO = 1;
     geral->Sessao.CD_TELA = 11;
+    const QByteArray porta = qgetenv("TAVU_BENCH_PORTA_SERVIDOR");
+    if (!porta.isEmpty()) {
+        geral->Sessao.HostName = QStringLiteral("127.0.0.1");
+        geral->Sessao.Porta = QString::fromLatin1(porta);
+        geral->Sessao.UsaServidor = true;
+        DefinirSenhaBanco(QString::fromUtf8(qgetenv("TAVU_BENCH_SENHA_SERVIDOR")));
+    }
     geral->ConectarBanco();
 
     QElapsedTimer t;
@@ -83,9 +94,10 @@ struct Medida
     qlonglong caracteres = 0;
 };
 
-Medida TempoNosso(const QString &arquivo)
+Medida TempoNosso(const QString &arquivo, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
 {
     QProcess p;
+    p.setProcessEnvironment(env);
     p.setWorkingDirectory(QFileInfo(arquivo).absolutePath());
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--lista")});
@@ -153,6 +165,30 @@ int main(int argc, char **argv)
     std::printf("isql-fb to /dev/null:               %.3f s  %.0f rows/s\n", isql, total / isql);
     std::printf("list open to first screenful:       %.3f s  %.0f rows/s\n", nosso.segundos, total / nosso.segundos);
     std::printf("peak memory of the list process:    %.1f MiB\n", nosso.picoMiB);
+    if (qEnvironmentVariable("TAVU_BENCH_SERVIDOR") == QLatin1String("1")) {
+        const QString senha = QStringLiteral("bench");
+        teste::ServidorFirebird servidor;
+        if (!servidor.Iniciar(dir.filePath(QStringLiteral("servidor")), arquivo, senha)) {
+            std::fprintf(stderr, "private server: %s\n", qPrintable(servidor.Erro()));
+            return 1;
+        }
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TAVU_BENCH_PORTA_SERVIDOR"), QString::number(servidor.Porta()));
+        env.insert(QStringLiteral("TAVU_BENCH_SENHA_SERVIDOR"), senha);
+        Medida remoto;
+        remoto.segundos = std::numeric_limits<double>::max();
+        for (int rodada = 0; rodada < 2; ++rodada) {
+            const Medida m = TempoNosso(arquivo, env);
+            if (m.segundos < remoto.segundos)
+                remoto = m;
+        }
+        if (remoto.linhas != total) {
+            std::fprintf(stderr, "over the server the list shows %d rows, expected %d\n", remoto.linhas, total);
+            return 1;
+        }
+        std::printf("list over a loopback server:        %.3f s  (embedded %.3f s, %.2fx)\n", remoto.segundos,
+                    nosso.segundos, remoto.segundos / nosso.segundos);
+    }
     std::printf("ratio %.2f\n", nosso.segundos / isql);
     return 0;
 }
