@@ -221,7 +221,9 @@ void TdfmCadTAVU::FormShow()
     // (the clerk reopens once too often) rather than going unnoticed.
     m_versaoLida = -1;
     bool numero = false;
-    if (!Novo() && !ValoresChave.isEmpty() && (ValoresChave.first().toLongLong(&numero), numero))
+    if (!Novo() && !ValoresChave.isEmpty())
+        ValoresChave.first().toLongLong(&numero);
+    if (numero)
         m_versaoLida = VersaoGravada(ValoresChave.first());
     TdfmSuperClasseCadastro::FormShow();
     if (!Novo() && (ValoresChave.isEmpty() || cdDados->IsEmpty()))

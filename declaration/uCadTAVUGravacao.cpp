@@ -186,8 +186,8 @@ qint64 TdfmCadTAVU::VersaoGravada(const QString &id, bool bloquear)
 
 // First step of saving an existing declaration. The lock makes a concurrent save of the same row
 // wait for the other transaction and then fail with an update conflict; the retry then sees the
-// other save's version. The check runs on the embedded engine too: there no other process writes,
-// so it never fires, and one path serves both installations.
+// other save's version. The check runs on the embedded engine too, where only another copy of the
+// program sharing the file could make it fire: one path serves every installation.
 void TdfmCadTAVU::ConferirVersao(const QString &id)
 {
     const qint64 versao = VersaoGravada(id, true);
