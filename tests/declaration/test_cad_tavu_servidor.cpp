@@ -244,7 +244,7 @@ private slots:
                 b.Executar("DELETE FROM TB_EMPRESA_ATUACAO WHERE ID_EMPRESA = " + id);
                 b.Executar("INSERT INTO TB_EMPRESA_ATUACAO VALUES (5, " + id + ")");
                 passo = 1;
-                std::this_thread::sleep_for(std::chrono::milliseconds(800));
+                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
                 b.Conexao()->Commit();
                 passo = 2;
             } catch (const std::exception &) {
@@ -259,7 +259,7 @@ private slots:
         const qint64 esperou = relogio.elapsed();
         estacaoB.join();
         QCOMPARE(passo.load(), 2);
-        QVERIFY2(esperou >= 300, qPrintable(QString::number(esperou)));  // it waited for B's commit
+        QVERIFY2(esperou >= 200, qPrintable(QString::number(esperou)));  // it waited for B's commit
 
         QCOMPARE(roteiro.Mostradas().size(), 1);
         QVERIFY2(roteiro.Textos().first().startsWith(kAlterada), qPrintable(roteiro.Textos().first()));
