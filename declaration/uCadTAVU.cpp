@@ -217,6 +217,14 @@ bool TdfmCadTAVU::FormClose() { return true; }
 
 void TdfmCadTAVU::FormShow()
 {
+    // Read before the row itself: a save by another workstation in between then shows as a change
+    // (the clerk reopens once too often) rather than going unnoticed.
+    m_versaoLida = -1;
+    bool numero = false;
+    if (!Novo() && !ValoresChave.isEmpty())
+        ValoresChave.first().toLongLong(&numero);
+    if (numero)
+        m_versaoLida = VersaoGravada(ValoresChave.first());
     TdfmSuperClasseCadastro::FormShow();
     if (!Novo() && (ValoresChave.isEmpty() || cdDados->IsEmpty()))
         return;  // nothing to show (the base has told the user when the key was missing)

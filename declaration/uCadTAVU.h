@@ -192,6 +192,10 @@ private:
     void EscreverFilhosNovos(const QString &id);
     void EscreverFormasAtuacao(const QString &id);
     void Aplicar(db::TClientDataSet *cliente);
+    // Record version (the engine's RDB$RECORD_VERSION) of the company row; -1 when it is gone.
+    // `bloquear` locks the row for the running transaction.
+    qint64 VersaoGravada(const QString &id, bool bloquear = false);
+    void ConferirVersao(const QString &id);
 
     // Mandatory machinery.
     QList<QWidget *> EditoresVerificados() const;
@@ -205,6 +209,9 @@ private:
     bool Novo() const { return Status() == QLatin1Char('I'); }
 
     QString m_erroAplicacao;  // message of a row the database refused during the save
+    // Version of the company row as this editor read it: a save finding another one knows that
+    // someone else (another workstation) saved or deleted the declaration meanwhile.
+    qint64 m_versaoLida = -1;
     // The mandatory columns by whether the accountant's are included: the catalogue does not change
     // while the editor is open, and the markers are rebuilt on every leave step.
     QHash<bool, QHash<QString, QString>> m_obrigatorios;

@@ -20,8 +20,26 @@ bool EmEdicao(db::TDataSource *fonte)
     return fonte->DataSet() && (fonte->State() == db::dsEdit || fonte->State() == db::dsInsert);
 }
 
-// Another workstation saving the same declaration at the same moment: the engine refuses one of
-// the two; that one is run again, so the last save wins whole.
+// The company row is no longer what this editor read: another workstation saved or deleted the
+// declaration. Writing over it would mix two saves, so the save stops and the clerk reopens it.
+class AlteradaEmOutraEstacao : public Erro
+{
+public:
+    explicit AlteradaEmOutraEstacao(bool excluida)
+        : Erro(excluida ? QStringLiteral("Esta declaração foi excluída em outra estação de trabalho depois que foi "
+                                         "aberta nesta. Nada do que foi digitado aqui foi gravado.\r\n\r\n"
+                                         "Feche a declaração; se ela ainda for necessária, cadastre-a novamente.")
+                        : QStringLiteral("Esta declaração foi alterada em outra estação de trabalho depois que foi "
+                                         "aberta nesta. Para não misturar as duas gravações, nada do que foi "
+                                         "digitado aqui foi gravado.\r\n\r\nFeche a declaração e abra-a "
+                                         "novamente para ver como ela está gravada; depois refaça as alterações."))
+    {
+    }
+};
+
+// Two saves of the same declaration at the same moment: the engine refuses one of the two. Run
+// again, that one finds the other's version of the row and stops with the message above; a
+// conflict on anything else is simply run again.
 bool Conflito(const QString &mensagem)
 {
     return mensagem.contains(QLatin1String("update conflicts"), Qt::CaseInsensitive) ||
@@ -98,11 +116,15 @@ bool TdfmCadTAVU::GravarTudo()
         try {
             conexao->StartTransaction();
             EscreverDeclaracao();
+            const qint64 versao =
+                VersaoGravada(cdDados->FieldByName(QStringLiteral("ID_EMPRESA"))->AsString());
             conexao->Commit();
+            m_versaoLida = versao;  // this editor's own save is the version it now holds
             break;
         } catch (const std::exception &e) {
             const auto *erro = dynamic_cast<const Erro *>(&e);
             const QString mensagem = erro ? erro->Mensagem() : QString::fromLocal8Bit(e.what());
+            const bool deOutraEstacao = dynamic_cast<const AlteradaEmOutraEstacao *>(&e) != nullptr;
             try {
                 conexao->Rollback();
             } catch (const std::exception &) {
@@ -111,6 +133,10 @@ bool TdfmCadTAVU::GravarTudo()
             cdDados->RestaurarCache(copiaDados);
             cdAtividade->RestaurarCache(copiaAtividade);
             cdProprietario->RestaurarCache(copiaProprietario);
+            if (deOutraEstacao) {
+                ui::MostrarMensagem(mensagem, QStringLiteral("Atenção"), ui::Icone::Aviso);
+                return false;
+            }
             if (Conflito(mensagem) && tentativa < 3)
                 continue;
             return falhar(mensagem);
@@ -123,6 +149,8 @@ bool TdfmCadTAVU::GravarTudo()
 void TdfmCadTAVU::EscreverDeclaracao()
 {
     const QString id = cdDados->FieldByName(QStringLiteral("ID_EMPRESA"))->AsString();
+    if (!Novo())
+        ConferirVersao(id);
     Aplicar(cdDados);
     if (Novo()) {
         EscreverFormasAtuacao(id);
@@ -135,6 +163,38 @@ void TdfmCadTAVU::EscreverDeclaracao()
     AtualizarRegistros(cdProprietario, QStringLiteral("TB_PROPRIETARIO"));
     AtualizarRegistros(cdAtividade, QStringLiteral("TB_EMPRESA_CNAE"));
     EscreverFormasAtuacao(id);
+}
+
+qint64 TdfmCadTAVU::VersaoGravada(const QString &id, bool bloquear)
+{
+    db::TSQLQuery consulta;
+    consulta.SetSQLConnection(Connect());
+    consulta.SetSQL(QStringLiteral("SELECT RDB$RECORD_VERSION FROM TB_EMPRESA WHERE ID_EMPRESA = :ID_EMPRESA"));
+    consulta.ParamByName(QStringLiteral("ID_EMPRESA")).SetAsLargeInt(id.toLongLong());
+    consulta.Open();
+    const qint64 versao = consulta.IsEmpty() ? -1 : consulta.Fields().first()->AsLargeInt();
+    consulta.Close();
+    // Locked after reading: the lock itself makes a record version of this transaction.
+    if (bloquear && versao >= 0) {
+        consulta.SetSQL(QStringLiteral("SELECT 1 FROM TB_EMPRESA WHERE ID_EMPRESA = :ID_EMPRESA WITH LOCK"));
+        consulta.ParamByName(QStringLiteral("ID_EMPRESA")).SetAsLargeInt(id.toLongLong());
+        consulta.Open();
+        consulta.Close();
+    }
+    return versao;
+}
+
+// First step of saving an existing declaration. The lock makes a concurrent save of the same row
+// wait for the other transaction and then fail with an update conflict; the retry then sees the
+// other save's version. The check runs on the embedded engine too, where only another copy of the
+// program sharing the file could make it fire: one path serves every installation.
+void TdfmCadTAVU::ConferirVersao(const QString &id)
+{
+    const qint64 versao = VersaoGravada(id, true);
+    if (versao < 0)
+        throw AlteradaEmOutraEstacao(true);
+    if (versao != m_versaoLida)
+        throw AlteradaEmOutraEstacao(false);
 }
 
 void TdfmCadTAVU::Aplicar(db::TClientDataSet *cliente)

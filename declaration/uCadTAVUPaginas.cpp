@@ -548,7 +548,26 @@ void TdfmCadTAVU::btnAtualizaContadorClick()
     for (const char *c : colunas)
         qrAux->ParamByName(QString::fromLatin1(c)).SetAsString(texto(QString::fromLatin1(c)));
     qrAux->ParamByName(QStringLiteral("NR_CRC_CONTADOR")).SetAsString(texto(QStringLiteral("NR_CRC_CONTADOR")));
-    qrAux->ExecSQL();
+    // The update may include the declaration open here. That is this editor's own change, not
+    // another workstation's: when the row was as read before it, the save accepts its new version.
+    const QString id = Novo() ? QString() : cdDados->FieldByName(QStringLiteral("ID_EMPRESA"))->AsString();
+    db::TSQLConnection *conexao = Connect();
+    conexao->StartTransaction();
+    try {
+        const qint64 antes = id.isEmpty() ? -1 : VersaoGravada(id);
+        qrAux->ExecSQL();
+        const qint64 depois = id.isEmpty() ? -1 : VersaoGravada(id);
+        conexao->Commit();
+        if (antes == m_versaoLida && antes >= 0)
+            m_versaoLida = depois;
+    } catch (...) {
+        try {
+            conexao->Rollback();
+        } catch (const std::exception &) {
+            // The connection has dropped the transaction already.
+        }
+        throw;
+    }
 }
 
 void TdfmCadTAVU::rgTipoAlteracaoPropertiesEditValueChanged()

@@ -262,7 +262,9 @@ QStringList NomesDaConsulta(const db::TSQLQuery *q, const QStringList &padrao)
     return nomes.isEmpty() ? padrao : nomes;
 }
 
-// Sets the maintenance connection up as a copy of the module connection, on `arquivo`.
+// Sets the maintenance connection up as a copy of the module connection, on `arquivo`. With a
+// shared server the earlier file is a file of this workstation, which the server cannot see: it is
+// read through the embedded engine, while the rows go into the server's database on scModulo.
 void ConfigurarConexaoManutencao(TDMModulo &dm, const TSessao &sessao, const QString &arquivo)
 {
     db::TSQLConnection &bkp = *dm.scBackup;
@@ -275,8 +277,9 @@ void ConfigurarConexaoManutencao(TDMModulo &dm, const TSessao &sessao, const QSt
     bkp.SetLibraryName(mod.LibraryName());
     bkp.SetVendorLib(mod.VendorLib());
     bkp.Params() << QStringLiteral("DataBase=") + arquivo << QStringLiteral("User_Name=sysdba")
-                 << QStringLiteral("Password=") + SenhaBanco() << QStringLiteral("HostName=") + sessao.HostName
-                 << QStringLiteral("Port=") + sessao.Porta;
+                 << QStringLiteral("Password=") + SenhaBanco();
+    if (!ModuloNoServidor(sessao))
+        bkp.Params() << QStringLiteral("HostName=") + sessao.HostName << QStringLiteral("Port=") + sessao.Porta;
     bkp.Open();
 }
 

@@ -1,5 +1,7 @@
 #include "maintenance/uManutencao.h"
 
+#include "foundation/Configuracao.h"
+#include "foundation/uDMGeral.h"
 #include "foundation/uDMModulo.h"
 #include "foundation/uLog.h"
 #include "platform/db/TSQLConnection.h"
@@ -124,12 +126,37 @@ private:
     QString m_erro;
 };
 
+// With a shared server the database in use lives on the server, not in the program folder: a copy
+// of a local file would not be it, and restoring is replacing what every workstation uses. Both
+// belong to the server's administrator. True (after telling the user) when that is the case.
+bool RecusadoNoServidor(bool backup)
+{
+    if (!DMGeral() || !ModuloNoServidor(DMGeral()->Sessao))
+        return false;
+    const QString servidor = DMGeral()->Sessao.HostName;
+    ui::MostrarMensagem(
+        QStringLiteral("Esta estação usa o banco de dados compartilhado do servidor Firebird \"") + servidor +
+            QStringLiteral("\", não o arquivo da pasta do programa; por isso ") +
+            (backup ? QStringLiteral("a cópia de segurança não é feita por aqui.")
+                    : QStringLiteral("a restauração não é feita por aqui.")) +
+            QStringLiteral("\n\nQuem faz cópias e restaurações é o administrador do servidor, no próprio servidor, "
+                           "com o gbak e a senha do SYSDBA:\n"
+                           "  cópia:  gbak -b -user SYSDBA -password <senha> TAVU.FDB /caminho/copia.fbk\n"
+                           "  restauração (com todas as estações fora do programa):  gbak -c -user SYSDBA "
+                           "-password <senha> /caminho/copia.fbk /caminho/TAVU_restaurado.FDB, e depois o nome "
+                           "TAVU.FDB do databases.conf passa a apontar para o arquivo restaurado."),
+        kTituloAtencao, ui::Icone::Aviso);
+    return true;
+}
+
 }  // namespace
 
 bool EBancoAtual(const QString &arquivo) { return MesmoArquivo(arquivo, BancoAtual()); }
 
 void FazerBackup()
 {
+    if (RecusadoNoServidor(/*backup=*/true))
+        return;
     const QString nome = ui::EscolherArquivoParaSalvar(QString(), PastaProgramaManutencao(), kFiltroFDB, QString(),
                                                       /*confirmarSobrescrita=*/false);
     if (nome.isEmpty())
@@ -160,7 +187,7 @@ void ReconectarModulo()
 
 void RestaurarDados(IProgressoImportacao *progresso)
 {
-    if (g_importando)
+    if (g_importando || RecusadoNoServidor(/*backup=*/false))
         return;
     const QString arquivo = ui::EscolherArquivoParaAbrir(QString(), PastaProgramaManutencao(), kFiltroFDB);
     if (!arquivo.isEmpty()) {

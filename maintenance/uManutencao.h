@@ -9,11 +9,13 @@ namespace tavu {
 class TdfmPrincipal;
 
 // Backup (tbBackup): asks for a file name in the program folder and copies TAVU.FDB there with
-// ".FDB" appended, overwriting.
+// ".FDB" appended, overwriting. With a shared server (ModuloNoServidor) it only tells the user that
+// the server's administrator makes copies there, with gbak.
 void FazerBackup();
 
 // Restore (tbImportar): asks for an earlier database file, imports its declarations, tells the
-// user how it went; then makes the program folder current and reconnects scModulo.
+// user how it went; then makes the program folder current and reconnects scModulo. Refused like
+// FazerBackup with a shared server.
 void RestaurarDados(IProgressoImportacao *progresso = nullptr);
 
 // Timer1's tick: imports TAVU_INST.fdb of the program folder if it lies there, claiming it first

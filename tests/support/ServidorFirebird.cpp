@@ -86,11 +86,12 @@ bool ServidorFirebird::Iniciar(const QString &pasta, const QString &banco, const
         QFile::copy(intl.filePath(f), raiz.filePath(QStringLiteral("intl/") + f));
 
     m_porta = PortaLivre();
+    // Like a real server, it sees only its own database folder, never a workstation's files.
     Gravar(raiz.filePath(QStringLiteral("firebird.conf")),
            QStringLiteral("RemoteServicePort = %1\nRemoteBindAddress = 127.0.0.1\nSecurityDatabase = %2\n"
-                          "ServerMode = Super\nTempDirectories = %3\n")
+                          "ServerMode = Super\nTempDirectories = %3\nDatabaseAccess = Restrict %4\n")
                .arg(m_porta)
-               .arg(seguranca, raiz.filePath(QStringLiteral("tmp"))));
+               .arg(seguranca, raiz.filePath(QStringLiteral("tmp")), QFileInfo(banco).absolutePath()));
     Gravar(raiz.filePath(QStringLiteral("databases.conf")),
            QStringLiteral("TAVU.FDB = %1\nTAVU.fdb = %1\n").arg(QFileInfo(banco).absoluteFilePath()));
 

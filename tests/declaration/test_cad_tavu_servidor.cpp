@@ -1,0 +1,315 @@
+// Declaration editor on a shared Firebird server: what one workstation saves the other lists, and a
+// save never mixes with another workstation's save or deletion of the same declaration.
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTest>
+#include <atomic>
+#include <thread>
+
+#include "foundation/Configuracao.h"
+#include "platform/ui/Mensagens.h"
+#include "tests/declaration/AmbienteDeclaracao.h"
+#include "tests/support/ServidorFirebird.h"
+
+using namespace tavu;
+using namespace tavu::teste;
+using tavu::ui::Botao;
+
+namespace {
+
+const QString kSenha = QStringLiteral("s3nh@'compartilhada");
+
+// The workstation "B": its own connection to the shared database.
+class OutraEstacao
+{
+public:
+    explicit OutraEstacao(const TSessao &sessao)
+    {
+        m_conexao.SetParams(TDMModulo::ParametrosModulo(sessao));
+        m_conexao.Open();
+    }
+    db::TSQLConnection *Conexao() { return &m_conexao; }
+    void Executar(const QString &sql) { m_conexao.ExecuteDirect(sql); }
+    QString Linhas(const QString &sql)
+    {
+        db::TSQLQuery q;
+        q.SetSQLConnection(&m_conexao);
+        q.SetSQL(sql);
+        q.Open();
+        QStringList linhas;
+        for (q.First(); !q.Eof(); q.Next()) {
+            QStringList c;
+            for (db::TField *f : q.Fields())
+                c << f->AsString().trimmed();
+            linhas << c.join(QLatin1Char('|'));
+        }
+        return linhas.join(QLatin1Char(';'));
+    }
+
+private:
+    db::TSQLConnection m_conexao;
+};
+
+const QString kAlterada = QStringLiteral("Esta declaração foi alterada em outra estação de trabalho");
+const QString kExcluida = QStringLiteral("Esta declaração foi excluída em outra estação de trabalho");
+
+}  // namespace
+
+class TesteCadTAVUServidor : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_anterior;
+    ServidorFirebird m_servidor;
+    TSessao m_sessao;
+    std::unique_ptr<TDMGeral> m_geral;
+    std::unique_ptr<TDMModulo> m_modulo;
+
+    // The whole stored declaration, as the other workstation reads it.
+    QString Declaracao(OutraEstacao &b, const QString &id)
+    {
+        return b.Linhas("SELECT * FROM TB_EMPRESA WHERE ID_EMPRESA = " + id) + QStringLiteral(" / ") +
+               b.Linhas("SELECT * FROM TB_PROPRIETARIO WHERE ID_EMPRESA = " + id + " ORDER BY ID_PROPRIETARIO") +
+               QStringLiteral(" / ") +
+               b.Linhas("SELECT ID_CNAE, IN_PRINCIPAL FROM TB_EMPRESA_CNAE WHERE ID_EMPRESA = " + id + " ORDER BY 1") +
+               QStringLiteral(" / ") +
+               b.Linhas("SELECT ID_ATUACAO FROM TB_EMPRESA_ATUACAO WHERE ID_EMPRESA = " + id + " ORDER BY 1");
+    }
+
+    // A new declaration saved through the editor of this workstation; returns its key.
+    QString NovaDeclaracao()
+    {
+        ui::RoteiroMensagens roteiro;
+        auto tela = AbrirEditor(QLatin1Char('I'));
+        TdfmCadTAVU &t = *tela;
+        PreencherEmpresa(t);
+        MarcarFormas(t, {1, 2});
+        db::TSQLQuery q;
+        q.SetSQLConnection(m_modulo->scModulo);
+        q.SetSQL(QStringLiteral("SELECT FIRST 1 ID_CNAE FROM TB_CNAE ORDER BY ID_CNAE"));
+        q.Open();
+        if (!AdicionarAtividade(t, q.Fields().first()->AsString(), true) ||
+            !AdicionarProprietario(t, QStringLiteral("SOCIO UM"), kCnpjSocio))
+            return QString();
+        t.sbSalvar->click();
+        if (!roteiro.Textos().isEmpty() || t.isVisible())
+            return QString();
+        return t.cdDados->FieldByName(QStringLiteral("ID_EMPRESA"))->AsString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (!ServidorFirebird::Disponivel())
+            QSKIP("firebird3.0-server is not installed");
+        QVERIFY(m_dir.isValid());
+        m_anterior = QDir::currentPath();
+        // The workstation's folder has its own TAVU.FDB: an embedded module connection would open it.
+        for (const char *p : {"estacao", "servidor"})
+            QDir(m_dir.path()).mkpath(QString::fromLatin1(p));
+        CopiarBancoEntregue(m_dir.filePath(QStringLiteral("estacao")));
+        const QString banco = CopiarBancoEntregue(m_dir.filePath(QStringLiteral("servidor")));
+        QVERIFY2(m_servidor.Iniciar(m_dir.filePath(QStringLiteral("servidor")), banco, kSenha),
+                 qPrintable(m_servidor.Erro()));
+        QDir::setCurrent(m_dir.filePath(QStringLiteral("estacao")));
+
+        TArquivoIni ini;
+        ini.CarregarTexto(QStringLiteral("[Config]\nUsaServidor=Sim\nPorta=%1\nSenhaBanco=%2\n[Config1]\nHostname=127.0.0.1\n")
+                              .arg(m_servidor.Porta())
+                              .arg(kSenha));
+        AplicarConfiguracao(ini, m_sessao);
+        QVERIFY(ModuloNoServidor(m_sessao));
+        DefinirSenhaBanco(kSenha);
+        m_geral = std::make_unique<TDMGeral>();
+        m_geral->Sessao = m_sessao;
+        m_geral->Sessao.CD_USUARIO = 1;
+        m_geral->Sessao.CD_MODULO = 1;
+        m_geral->Sessao.CD_TELA = 11;
+        m_geral->ConectarBanco();
+        QVERIFY(m_geral->scGeral->Connected());
+        m_modulo = std::make_unique<TDMModulo>();
+        QVERIFY(m_modulo->scModulo->Connected());
+    }
+
+    void cleanupTestCase()
+    {
+        m_modulo.reset();
+        m_geral.reset();
+        DefinirSenhaBanco(QString());
+        if (!m_anterior.isEmpty())
+            QDir::setCurrent(m_anterior);
+        m_servidor.Parar();
+    }
+
+    // A declaration saved here is listed there, and keys drawn on both sides never collide.
+    void salvaAquiListadaLa()
+    {
+        OutraEstacao b(m_sessao);
+        const QString id = NovaDeclaracao();
+        QVERIFY(!id.isEmpty());
+        QCOMPARE(b.Linhas("SELECT NM_RAZAO_SOCIAL FROM TB_EMPRESA WHERE ID_EMPRESA = " + id),
+                 QStringLiteral("PADARIA D'AVILA LTDA"));
+        // The other workstation draws a key in between; this one's next declaration gets another one.
+        const qint64 deB = b.Linhas(QStringLiteral("SELECT GEN_ID(SEQ_TB_EMPRESA, 1) FROM RDB$DATABASE")).toLongLong();
+        QVERIFY(deB > id.toLongLong());
+        const QString proxima = NovaDeclaracao();
+        QVERIFY(!proxima.isEmpty());
+        QVERIFY(proxima.toLongLong() > deB);
+    }
+
+    void mudancaDaOutraEstacao_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("alterada") << "UPDATE TB_EMPRESA SET NM_FANTASIA = 'DA ESTACAO B' WHERE ID_EMPRESA = %1"
+                                  << kAlterada;
+        // Its save rewrote the row with the same values: its owners or activities may differ.
+        QTest::newRow("regravada igual") << "UPDATE TB_EMPRESA SET NM_FANTASIA = NM_FANTASIA WHERE ID_EMPRESA = %1"
+                                         << kAlterada;
+        QTest::newRow("excluida") << "EXECUTE BLOCK AS BEGIN "
+                                     "DELETE FROM TB_PROPRIETARIO WHERE ID_EMPRESA = %1; "
+                                     "DELETE FROM TB_EMPRESA_CNAE WHERE ID_EMPRESA = %1; "
+                                     "DELETE FROM TB_EMPRESA_ATUACAO WHERE ID_EMPRESA = %1; "
+                                     "DELETE FROM TB_EMPRESA WHERE ID_EMPRESA = %1; END"
+                                  << kExcluida;
+    }
+
+    // Another workstation saved or deleted the declaration after it was opened here: the save here
+    // writes nothing, says so, and the editor stays open with what was typed.
+    void mudancaDaOutraEstacao()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, mensagem);
+        OutraEstacao b(m_sessao);
+        const QString id = NovaDeclaracao();
+        QVERIFY(!id.isEmpty());
+        ui::RoteiroMensagens roteiro;
+        auto tela = AbrirEditor(QLatin1Char('A'), id);
+        TdfmCadTAVU &t = *tela;
+        Definir(t.cdDados, "NM_FANTASIA", "DA ESTACAO A");
+        MarcarFormas(t, {3});
+        QVERIFY(AdicionarProprietario(t, QStringLiteral("SOCIA DOIS"), kCpfA));
+
+        b.Executar(sql.arg(id));
+        const QString daOutra = Declaracao(b, id);
+        t.sbSalvar->click();
+        QCOMPARE(roteiro.Mostradas().size(), 1);
+        QCOMPARE(roteiro.Mostradas().first().titulo, QStringLiteral("Atenção"));
+        QVERIFY2(roteiro.Textos().first().startsWith(mensagem), qPrintable(roteiro.Textos().first()));
+        QVERIFY(roteiro.Textos().first().contains(QStringLiteral("Feche a declaração")));
+        QVERIFY(t.isVisible());
+        QVERIFY(!t.OcorreuManutencao());
+        QCOMPARE(t.cdDados->FieldByName("NM_FANTASIA")->AsString(), QStringLiteral("DA ESTACAO A"));
+        QCOMPARE(Declaracao(b, id), daOutra);
+
+        // Saving again changes nothing: only reopening shows the stored declaration.
+        roteiro.Limpar();
+        t.sbSalvar->click();
+        QVERIFY(roteiro.Textos().value(0).startsWith(mensagem));
+        QCOMPARE(Declaracao(b, id), daOutra);
+        if (mensagem == kExcluida)
+            return;
+        tela.reset();
+        roteiro.Limpar();
+        auto reaberta = AbrirEditor(QLatin1Char('A'), id);
+        Definir(reaberta->cdDados, "NM_FANTASIA", "REABERTA");
+        reaberta->sbSalvar->click();
+        QVERIFY2(roteiro.Textos().isEmpty(), qPrintable(roteiro.Textos().join(QLatin1Char('|'))));
+        QCOMPARE(b.Linhas("SELECT NM_FANTASIA FROM TB_EMPRESA WHERE ID_EMPRESA = " + id), QStringLiteral("REABERTA"));
+    }
+
+    // Both workstations save the same declaration at once: the other one holds its uncommitted save
+    // when this one's starts; this one waits for it, then tells the clerk, and the database holds the
+    // other's whole save.
+    void gravacoesSimultaneas()
+    {
+        const QString id = NovaDeclaracao();
+        QVERIFY(!id.isEmpty());
+        ui::RoteiroMensagens roteiro;
+        auto tela = AbrirEditor(QLatin1Char('A'), id);
+        TdfmCadTAVU &t = *tela;
+        Definir(t.cdDados, "NM_FANTASIA", "DA ESTACAO A");
+        MarcarFormas(t, {3});
+        QVERIFY(AdicionarProprietario(t, QStringLiteral("SOCIA DOIS"), kCpfA));
+
+        std::atomic<int> passo{0};  // 1: B's save is written, not committed; 2: committed; -1: failed
+        const TSessao sessao = m_sessao;
+        std::thread estacaoB([&passo, sessao, id] {
+            try {
+                OutraEstacao b(sessao);
+                b.Conexao()->StartTransaction();
+                b.Executar("UPDATE TB_EMPRESA SET NM_FANTASIA = 'DA ESTACAO B' WHERE ID_EMPRESA = " + id);
+                b.Executar("DELETE FROM TB_EMPRESA_ATUACAO WHERE ID_EMPRESA = " + id);
+                b.Executar("INSERT INTO TB_EMPRESA_ATUACAO VALUES (5, " + id + ")");
+                passo = 1;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+                b.Conexao()->Commit();
+                passo = 2;
+            } catch (const std::exception &) {
+                passo = -1;
+            }
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(passo != 0, 10000);
+        QCOMPARE(passo.load(), 1);
+        QElapsedTimer relogio;
+        relogio.start();
+        t.sbSalvar->click();
+        const qint64 esperou = relogio.elapsed();
+        estacaoB.join();
+        QCOMPARE(passo.load(), 2);
+        QVERIFY2(esperou >= 200, qPrintable(QString::number(esperou)));  // it waited for B's commit
+
+        QCOMPARE(roteiro.Mostradas().size(), 1);
+        QVERIFY2(roteiro.Textos().first().startsWith(kAlterada), qPrintable(roteiro.Textos().first()));
+        QVERIFY(t.isVisible());
+        OutraEstacao b(m_sessao);
+        QCOMPARE(b.Linhas("SELECT NM_FANTASIA FROM TB_EMPRESA WHERE ID_EMPRESA = " + id), QStringLiteral("DA ESTACAO B"));
+        QCOMPARE(b.Linhas("SELECT ID_ATUACAO FROM TB_EMPRESA_ATUACAO WHERE ID_EMPRESA = " + id), QStringLiteral("5"));
+        QCOMPARE(b.Linhas("SELECT COUNT(*) FROM TB_PROPRIETARIO WHERE ID_EMPRESA = " + id), QStringLiteral("1"));
+    }
+
+    // "Aplicar em todos os Cadastros com esse Contador" rewrites the open declaration too; that is
+    // this editor's own change, and the save after it goes through.
+    void aplicarContadorNaoEhOutraEstacao()
+    {
+        OutraEstacao b(m_sessao);
+        const QString id = NovaDeclaracao();
+        QVERIFY(!id.isEmpty());
+        b.Executar("UPDATE TB_EMPRESA SET NM_CONTADOR = 'JOAO CONTADOR', NR_CRC_CONTADOR = 'SC-777', "
+                   "DS_LOGRADOURO_CONTADOR = 'RUA DO CONTADOR', NR_LOGRADOURO_CONTADOR = '1', "
+                   "NM_BAIRRO_CONTADOR = 'CENTRO', NR_CEP_CONTADOR = '88000200', "
+                   "DS_EMAIL_CONTADOR = 'contador@exemplo.com.br', NR_FONE_CONTADOR = '4833221100', "
+                   "NM_CIDADE_CONTADOR = 'FLORIANOPOLIS', UF_CIDADE_CONTADOR = 'SC', "
+                   "DS_COMPLEMENTO_CONTADOR = 'SALA 1' WHERE ID_EMPRESA = " + id);
+        ui::RoteiroMensagens roteiro;
+        auto tela = AbrirEditor(QLatin1Char('A'), id);
+        TdfmCadTAVU &t = *tela;
+        Definir(t.cdDados, "NM_CONTADOR", "MARIA CONTADORA");
+        roteiro.Responder(Botao::Sim);
+        t.btnAtualizaContador->click();
+        QCOMPARE(b.Linhas("SELECT NM_CONTADOR FROM TB_EMPRESA WHERE ID_EMPRESA = " + id), QStringLiteral("MARIA CONTADORA"));
+        Definir(t.cdDados, "NM_FANTASIA", "DEPOIS DO CONTADOR");
+        t.sbSalvar->click();
+        QVERIFY2(roteiro.Textos().size() == 1, qPrintable(roteiro.Textos().join(QLatin1Char('|'))));
+        QCOMPARE(roteiro.Textos(), QStringList({QStringLiteral("Confirma atualização nos demais cadastros desse Contador?")}));
+        QVERIFY(!t.isVisible());
+        QCOMPARE(b.Linhas("SELECT NM_FANTASIA, NM_CONTADOR FROM TB_EMPRESA WHERE ID_EMPRESA = " + id),
+                 QStringLiteral("DEPOIS DO CONTADOR|MARIA CONTADORA"));
+
+        // Had another workstation saved the declaration before, the save still tells the clerk.
+        auto outra = AbrirEditor(QLatin1Char('A'), id);
+        b.Executar("UPDATE TB_EMPRESA SET NM_FANTASIA = 'DA ESTACAO B' WHERE ID_EMPRESA = " + id);
+        Definir(outra->cdDados, "NM_CONTADOR", "JOSE CONTADOR");
+        roteiro.Limpar();
+        roteiro.Responder(Botao::Sim);
+        outra->btnAtualizaContador->click();
+        outra->sbSalvar->click();
+        QVERIFY(roteiro.Textos().value(1).startsWith(kAlterada));
+        QCOMPARE(b.Linhas("SELECT NM_FANTASIA FROM TB_EMPRESA WHERE ID_EMPRESA = " + id), QStringLiteral("DA ESTACAO B"));
+    }
+};
+
+QTEST_MAIN(TesteCadTAVUServidor)
+#include "test_cad_tavu_servidor.moc"
