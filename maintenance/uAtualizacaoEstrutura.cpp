@@ -19,32 +19,51 @@ QString Linhas(std::initializer_list<const char *> linhas)
 
 }  // namespace
 
-QStringList PassosAtualizacao(const QString &versaoOrigem)
+QList<TPassoEstrutura> PassosEstrutura(const QString &versaoOrigem)
 {
     if (versaoOrigem == QLatin1String("1.0.0")) {
-        const QString complementoProprietario = Linhas({" ALTER TABLE TB_PROPRIETARIO          ",
-                                                        " ALTER COLUMN DS_COMPLEMENTO_PROP                      ",
-                                                        " TYPE VARCHAR(80)"});
+        // The owner's complement is widened twice in this release's list of changes; the second
+        // finds the column already widened and is refused like any change a file already carries.
+        // Both stay, so the steps and what they log match that release.
+        const TPassoEstrutura complementoProprietario{Linhas({" ALTER TABLE TB_PROPRIETARIO          ",
+                                                              " ALTER COLUMN DS_COMPLEMENTO_PROP                      ",
+                                                              " TYPE VARCHAR(80)"}),
+                                                      QString()};
         return {
-            QStringLiteral(" ALTER TABLE TB_EMPRESA_CNAE ADD CD_SEQUENCIA INTEGER  "),
+            {QStringLiteral(" ALTER TABLE TB_EMPRESA_CNAE ADD CD_SEQUENCIA INTEGER  "), QString()},
             // Firebird 3 no longer lets a program write RDB$RELATION_FIELDS; SET NOT NULL does the
-            // same and refuses (like any step here, silently) when the column still holds NULLs.
-            Linhas({" ALTER TABLE TB_EMPRESA          ", " ALTER DS_LOGRADOURO                      ",
-                    " SET NOT NULL"}),
+            // same. The engine checks it against the rows only at commit, and a change refused there
+            // leaves its transaction behind in the driver, blocking every later change of the table:
+            // so a column still holding NULLs is found first and the step skipped.
+            {Linhas({" ALTER TABLE TB_EMPRESA          ", " ALTER DS_LOGRADOURO                      ",
+                     " SET NOT NULL"}),
+             QStringLiteral("SELECT FIRST 1 1 FROM TB_EMPRESA WHERE DS_LOGRADOURO IS NULL")},
             complementoProprietario,
-            Linhas({" ALTER TABLE TB_EMPRESA          ", " ALTER COLUMN DS_COMPLEMENTO                      ",
-                    " TYPE VARCHAR(80)"}),
-            Linhas({" ALTER TABLE TB_EMPRESA          ", " ALTER COLUMN DS_COMPLEMENTO_CONTADOR                      ",
-                    " TYPE VARCHAR(80)"}),
-            Linhas({" ALTER TABLE TB_EMPRESA          ", " ALTER COLUMN DS_COMPLEMENTO_CORRESP                      ",
-                    " TYPE VARCHAR(80)"}),
+            {Linhas({" ALTER TABLE TB_EMPRESA          ", " ALTER COLUMN DS_COMPLEMENTO                      ",
+                     " TYPE VARCHAR(80)"}),
+             QString()},
+            {Linhas({" ALTER TABLE TB_EMPRESA          ", " ALTER COLUMN DS_COMPLEMENTO_CONTADOR                      ",
+                     " TYPE VARCHAR(80)"}),
+             QString()},
+            {Linhas({" ALTER TABLE TB_EMPRESA          ", " ALTER COLUMN DS_COMPLEMENTO_CORRESP                      ",
+                     " TYPE VARCHAR(80)"}),
+             QString()},
             complementoProprietario,
         };
     }
     if (versaoOrigem == QLatin1String("1.1.0") || versaoOrigem == QLatin1String("1.1.3"))
-        return {Linhas({" ALTER TABLE TB_EMPRESA ", " ALTER COLUMN NR_INSCRICAO                      ",
-                        " TYPE VARCHAR(15)"})};
+        return {{Linhas({" ALTER TABLE TB_EMPRESA ", " ALTER COLUMN NR_INSCRICAO                      ",
+                         " TYPE VARCHAR(15)"}),
+                 QString()}};
     return {};
+}
+
+QStringList PassosAtualizacao(const QString &versaoOrigem)
+{
+    QStringList sql;
+    for (const TPassoEstrutura &p : PassosEstrutura(versaoOrigem))
+        sql << p.sql;
+    return sql;
 }
 
 QString LerVersaoBanco(db::TSQLQuery &consulta)
@@ -64,27 +83,24 @@ QString LerVersaoBanco(db::TSQLQuery &consulta)
 QString AtualizarEstrutura(db::TSQLConnection &conexao, db::TSQLQuery &consulta, const QString &versaoAtual)
 {
     const QString versaoOrigem = LerVersaoBanco(consulta);
-    const QStringList passos = PassosAtualizacao(versaoOrigem);
+    const QList<TPassoEstrutura> passos = PassosEstrutura(versaoOrigem);
     if (passos.isEmpty())
         return versaoOrigem;
 
     EscreverLog(QStringLiteral("Atualizando a estrutura do banco de dados versão: ") + versaoOrigem +
                 QStringLiteral(" para versão: ") + versaoAtual + QStringLiteral(" (tbImportarClick)"));
-    for (const QString &sql : passos) {
+    for (const TPassoEstrutura &passo : passos) {
         try {
-            // The engine checks SET NOT NULL against the rows only when the change is committed,
-            // and a change refused at that point leaves its transaction behind in the driver,
-            // blocking every later change of the table. Ask first, and skip it as refused.
-            if (sql.contains(QLatin1String("SET NOT NULL"))) {
+            if (!passo.impedimento.isEmpty()) {
                 consulta.Close();
-                consulta.SetSQL(QStringLiteral("SELECT FIRST 1 1 FROM TB_EMPRESA WHERE DS_LOGRADOURO IS NULL"));
+                consulta.SetSQL(passo.impedimento);
                 consulta.Open();
-                const bool temNulos = !consulta.IsEmpty();
+                const bool impedido = !consulta.IsEmpty();
                 consulta.Close();
-                if (temNulos)
+                if (impedido)
                     continue;
             }
-            conexao.ExecuteDirect(sql);
+            conexao.ExecuteDirect(passo.sql);
         } catch (const std::exception &) {
             // A file that already carries the change refuses the statement; nothing to do.
         }

@@ -14,8 +14,20 @@ namespace tavu {
 // Reads the module row of a database.
 inline const QString kSQLVersao = QStringLiteral("SELECT * FROM TB_MODULO M WHERE M.NM_MODULO = 'TAVU' ");
 
-// Statements of the step chosen by `versaoOrigem`, compared exactly with "1.0.0", "1.1.0" and
-// "1.1.3"; empty for any other text (the current version included).
+// One structure change of an earlier file: its statement and, for a change the engine would refuse
+// only when it is committed, a query whose first row says beforehand that it cannot apply (the step
+// is then skipped, as a refused step would be).
+struct TPassoEstrutura
+{
+    QString sql;
+    QString impedimento;
+};
+
+// The steps chosen by `versaoOrigem`, compared exactly with "1.0.0", "1.1.0" and "1.1.3"; empty for
+// any other text (the current version included).
+QList<TPassoEstrutura> PassosEstrutura(const QString &versaoOrigem);
+
+// The statements of those steps alone, in order.
 QStringList PassosAtualizacao(const QString &versaoOrigem);
 
 // NR_VERSAO of the module row, read through `consulta` (its connection decides the database).
