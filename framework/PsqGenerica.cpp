@@ -15,7 +15,7 @@
 #include "platform/db/DB.h"
 #include "platform/ui/Mensagens.h"
 #include "platform/ui/TDBGrid.h"
-#include "session/ArteTavu.h"
+#include "foundation/ArteTavu.h"
 
 namespace tavu {
 

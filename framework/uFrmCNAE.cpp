@@ -14,7 +14,7 @@
 #include "framework/PsqGenerica.h"
 #include "platform/db/DB.h"
 #include "platform/ui/EditoresDados.h"
-#include "session/ArteTavu.h"
+#include "foundation/ArteTavu.h"
 
 namespace tavu {
 

@@ -24,7 +24,7 @@
 #include "platform/db/DB.h"
 #include "platform/os/Erro.h"
 #include "platform/ui/Mensagens.h"
-#include "session/ArteTavu.h"
+#include "foundation/ArteTavu.h"
 #include "session/uPermissao.h"
 #include "session/uSuperClassePrincipal.h"
 

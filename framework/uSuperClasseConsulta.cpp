@@ -11,7 +11,7 @@
 #include "framework/EstiloTelas.h"
 #include "platform/db/DB.h"
 #include "platform/ui/TDBGrid.h"
-#include "session/ArteTavu.h"
+#include "foundation/ArteTavu.h"
 
 namespace tavu {
 

@@ -11,7 +11,7 @@
 #include "foundation/uFuncoes.h"
 #include "framework/EstiloTelas.h"
 #include "platform/db/DB.h"
-#include "session/ArteTavu.h"
+#include "foundation/ArteTavu.h"
 
 namespace tavu {
 

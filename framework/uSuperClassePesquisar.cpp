@@ -31,7 +31,7 @@
 #include "platform/ui/Mensagens.h"
 #include "platform/ui/RegistroTelas.h"
 #include "platform/ui/TDBGrid.h"
-#include "session/ArteTavu.h"
+#include "foundation/ArteTavu.h"
 #include "session/uPermissao.h"
 
 namespace tavu {

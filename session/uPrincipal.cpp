@@ -19,7 +19,7 @@
 
 #include "platform/ui/Mensagens.h"
 #include "platform/ui/RegistroTelas.h"
-#include "session/ArteTavu.h"
+#include "foundation/ArteTavu.h"
 
 namespace tavu {
 

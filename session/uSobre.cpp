@@ -9,7 +9,7 @@
 
 #include "foundation/Configuracao.h"
 #include "platform/os/Sistema.h"
-#include "session/ArteTavu.h"
+#include "foundation/ArteTavu.h"
 #include "session/uSuperClassePrincipal.h"
 
 namespace tavu {

@@ -20,7 +20,7 @@
 #include "platform/os/Sistema.h"
 #include "platform/ui/Mensagens.h"
 #include "platform/ui/RegistroTelas.h"
-#include "session/ArteTavu.h"
+#include "foundation/ArteTavu.h"
 
 namespace tavu {
 

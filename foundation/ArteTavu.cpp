@@ -1,4 +1,4 @@
-#include "session/ArteTavu.h"
+#include "foundation/ArteTavu.h"
 
 #include <QFont>
 #include <QHash>
