@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "bench/support/GeradorEmpresas.h"
 #include "declaration/uCadTAVU.h"
 #include "foundation/uDMGeral.h"
 #include "foundation/uDMModulo.h"
@@ -61,23 +62,6 @@ double Mediana(QVector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v.isEmpty() ? 0 : v[v.size() / 2];
-}
-
-double TempoIsql(const QString &arquivo, const QString &script)
-{
-    QProcess p;
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.setStandardErrorFile(QProcess::nullDevice());
-    QElapsedTimer t;
-    t.start();
-    p.start(QStringLiteral(ISQL_FB), {QStringLiteral("-q"), QStringLiteral("-ch"), QStringLiteral("UTF8"),
-                                      QStringLiteral("-u"), QStringLiteral("SYSDBA"), QStringLiteral("-i"), script,
-                                      arquivo});
-    if (!p.waitForFinished(600000) || p.exitCode() != 0) {
-        std::fprintf(stderr, "isql-fb failed (exit %d)\n", p.exitCode());
-        std::exit(1);
-    }
-    return t.nsecsElapsed() / 1e9;
 }
 
 // The statements one save of the open declaration runs, as an isql script in one transaction.
@@ -147,7 +131,7 @@ int main(int argc, char **argv)
     f.close();
     QVector<double> isql;
     for (int i = 0; i < 5; ++i)
-        isql << TempoIsql(banco, arquivoScript) * 1000;
+        isql << tavu::bench::TempoIsql(banco, arquivoScript) * 1000;
     QDir::setCurrent(anterior);
 
     const double mAbrir = Mediana(abrir), mGravar = Mediana(gravar), mIsql = Mediana(isql);

@@ -22,23 +22,6 @@ namespace {
 
 const QString kSql = QStringLiteral("SELECT * FROM TB_EMPRESA");
 
-double TempoIsql(const QString &arquivo, const QString &script)
-{
-    QProcess p;
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.setStandardErrorFile(QProcess::nullDevice());
-    QElapsedTimer t;
-    t.start();
-    p.start(QStringLiteral(ISQL_FB), {QStringLiteral("-q"), QStringLiteral("-ch"), QStringLiteral("UTF8"),
-                                      QStringLiteral("-u"), QStringLiteral("SYSDBA"), QStringLiteral("-i"), script,
-                                      arquivo});
-    if (!p.waitForFinished(600000) || p.exitCode() != 0) {
-        std::fprintf(stderr, "isql-fb failed (exit %d)\n", p.exitCode());
-        std::exit(1);
-    }
-    return t.nsecsElapsed() / 1e9;
-}
-
 double TempoNosso(const QString &arquivo, int &linhas)
 {
     QElapsedTimer t;
@@ -99,7 +82,7 @@ int main(int argc, char **argv)
     double isql = std::numeric_limits<double>::max(), nosso = isql;
     int linhas = 0;
     for (int rodada = 0; rodada < 2; ++rodada) {
-        isql = std::min(isql, TempoIsql(arquivo, script));
+        isql = std::min(isql, tavu::bench::TempoIsql(arquivo, script));
         nosso = std::min(nosso, TempoNosso(arquivo, linhas));
     }
     if (linhas != total) {

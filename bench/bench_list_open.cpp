@@ -30,23 +30,6 @@ using namespace tavu;
 
 namespace {
 
-double TempoIsql(const QString &arquivo, const QString &script)
-{
-    QProcess p;
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.setStandardErrorFile(QProcess::nullDevice());
-    QElapsedTimer t;
-    t.start();
-    p.start(QStringLiteral(ISQL_FB), {QStringLiteral("-q"), QStringLiteral("-ch"), QStringLiteral("UTF8"),
-                                      QStringLiteral("-u"), QStringLiteral("SYSDBA"), QStringLiteral("-i"), script,
-                                      arquivo});
-    if (!p.waitForFinished(600000) || p.exitCode() != 0) {
-        std::fprintf(stderr, "isql-fb failed (exit %d)\n", p.exitCode());
-        std::exit(1);
-    }
-    return t.nsecsElapsed() / 1e9;
-}
-
 // The child: opens the list on TAVU.FDB of the current directory and prints
 // "<seconds> <rows> <peak MiB> <characters of the first screenful>".
 int AbrirLista()
@@ -152,7 +135,7 @@ int main(int argc, char **argv)
     Medida nosso;
     nosso.segundos = isql;
     for (int rodada = 0; rodada < 2; ++rodada) {
-        isql = std::min(isql, TempoIsql(arquivo, script));
+        isql = std::min(isql, tavu::bench::TempoIsql(arquivo, script));
         const Medida m = TempoNosso(arquivo);
         if (m.segundos < nosso.segundos)
             nosso = m;

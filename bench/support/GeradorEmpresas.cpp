@@ -177,4 +177,21 @@ double PicoMemoriaMiB()
     return uso.ru_maxrss / 1024.0;  // ru_maxrss is in KiB on Linux
 }
 
+double TempoIsql(const QString &arquivo, const QString &script)
+{
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer t;
+    t.start();
+    p.start(QStringLiteral(ISQL_FB), {QStringLiteral("-q"), QStringLiteral("-ch"), QStringLiteral("UTF8"),
+                                      QStringLiteral("-u"), QStringLiteral("SYSDBA"), QStringLiteral("-i"), script,
+                                      arquivo});
+    if (!p.waitForFinished(600000) || p.exitCode() != 0) {
+        std::fprintf(stderr, "isql-fb failed (exit %d)\n", p.exitCode());
+        std::exit(1);
+    }
+    return t.nsecsElapsed() / 1e9;
+}
+
 }  // namespace tavu::bench

@@ -17,6 +17,10 @@ void GerarEmpresas(const QString &arquivo, int linhas, int primeiraChave = 1);
 // current directory), else a fresh copy in `pasta` generated with `linhas` rows (timed on stdout).
 QString BancoDaLinhaDeComando(int argc, char **argv, const QString &pasta, int linhas);
 
+// Seconds isql-fb takes to run the script file `script` on the database `arquivo` (output discarded);
+// ends the program when isql-fb fails.
+double TempoIsql(const QString &arquivo, const QString &script);
+
 // Peak resident memory of this process so far, in MiB.
 double PicoMemoriaMiB();
 
