@@ -1,7 +1,6 @@
 #pragma once
-// Shared set-up of the declaration list tests: a copy of the delivered database in a temporary
-// folder (the current directory while the test runs), a few declarations with their children, the
-// two data modules, and a small stand-in editor registered as "TdfmCadTAVU".
+// Shared set-up of the declaration list tests: the declaration tests' environment with a few
+// declarations and their children, and a small stand-in editor registered as "TdfmCadTAVU".
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -10,9 +9,8 @@
 #include <functional>
 #include <memory>
 
-#include "foundation/uDMGeral.h"
-#include "foundation/uDMModulo.h"
 #include "framework/uSuperClasseCadastro.h"
+#include "tests/declaration/AmbienteDeclaracao.h"
 #include "platform/db/DB.h"
 #include "platform/ui/RegistroTelas.h"
 #include "tests/support/TestSupport.h"
@@ -118,45 +116,19 @@ void QuandoAbrir(std::function<void(T *)> f)
     timer->start();
 }
 
-class AmbienteLista
+class AmbienteLista : public AmbienteDeclaracao
 {
 public:
     void Preparar()
     {
-        QVERIFY(m_dir.isValid());
-        m_anterior = QDir::currentPath();
-        const QString banco = CopiarBancoEntregue(m_dir.path());
-        ExecutarIsql(banco, FixtureDeclaracoes());
-        QDir::setCurrent(m_dir.path());
-        m_geral = std::make_unique<TDMGeral>();
-        m_geral->Sessao.CD_USUARIO = 1;
-        m_geral->Sessao.CD_MODULO = 1;
-        m_geral->Sessao.CD_TELA = 11;
-        m_geral->ConectarBanco();
-        QVERIFY(m_geral->scGeral->Connected());
-        m_modulo = std::make_unique<TDMModulo>();
-        QVERIFY(m_modulo->scModulo->Connected());
+        AmbienteDeclaracao::Preparar(FixtureDeclaracoes());
         ui::RegistrarClasse<TdfmCadTAVUSubstituto>(QStringLiteral("TdfmCadTAVU"));
     }
 
     void Encerrar()
     {
         ui::CancelarRegistro(QStringLiteral("TdfmCadTAVU"));
-        m_modulo.reset();
-        m_geral.reset();
-        QDir::setCurrent(m_anterior);
-    }
-
-    int Executar(const QString &sql) { return m_modulo->scModulo->ExecuteDirect(sql); }
-
-    // First column of the first row of a statement, as text ("" when there is no row).
-    QString Valor(const QString &sql)
-    {
-        db::TSQLQuery q;
-        q.SetSQLConnection(m_modulo->scModulo);
-        q.SetSQL(sql);
-        q.Open();
-        return q.IsEmpty() ? QString() : q.Fields().first()->AsString();
+        AmbienteDeclaracao::Encerrar();
     }
 
     // Rows of the declaration and of each kind of child, as "empresa/alteracao/evento/prop/cnae/atuacao".
@@ -172,14 +144,6 @@ public:
           << Valor(QStringLiteral("SELECT COUNT(*) FROM TB_EMPRESA_ATUACAO WHERE ID_EMPRESA = ") + n);
         return r.join(QLatin1Char('/'));
     }
-
-    QString Pasta() const { return m_dir.path(); }
-
-private:
-    QTemporaryDir m_dir;
-    QString m_anterior;
-    std::unique_ptr<TDMGeral> m_geral;
-    std::unique_ptr<TDMModulo> m_modulo;
 };
 
 }  // namespace tavu::teste
