@@ -58,12 +58,6 @@ SET TERM ; ^
 COMMIT;
 )SQL";
 
-double Mediana(QVector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v[v.size() / 2];
-}
-
 // The statements one save of the open declaration runs, as an isql script in one transaction.
 QString ScriptDaGravacao(TdfmCadTAVU &tela)
 {
@@ -95,7 +89,7 @@ int main(int argc, char **argv)
     const QString anterior = QDir::currentPath();
     QDir::setCurrent(pasta.path());
 
-    QVector<double> abrir, gravar;
+    std::vector<double> abrir, gravar;
     QString script;
     {
         auto geral = std::make_unique<TDMGeral>();
@@ -112,12 +106,12 @@ int main(int argc, char **argv)
             tela.ValoresChave = {QStringLiteral("1000")};
             tela.SetStatus(QLatin1Char('A'));
             tela.show();
-            abrir << t.nsecsElapsed() / 1e6;
+            abrir.push_back(t.nsecsElapsed() / 1e6);
             if (script.isEmpty())
                 script = ScriptDaGravacao(tela);
             t.restart();
             tela.sbSalvar->click();
-            gravar << t.nsecsElapsed() / 1e6;
+            gravar.push_back(t.nsecsElapsed() / 1e6);
             if (!mensagens.Textos().isEmpty() || tela.isVisible()) {
                 std::fprintf(stderr, "save failed: %s\n", qPrintable(mensagens.Textos().join(QLatin1Char(' '))));
                 return 1;
@@ -129,12 +123,12 @@ int main(int argc, char **argv)
     f.open(QIODevice::WriteOnly | QIODevice::Text);
     f.write(script.toUtf8());
     f.close();
-    QVector<double> isql;
+    std::vector<double> isql;
     for (int i = 0; i < 5; ++i)
-        isql << tavu::bench::TempoIsql(banco, arquivoScript) * 1000;
+        isql.push_back(tavu::bench::TempoIsql(banco, arquivoScript) * 1000);
     QDir::setCurrent(anterior);
 
-    const double mAbrir = Mediana(abrir), mGravar = Mediana(gravar), mIsql = Mediana(isql);
+    const double mAbrir = bench::Mediana(abrir), mGravar = bench::Mediana(gravar), mIsql = bench::Mediana(isql);
     std::printf("runs %d (10 owners, 20 activities)\n", vezes);
     std::printf("open median %.1f ms\n", mAbrir);
     std::printf("save median %.1f ms\n", mGravar);

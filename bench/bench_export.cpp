@@ -108,10 +108,9 @@ double TempoNosso(ui::TDBGrid &grade, db::TDataSet &dados, QString &arquivo)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::SemTelaPorPadrao();
     QApplication app(argc, argv);
-    const int total = argc > 1 ? std::atoi(argv[1]) : 100000;
+    const int total = bench::NumeroDaLinhaDeComando(argc, argv, 100000);
     QTemporaryDir dir;
     if (!dir.isValid())
         return 1;

@@ -3,6 +3,7 @@
 // another fresh copy. Last line: "ratio R" = our time / isql-fb's time, same run.
 //
 //   bench_import [empresas]
+#include "bench/support/GeradorEmpresas.h"
 #include "foundation/uDMGeral.h"
 #include "foundation/uDMModulo.h"
 #include "foundation/uLog.h"
@@ -24,10 +25,9 @@ using namespace tavu;
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::SemTelaPorPadrao();
     QApplication app(argc, argv);
-    const int empresas = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
+    const int empresas = bench::NumeroDaLinhaDeComando(argc, argv, 10000);
 
     QTemporaryDir dir;
     const QString pasta = dir.path();

@@ -60,10 +60,9 @@ double TempoNosso(const QString &arquivo, int &linhas)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    tavu::bench::SemTelaPorPadrao();
     QApplication app(argc, argv);
-    const int total = argc > 1 ? std::atoi(argv[1]) : 100000;
+    const int total = tavu::bench::NumeroDaLinhaDeComando(argc, argv, 100000);
     QTemporaryDir dir;
     if (!dir.isValid())
         return 1;
@@ -71,12 +70,7 @@ int main(int argc, char **argv)
     const QString arquivo = tavu::bench::BancoDaLinhaDeComando(argc, argv, dir.path(), total);
 
     const QString script = dir.filePath(QStringLiteral("select.sql"));
-    {
-        QFile f(script);
-        if (!f.open(QIODevice::WriteOnly))
-            return 1;
-        f.write((kSql + QStringLiteral(";\n")).toUtf8());
-    }
+    tavu::bench::EscreverScript(script, kSql);
 
     // Two alternating rounds each; the best of each side counts (the first run also warms the cache).
     double isql = std::numeric_limits<double>::max(), nosso = isql;

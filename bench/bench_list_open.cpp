@@ -103,13 +103,12 @@ Medida TempoNosso(const QString &arquivo, const QProcessEnvironment &env = QProc
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::SemTelaPorPadrao();
     QApplication app(argc, argv);
     if (argc > 1 && qstrcmp(argv[1], "--lista") == 0)
         return AbrirLista();
 
-    const int total = argc > 1 ? std::atoi(argv[1]) : 100000;
+    const int total = bench::NumeroDaLinhaDeComando(argc, argv, 100000);
     QTemporaryDir dir;
     if (!dir.isValid())
         return 1;
@@ -123,19 +122,14 @@ int main(int argc, char **argv)
     }
 
     const QString script = dir.filePath(QStringLiteral("select.sql"));
-    {
-        QFile f(script);
-        if (!f.open(QIODevice::WriteOnly))
-            return 1;
-        f.write((TdfmCnsTAVU::SQLLista() + QStringLiteral(";\n")).toUtf8());
-    }
+    bench::EscreverScript(script, TdfmCnsTAVU::SQLLista());
 
     // Two alternating rounds each; the best of each side counts (the first run also warms the cache).
     double isql = std::numeric_limits<double>::max();
     Medida nosso;
     nosso.segundos = isql;
     for (int rodada = 0; rodada < 2; ++rodada) {
-        isql = std::min(isql, tavu::bench::TempoIsql(arquivo, script));
+        isql = std::min(isql, bench::TempoIsql(arquivo, script));
         const Medida m = TempoNosso(arquivo);
         if (m.segundos < nosso.segundos)
             nosso = m;

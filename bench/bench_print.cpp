@@ -18,19 +18,13 @@
 #include "declaration/uRelTAVU.h"
 #include "platform/db/DB.h"
 #include "platform/report/Relatorio.h"
+#include "bench/support/GeradorEmpresas.h"
 #include "tests/declaration/DeclaracaoImpressa.h"
 #include "tests/support/TestSupport.h"
 
 using namespace tavu;
 
 namespace {
-
-double Mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 // The baseline: plain QPainter calls over the recorded elements.
 void DesenharDireto(const QString &arquivo, const QPageLayout &pagina, const report::Tracos &tracos)
@@ -173,7 +167,7 @@ int main(int argc, char **argv)
         DesenharDireto(direto, rel.rpTAVU().pagina, tracos);
         tDireto.push_back(t.nsecsElapsed() / 1e6);
     }
-    const double mNosso = Mediana(tNosso), mRelatorio = Mediana(tRelatorio), mDireto = Mediana(tDireto);
+    const double mNosso = bench::Mediana(tNosso), mRelatorio = bench::Mediana(tRelatorio), mDireto = bench::Mediana(tDireto);
     std::printf("declaration: %d owners, %d activities, %d pages, %zu drawn elements; %d runs each\n",
                 d.proprietarios, int(d.atividades.size()), int(tracos.size()), elementos, vezes);
     std::printf("TRelTAVU::GerarPdf (queries + layout + paint): median %.1f ms\n", mNosso);

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
@@ -10,6 +11,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/resource.h>
@@ -175,6 +177,35 @@ double PicoMemoriaMiB()
     rusage uso{};
     getrusage(RUSAGE_SELF, &uso);
     return uso.ru_maxrss / 1024.0;  // ru_maxrss is in KiB on Linux
+}
+
+void SemTelaPorPadrao()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+int NumeroDaLinhaDeComando(int argc, char **argv, int padrao)
+{
+    return argc > 1 ? std::atoi(argv[1]) : padrao;
+}
+
+void EscreverScript(const QString &arquivo, const QString &sql)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::WriteOnly) || f.write((sql + QStringLiteral(";\n")).toUtf8()) < 0) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(arquivo));
+        std::exit(1);
+    }
+}
+
+double Mediana(std::vector<double> amostras)
+{
+    if (amostras.empty())
+        return 0;
+    std::sort(amostras.begin(), amostras.end());
+    const size_t n = amostras.size();
+    return n % 2 ? amostras[n / 2] : (amostras[n / 2 - 1] + amostras[n / 2]) / 2;
 }
 
 double TempoIsql(const QString &arquivo, const QString &script)

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <vector>
 
 // Data generator shared by the benchmarks: declarations shaped like the delivered TB_EMPRESA.
 namespace tavu::bench {
@@ -23,5 +24,17 @@ double TempoIsql(const QString &arquivo, const QString &script);
 
 // Peak resident memory of this process so far, in MiB.
 double PicoMemoriaMiB();
+
+// The benchmarks run without a screen unless QT_QPA_PLATFORM names one; call before QApplication.
+void SemTelaPorPadrao();
+
+// The first command-line argument as a whole number, or `padrao` when there is none.
+int NumeroDaLinhaDeComando(int argc, char **argv, int padrao);
+
+// Writes `sql` as a one-statement isql script `arquivo`; ends the program when it cannot.
+void EscreverScript(const QString &arquivo, const QString &sql);
+
+// The median of the samples (0 for none).
+double Mediana(std::vector<double> amostras);
 
 }  // namespace tavu::bench
