@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <utility>
 
@@ -426,17 +427,13 @@ struct TImportacaoDados::TGeracao
 void TImportacaoDados::GerarSentencas()
 {
     TGeracao g(*DMModulo()->qrAuxBKP01);
-    struct TGravarNoFim
-    {
-        TGeracao &g;
-        ~TGravarNoFim()
-        {
-            try {
-                g.GravarLog();
-            } catch (...) {
-            }
+    // What an error leaves pending still goes to the log.
+    const auto gravarNoFim = qScopeGuard([&g] {
+        try {
+            g.GravarLog();
+        } catch (...) {
         }
-    } gravarNoFim{g};
+    });
 
     for (const QString &tabela : Listas.tabelas)
         GerarTabela(g, tabela);
@@ -736,15 +733,11 @@ bool TImportacaoDados::GerarComChaves(const QString &arquivo)
         const bool transacaoPropria = !geral.InTransaction();
         if (transacaoPropria)
             geral.StartTransaction();
-        try {
-            GerarSentencas();
-        } catch (...) {
+        const auto fechar = qScopeGuard([&] {
             if (transacaoPropria)
                 FecharTransacao(geral);
-            throw;
-        }
-        if (transacaoPropria)
-            FecharTransacao(geral);
+        });
+        GerarSentencas();
     } catch (const std::exception &e) {
         const QString erro = QString::fromUtf8(e.what());
         EscreverLog(QStringLiteral("Erro durante a executação do SQL para importação de dados. Arquivo: ") + arquivo +
@@ -831,12 +824,7 @@ bool TImportacaoDados::Executar(const QString &arquivoDado)
     LerListas();
 
     // The progress group is hidden and the file released however the routine ends.
-    struct Final
-    {
-        TImportacaoDados *self;
-        QElapsedTimer &relogio;
-        ~Final() { self->Liberar(relogio); }
-    } final{this, relogio};
+    const auto liberar = qScopeGuard([&] { Liberar(relogio); });
 
     try {
         const bool ok = Importar(arquivo);
