@@ -20,6 +20,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 
+#include <exception>
 #include <utility>
 
 #include <cerrno>
@@ -196,6 +197,28 @@ QString PastaLogsManutencao()
     return logs;
 }
 
+void EscreverLogSemFalhar(const QString &mensagem)
+{
+    try {
+        EscreverLog(mensagem);
+    } catch (...) {
+        qWarning("%s (o log não pôde ser gravado: %s)", qUtf8Printable(mensagem), qUtf8Printable(ErroAtual()));
+    }
+}
+
+QString ErroAtual()
+{
+    try {
+        if (const std::exception_ptr atual = std::current_exception())
+            std::rethrow_exception(atual);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("erro desconhecido");
+    }
+    return QString();  // called outside a catch block
+}
+
 bool ArquivarImportado(const QString &arquivo, const QString &destino, bool substituir, QString *erro)
 {
     const auto falha = [&](const QString &texto) {
@@ -299,9 +322,16 @@ void FecharTransacao(db::TSQLConnection &conexao)
     try {
         conexao.Commit();
     } catch (...) {
+        // The keys stay drawn either way; only the log hears of it.
+        EscreverLogSemFalhar(QStringLiteral("Erro ao encerrar a transação das chaves da importação (tbImportarClick) "
+                                            "--- Erro: ") +
+                             ErroAtual());
         try {
             conexao.Rollback();
         } catch (...) {
+            EscreverLogSemFalhar(QStringLiteral("Erro ao desfazer a transação das chaves da importação "
+                                                "(tbImportarClick) --- Erro: ") +
+                                 ErroAtual());
         }
     }
 }
@@ -432,6 +462,9 @@ void TImportacaoDados::GerarSentencas()
         try {
             g.GravarLog();
         } catch (...) {
+            EscreverLogSemFalhar(QStringLiteral("Erro ao gravar no log as sentenças geradas na importação "
+                                                "(tbImportarClick) --- Erro: ") +
+                                 ErroAtual());
         }
     });
 
@@ -796,6 +829,8 @@ bool TImportacaoDados::Aplicar(const QString &arquivo, bool registrar)
             if (mod.InTransaction())
                 mod.Rollback();
         } catch (...) {
+            EscreverLogSemFalhar(QStringLiteral("Erro ao desfazer a transação da importação (tbImportarClick) --- Erro: ") +
+                                 ErroAtual());
         }
         // Another copy of the program may have imported the same file meanwhile.
         if (ImportadoAntes(arquivo, registrar))
@@ -871,6 +906,9 @@ void TImportacaoDados::Liberar(const QElapsedTimer &relogio)
         dm.qrAuxBKP02->Close();
         dm.scBackup->Close();
     } catch (...) {
+        EscreverLogSemFalhar(QStringLiteral("Erro ao fechar a conexão com o arquivo importado (tbImportarClick) "
+                                            "--- Erro: ") +
+                             ErroAtual());
     }
     m_tempos.total = relogio.nsecsElapsed();
 }
@@ -881,11 +919,8 @@ void TImportacaoDados::RegistrarFalha(const QString &arquivo, const QString &err
     m_situacao = TSituacaoImportacao::Falhou;
     m_motivo = QStringLiteral("Ocorreu um erro durante a importação do arquivo ") + Nativo(arquivo) +
                QStringLiteral("; nada foi importado.\n\nDetalhe: ") + erro;
-    try {
-        EscreverLog(QStringLiteral("Erro durante a importação do arquivo ") + Nativo(arquivo) +
-                    QStringLiteral(" (tbImportarClick) --- Erro: ") + erro);
-    } catch (...) {
-    }
+    EscreverLogSemFalhar(QStringLiteral("Erro durante a importação do arquivo ") + Nativo(arquivo) +
+                         QStringLiteral(" (tbImportarClick) --- Erro: ") + erro);
 }
 
 bool ImportarDados(const QString &arquivo, IProgressoImportacao *progresso)

@@ -265,11 +265,8 @@ void ImportarInstalacao(IProgressoImportacao *progresso)
         InstalacaoEncerrada().insert(pasta);
         const QString mantido = QStringLiteral("O arquivo ") + QDir::toNativeSeparators(arquivo) +
                                 QStringLiteral(" foi mantido; corrija ou remova-o e reinicie o programa.");
-        try {
-            EscreverLog(QStringLiteral("Importação do Banco de Dados de Instalação não concluída; não será tentada "
-                                       "novamente nesta execução (TdfmPrincipal.FormCreate)"));
-        } catch (...) {
-        }
+        EscreverLogSemFalhar(QStringLiteral("Importação do Banco de Dados de Instalação não concluída; não será "
+                                            "tentada novamente nesta execução (TdfmPrincipal.FormCreate)"));
         ReconectarModulo();
         ui::MostrarMensagem(QStringLiteral("Não foi possível importar os dados da instalação anterior.\n\n") + motivo +
                                 QStringLiteral("\n\n") + mantido,
