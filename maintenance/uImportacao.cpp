@@ -47,32 +47,22 @@ bool TextoNumerico(const QString &texto)
     return re.match(texto).hasMatch();
 }
 
-// Text of a number in SQL: "." as decimal point, no thousands separator.
+// Text of a number in SQL: "." as decimal point, no thousands separator. Floating-point values
+// keep a rendering of their own (the column's scale, else the shortest 'g' form) rather than
+// db::NumeroSQL's plain decimals: this text is also what the file's fingerprint is made of, so it
+// may not change. Integers come out as their digits, as db::LiteralSQL writes them.
 QString TextoNumero(const QVariant &valor, db::TFieldType tipo, int escala)
 {
-    switch (valor.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        return valor.toString();
-    case QMetaType::Double:
-    case QMetaType::Float: {
+    if (valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::Float) {
         const double v = valor.toDouble();
         if (tipo == db::ftBCD && escala > 0)
             return QString::number(v, 'f', escala);
         return QString::number(v, 'g', QLocale::FloatingPointShortest);
     }
-    default: {
-        QString t = valor.toString();
-        t.replace(QLatin1Char(','), QLatin1Char('.'));
-        return t;
-    }
-    }
+    // A text read from the file may carry a decimal comma.
+    QString t = valor.toString();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    return t;
 }
 
 }  // namespace
