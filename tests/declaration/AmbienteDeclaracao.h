@@ -15,6 +15,7 @@
 #include "platform/db/DB.h"
 #include "platform/db/TMemTable.h"
 #include "platform/ui/EditoresDados.h"
+#include "tests/support/ModulosConectados.h"
 #include "tests/support/TestSupport.h"
 
 namespace tavu::teste {
@@ -44,14 +45,7 @@ public:
         if (!extra.isEmpty())
             ExecutarIsql(banco, extra);
         QDir::setCurrent(m_dir.path());
-        m_geral = std::make_unique<TDMGeral>();
-        m_geral->Sessao.CD_USUARIO = 1;
-        m_geral->Sessao.CD_MODULO = 1;
-        m_geral->Sessao.CD_TELA = 11;
-        m_geral->ConectarBanco();
-        QVERIFY(m_geral->scGeral->Connected());
-        m_modulo = std::make_unique<TDMModulo>();
-        QVERIFY(m_modulo->scModulo->Connected());
+        ConectarModulos(SessaoNaTela(11), m_geral, m_modulo);
     }
 
     void Encerrar()
