@@ -9,7 +9,6 @@
 #include "platform/db/LiteralSQL.h"
 #include "platform/db/TSQLConnection.h"
 #include "platform/db/TSQLQuery.h"
-#include "platform/os/Erro.h"
 #include "platform/os/Sistema.h"
 
 #include <QCryptographicHash>

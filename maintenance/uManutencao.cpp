@@ -13,14 +13,11 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProgressBar>
 #include <QScopeGuard>
 #include <QSet>
-#include <QTimer>
-#include <QToolButton>
 
 #include <memory>
 
