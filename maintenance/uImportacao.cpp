@@ -305,6 +305,12 @@ QString SemTerminador(const QString &sql)
     return sql.left(fim);
 }
 
+// Inside a catch block that goes on without raising: what failed, and why, to the log.
+void RegistrarIgnorado(const QString &acao)
+{
+    EscreverLogSemFalhar(QStringLiteral("Erro ao ") + acao + QStringLiteral(" (tbImportarClick) --- Erro: ") + ErroAtual());
+}
+
 // Ends the transaction that held the key drawing (nothing else ran in it).
 void FecharTransacao(db::TSQLConnection &conexao)
 {
@@ -312,15 +318,11 @@ void FecharTransacao(db::TSQLConnection &conexao)
         conexao.Commit();
     } catch (...) {
         // The keys stay drawn either way; only the log hears of it.
-        EscreverLogSemFalhar(QStringLiteral("Erro ao encerrar a transação das chaves da importação (tbImportarClick) "
-                                            "--- Erro: ") +
-                             ErroAtual());
+        RegistrarIgnorado(QStringLiteral("encerrar a transação das chaves da importação"));
         try {
             conexao.Rollback();
         } catch (...) {
-            EscreverLogSemFalhar(QStringLiteral("Erro ao desfazer a transação das chaves da importação "
-                                                "(tbImportarClick) --- Erro: ") +
-                                 ErroAtual());
+            RegistrarIgnorado(QStringLiteral("desfazer a transação das chaves da importação"));
         }
     }
 }
@@ -451,9 +453,7 @@ void TImportacaoDados::GerarSentencas()
         try {
             g.GravarLog();
         } catch (...) {
-            EscreverLogSemFalhar(QStringLiteral("Erro ao gravar no log as sentenças geradas na importação "
-                                                "(tbImportarClick) --- Erro: ") +
-                                 ErroAtual());
+            RegistrarIgnorado(QStringLiteral("gravar no log as sentenças geradas na importação"));
         }
     });
 
@@ -818,8 +818,7 @@ bool TImportacaoDados::Aplicar(const QString &arquivo, bool registrar)
             if (mod.InTransaction())
                 mod.Rollback();
         } catch (...) {
-            EscreverLogSemFalhar(QStringLiteral("Erro ao desfazer a transação da importação (tbImportarClick) --- Erro: ") +
-                                 ErroAtual());
+            RegistrarIgnorado(QStringLiteral("desfazer a transação da importação"));
         }
         // Another copy of the program may have imported the same file meanwhile.
         if (ImportadoAntes(arquivo, registrar))
@@ -895,9 +894,7 @@ void TImportacaoDados::Liberar(const QElapsedTimer &relogio)
         dm.qrAuxBKP02->Close();
         dm.scBackup->Close();
     } catch (...) {
-        EscreverLogSemFalhar(QStringLiteral("Erro ao fechar a conexão com o arquivo importado (tbImportarClick) "
-                                            "--- Erro: ") +
-                             ErroAtual());
+        RegistrarIgnorado(QStringLiteral("fechar a conexão com o arquivo importado"));
     }
     m_tempos.total = relogio.nsecsElapsed();
 }
