@@ -338,10 +338,6 @@ private:
     QElapsedTimer m_relogio;
 };
 
-}  // namespace
-
-
-namespace {
 
 const QString kTabelaEmpresa = QStringLiteral("TB_EMPRESA");
 
