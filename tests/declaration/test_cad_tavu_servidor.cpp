@@ -31,21 +31,7 @@ public:
     }
     db::TSQLConnection *Conexao() { return &m_conexao; }
     void Executar(const QString &sql) { m_conexao.ExecuteDirect(sql); }
-    QString Linhas(const QString &sql)
-    {
-        db::TSQLQuery q;
-        q.SetSQLConnection(&m_conexao);
-        q.SetSQL(sql);
-        q.Open();
-        QStringList linhas;
-        for (q.First(); !q.Eof(); q.Next()) {
-            QStringList c;
-            for (db::TField *f : q.Fields())
-                c << f->AsString().trimmed();
-            linhas << c.join(QLatin1Char('|'));
-        }
-        return linhas.join(QLatin1Char(';'));
-    }
+    QString Linhas(const QString &sql) { return LinhasDe(&m_conexao, sql); }
 
 private:
     db::TSQLConnection m_conexao;

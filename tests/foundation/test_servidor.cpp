@@ -5,6 +5,7 @@
 #include "foundation/uDMModulo.h"
 #include "platform/db/DB.h"
 #include "tests/support/AmbienteServidor.h"
+#include "tests/support/ConsultasTeste.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -12,25 +13,17 @@
 #include <QTest>
 
 using namespace tavu;
+using teste::ValorDe;
 
 namespace {
 
 const QString kSenha = QStringLiteral("s3nh@'servidor");
 
-QString Valor(db::TSQLConnection *c, const QString &sql)
-{
-    db::TSQLQuery q;
-    q.SetSQLConnection(c);
-    q.SetSQL(sql);
-    q.Open();
-    return q.IsEmpty() ? QString() : q.Fields().first()->AsString();
-}
-
 // How the connection reached its database: "TCPv4" over the network, empty when embedded.
 QString Protocolo(db::TSQLConnection *c)
 {
-    return Valor(c, QStringLiteral("SELECT MON$REMOTE_PROTOCOL FROM MON$ATTACHMENTS "
-                                   "WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION"))
+    return ValorDe(c, QStringLiteral("SELECT MON$REMOTE_PROTOCOL FROM MON$ATTACHMENTS "
+                                     "WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION"))
         .trimmed();
 }
 
@@ -117,13 +110,13 @@ private slots:
         a.Open();
         b.Open();
         a.ExecuteDirect(QStringLiteral("INSERT INTO TB_ATUACAO (ID_ATUACAO, DS_ATUACAO) VALUES (901, 'ESTACAO A')"));
-        QCOMPARE(Valor(&b, QStringLiteral("SELECT DS_ATUACAO FROM TB_ATUACAO WHERE ID_ATUACAO = 901")),
+        QCOMPARE(ValorDe(&b, QStringLiteral("SELECT DS_ATUACAO FROM TB_ATUACAO WHERE ID_ATUACAO = 901")),
                  QStringLiteral("ESTACAO A"));
 
         QSet<QString> chaves;
         for (int i = 0; i < 20; ++i)
             for (db::TSQLConnection *c : {&a, &b})
-                chaves.insert(Valor(c, QStringLiteral("SELECT GEN_ID(SEQ_TB_EMPRESA, 1) FROM RDB$DATABASE")));
+                chaves.insert(ValorDe(c, QStringLiteral("SELECT GEN_ID(SEQ_TB_EMPRESA, 1) FROM RDB$DATABASE")));
         QCOMPARE(chaves.size(), 40);
     }
 };
