@@ -9,7 +9,6 @@
 #include "platform/db/LiteralSQL.h"
 #include "platform/db/TSQLConnection.h"
 #include "platform/db/TSQLQuery.h"
-#include "platform/os/Erro.h"
 #include "platform/os/Sistema.h"
 
 #include <QCryptographicHash>
@@ -18,9 +17,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
-#include <functional>
-#include <optional>
+#include <exception>
 #include <utility>
 
 #include <cerrno>
@@ -47,32 +46,22 @@ bool TextoNumerico(const QString &texto)
     return re.match(texto).hasMatch();
 }
 
-// Text of a number in SQL: "." as decimal point, no thousands separator.
+// Text of a number in SQL: "." as decimal point, no thousands separator. Floating-point values
+// keep a rendering of their own (the column's scale, else the shortest 'g' form) rather than
+// db::NumeroSQL's plain decimals: this text is also what the file's fingerprint is made of, so it
+// may not change. Integers come out as their digits, as db::LiteralSQL writes them.
 QString TextoNumero(const QVariant &valor, db::TFieldType tipo, int escala)
 {
-    switch (valor.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        return valor.toString();
-    case QMetaType::Double:
-    case QMetaType::Float: {
+    if (valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::Float) {
         const double v = valor.toDouble();
         if (tipo == db::ftBCD && escala > 0)
             return QString::number(v, 'f', escala);
         return QString::number(v, 'g', QLocale::FloatingPointShortest);
     }
-    default: {
-        QString t = valor.toString();
-        t.replace(QLatin1Char(','), QLatin1Char('.'));
-        return t;
-    }
-    }
+    // A text read from the file may carry a decimal comma.
+    QString t = valor.toString();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    return t;
 }
 
 }  // namespace
@@ -197,6 +186,28 @@ QString PastaLogsManutencao()
     return logs;
 }
 
+void EscreverLogSemFalhar(const QString &mensagem)
+{
+    try {
+        EscreverLog(mensagem);
+    } catch (...) {
+        qWarning("%s (o log não pôde ser gravado: %s)", qUtf8Printable(mensagem), qUtf8Printable(ErroAtual()));
+    }
+}
+
+QString ErroAtual()
+{
+    try {
+        if (const std::exception_ptr atual = std::current_exception())
+            std::rethrow_exception(atual);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("erro desconhecido");
+    }
+    return QString();  // called outside a catch block
+}
+
 bool ArquivarImportado(const QString &arquivo, const QString &destino, bool substituir, QString *erro)
 {
     const auto falha = [&](const QString &texto) {
@@ -294,15 +305,24 @@ QString SemTerminador(const QString &sql)
     return sql.left(fim);
 }
 
+// Inside a catch block that goes on without raising: what failed, and why, to the log.
+void RegistrarIgnorado(const QString &acao)
+{
+    EscreverLogSemFalhar(QStringLiteral("Erro ao ") + acao + QStringLiteral(" (tbImportarClick) --- Erro: ") + ErroAtual());
+}
+
 // Ends the transaction that held the key drawing (nothing else ran in it).
 void FecharTransacao(db::TSQLConnection &conexao)
 {
     try {
         conexao.Commit();
     } catch (...) {
+        // The keys stay drawn either way; only the log hears of it.
+        RegistrarIgnorado(QStringLiteral("encerrar a transação das chaves da importação"));
         try {
             conexao.Rollback();
         } catch (...) {
+            RegistrarIgnorado(QStringLiteral("desfazer a transação das chaves da importação"));
         }
     }
 }
@@ -318,10 +338,6 @@ private:
     QElapsedTimer m_relogio;
 };
 
-}  // namespace
-
-
-namespace {
 
 const QString kTabelaEmpresa = QStringLiteral("TB_EMPRESA");
 
@@ -381,154 +397,207 @@ QString TImportacaoDados::NovaChave(const QString &tabela)
     return QString::number(qint64(ProximoCodigo(tabela)));
 }
 
-void TImportacaoDados::GerarSentencas(const QString &)
-{
-    TDMModulo &dm = *DMModulo();
-    db::TSQLQuery &q = *dm.qrAuxBKP01;
-    qint64 tempoLog = 0;
-    QCryptographicHash impressao(QCryptographicHash::Sha256);
+// ------------------------------------------------------------------------------------------------
+// Generating the statements
 
+// The columns of one table as the copy treats them.
+struct TImportacaoDados::TColunas
+{
+    QList<db::TField *> campos;
+    // Key columns: the table's own key draws new keys; any other is a reference to a row imported
+    // before, and a row whose reference has no new key has no company in this file.
+    QVector<bool> chave, propria;
+    QVector<int> referencias;
+    // "INSERT INTO <tabela> (<colunas>) VALUES (".
+    QString cabeca;
+};
+
+// What the generation of one run carries from table to table.
+struct TImportacaoDados::TGeracao
+{
+    explicit TGeracao(db::TSQLQuery &consulta) : q(consulta) { desdeGravacao.start(); }
+
+    db::TSQLQuery &q;
+    QCryptographicHash impressao{QCryptographicHash::Sha256};
     // Every statement goes to the log as it is generated; opening the file once per statement
     // would cost more than generating it, so lines are handed over in small blocks.
     QStringList pendentes;
     QElapsedTimer desdeGravacao;
-    desdeGravacao.start();
-    const auto gravarLog = [&] {
+    qint64 tempoLog = 0;
+
+    void GravarLog()
+    {
         if (pendentes.isEmpty())
             return;
         TTempo t(tempoLog);
         const QStringList bloco = std::exchange(pendentes, {});
         EscreverLogLinhas(bloco);
         desdeGravacao.restart();
-    };
-    struct TGravarNoFim
-    {
-        const std::function<void()> gravar;
-        ~TGravarNoFim()
-        {
-            try {
-                gravar();
-            } catch (...) {
-            }
-        }
-    } gravarNoFim{gravarLog};
-
-    for (const QString &tabela : Listas.tabelas) {
-        {
-            TTempo t(m_tempos.leitura);
-            q.Close();
-            q.SetSQL(QStringLiteral(" SELECT * FROM ") + tabela);
-            q.Open();
-        }
-        const int linhas = q.RecordCount();
-        impressao.addData(tabela.toUtf8());
-        impressao.addData(QByteArrayView("\x1d", 1));
-        if (linhas == 0) {
-            q.Close();
-            continue;
-        }
-
-        const QList<db::TField *> &campos = q.Fields();
-        const bool gerarChaves = Listas.tabelasGen.contains(tabela);
-        QStringList nomes;
-        // Key columns: the table's own key draws new keys; any other is a reference to a row
-        // imported before, and a row whose reference has no new key has no company in this file.
-        QVector<bool> chave(campos.size()), propria(campos.size());
-        QVector<int> referencias;
-        for (int c = 0; c < campos.size(); ++c) {
-            const QString nome = campos[c]->FieldName();
-            nomes << NomeColunaSQL(nome);
-            // Only key columns ever enter the map, so only they need looking up.
-            chave[c] = Listas.colunasChave.contains(nome);
-            propria[c] = chave[c] && gerarChaves && ChavePropria(tabela, nome);
-            if (chave[c] && !propria[c])
-                referencias << c;
-        }
-        const QString cabeca =
-            QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" (") + nomes.join(QLatin1Char(',')) + QStringLiteral(") VALUES (");
-        impressao.addData(cabeca.toUtf8());
-
-        int ignorados = 0;
-        QString linha;
-        for (int l = 0; l < linhas; ++l) {
-            QString sql;
-            bool orfao = false;
-            {
-                TTempo t(m_tempos.geracao);
-                for (int c : std::as_const(referencias)) {
-                    const QVariant valor = q.Valor(l, c);
-                    if (valor.isNull() || !m_mapa.Procurar(campos[c]->FieldName(), valor.toString())) {
-                        orfao = true;
-                        break;
-                    }
-                }
-                linha.clear();
-                if (!orfao) {
-                    sql.reserve(cabeca.size() + 64 * campos.size());
-                    sql += cabeca;
-                }
-                for (int c = 0; c < campos.size(); ++c) {
-                    if (c > 0) {
-                        sql += QLatin1Char(',');
-                        linha += QLatin1Char('\x1f');
-                    }
-                    const db::TField *campo = campos[c];
-                    const QVariant valor = q.Valor(l, c);
-                    if (chave[c]) {
-                        // The row as read: the old key, not the one it receives.
-                        const QString antigo = valor.toString();
-                        linha += valor.isNull() ? QStringLiteral("null") : antigo;
-                        if (orfao)
-                            continue;
-                        if (const QString *novo = m_mapa.Procurar(campo->FieldName(), antigo)) {
-                            sql += *novo;
-                            continue;
-                        }
-                        if (propria[c]) {
-                            const QString novo = NovaChave(tabela);
-                            m_mapa.Incluir(campo->FieldName(), antigo, novo);
-                            sql += novo;
-                            continue;
-                        }
-                    }
-                    const QString texto = ValorSQL(valor, campo->DataType(), campo->Scale());
-                    linha += texto;
-                    if (!orfao)
-                        sql += texto;
-                }
-            }
-            {
-                TTempo t(m_tempos.impressao);
-                linha += QLatin1Char('\x1e');
-                impressao.addData(linha.toUtf8());
-            }
-            if (orfao) {
-                ++ignorados;
-            } else {
-                sql += QStringLiteral(");");
-                m_sentencas << sql;
-                if (tabela == kTabelaEmpresa)
-                    ++m_empresas;
-                pendentes << sql;
-            }
-            if (pendentes.size() >= 500 || desdeGravacao.elapsed() >= 250)
-                gravarLog();
-            if (Progresso)
-                Progresso->Avancar();
-        }
-        q.Close();
-        if (ignorados > 0) {
-            m_ignorados.insert(tabela, ignorados);
-            pendentes << QStringLiteral("Tabela %1: %2 registros sem empresa correspondente ignorados (tbImportarClick)")
-                             .arg(tabela)
-                             .arg(ignorados);
-        }
     }
-    gravarLog();
-    m_tempos.log += tempoLog;
+    void GravarLogSeDevido()
+    {
+        if (pendentes.size() >= 500 || desdeGravacao.elapsed() >= 250)
+            GravarLog();
+    }
+};
+
+void TImportacaoDados::GerarSentencas()
+{
+    TGeracao g(*DMModulo()->qrAuxBKP01);
+    // What an error leaves pending still goes to the log.
+    const auto gravarNoFim = qScopeGuard([&g] {
+        try {
+            g.GravarLog();
+        } catch (...) {
+            RegistrarIgnorado(QStringLiteral("gravar no log as sentenças geradas na importação"));
+        }
+    });
+
+    for (const QString &tabela : Listas.tabelas)
+        GerarTabela(g, tabela);
+    g.GravarLog();
+    m_tempos.log += g.tempoLog;
     // Key drawing happened inside generation; keep the two apart.
     m_tempos.geracao -= m_tempos.chaves;
-    m_impressao = QString::fromLatin1(impressao.result().toHex());
+    m_impressao = QString::fromLatin1(g.impressao.result().toHex());
+}
+
+void TImportacaoDados::GerarTabela(TGeracao &g, const QString &tabela)
+{
+    db::TSQLQuery &q = g.q;
+    const int linhas = LerTabela(q, tabela);
+    g.impressao.addData(tabela.toUtf8());
+    g.impressao.addData(QByteArrayView("\x1d", 1));
+    if (linhas == 0) {
+        q.Close();
+        return;
+    }
+
+    const TColunas colunas = ColunasDaTabela(tabela, q.Fields());
+    g.impressao.addData(colunas.cabeca.toUtf8());
+
+    int ignorados = 0;
+    QString linha;
+    for (int l = 0; l < linhas; ++l) {
+        QString sql;
+        const bool orfao = GerarLinha(q, l, tabela, colunas, &sql, &linha);
+        {
+            TTempo t(m_tempos.impressao);
+            linha += QLatin1Char('\x1e');
+            g.impressao.addData(linha.toUtf8());
+        }
+        if (orfao) {
+            ++ignorados;
+        } else {
+            sql += QStringLiteral(");");
+            m_sentencas << sql;
+            if (tabela == kTabelaEmpresa)
+                ++m_empresas;
+            g.pendentes << sql;
+        }
+        g.GravarLogSeDevido();
+        if (Progresso)
+            Progresso->Avancar();
+    }
+    q.Close();
+    if (ignorados > 0) {
+        m_ignorados.insert(tabela, ignorados);
+        g.pendentes << QStringLiteral("Tabela %1: %2 registros sem empresa correspondente ignorados (tbImportarClick)")
+                           .arg(tabela)
+                           .arg(ignorados);
+    }
+}
+
+// Opens every row of `tabela` on `q`; returns how many there are.
+int TImportacaoDados::LerTabela(db::TSQLQuery &q, const QString &tabela)
+{
+    {
+        TTempo t(m_tempos.leitura);
+        q.Close();
+        q.SetSQL(QStringLiteral(" SELECT * FROM ") + tabela);
+        q.Open();
+    }
+    return q.RecordCount();
+}
+
+TImportacaoDados::TColunas TImportacaoDados::ColunasDaTabela(const QString &tabela,
+                                                             const QList<db::TField *> &campos) const
+{
+    TColunas r;
+    r.campos = campos;
+    r.chave.resize(campos.size());
+    r.propria.resize(campos.size());
+    const bool gerarChaves = Listas.tabelasGen.contains(tabela);
+    QStringList nomes;
+    for (int c = 0; c < campos.size(); ++c) {
+        const QString nome = campos[c]->FieldName();
+        nomes << NomeColunaSQL(nome);
+        // Only key columns ever enter the map, so only they need looking up.
+        r.chave[c] = Listas.colunasChave.contains(nome);
+        r.propria[c] = r.chave[c] && gerarChaves && ChavePropria(tabela, nome);
+        if (r.chave[c] && !r.propria[c])
+            r.referencias << c;
+    }
+    r.cabeca =
+        QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" (") + nomes.join(QLatin1Char(',')) + QStringLiteral(") VALUES (");
+    return r;
+}
+
+// Whether row `linha` refers to a row that has no new key (its company is not in this file).
+bool TImportacaoDados::Orfao(const db::TSQLQuery &q, int linha, const TColunas &colunas) const
+{
+    for (int c : std::as_const(colunas.referencias)) {
+        const QVariant valor = q.Valor(linha, c);
+        if (valor.isNull() || !m_mapa.Procurar(colunas.campos[c]->FieldName(), valor.toString()))
+            return true;
+    }
+    return false;
+}
+
+// Row `l` as its INSERT (without the closing ");") into `sql` and as read into `linha`, for the
+// fingerprint; new keys are drawn here. Returns whether the row is an orphan (its `sql` is then left
+// unused).
+bool TImportacaoDados::GerarLinha(const db::TSQLQuery &q, int l, const QString &tabela, const TColunas &colunas,
+                                  QString *sql, QString *linha)
+{
+    TTempo t(m_tempos.geracao);
+    const QList<db::TField *> &campos = colunas.campos;
+    const bool orfao = Orfao(q, l, colunas);
+    linha->clear();
+    if (!orfao) {
+        sql->reserve(colunas.cabeca.size() + 64 * campos.size());
+        *sql += colunas.cabeca;
+    }
+    for (int c = 0; c < campos.size(); ++c) {
+        if (c > 0) {
+            *sql += QLatin1Char(',');
+            *linha += QLatin1Char('\x1f');
+        }
+        const db::TField *campo = campos[c];
+        const QVariant valor = q.Valor(l, c);
+        if (colunas.chave[c]) {
+            // The row as read: the old key, not the one it receives.
+            const QString antigo = valor.toString();
+            *linha += valor.isNull() ? QStringLiteral("null") : antigo;
+            if (orfao)
+                continue;
+            if (const QString *novo = m_mapa.Procurar(campo->FieldName(), antigo)) {
+                *sql += *novo;
+                continue;
+            }
+            if (colunas.propria[c]) {
+                const QString novo = NovaChave(tabela);
+                m_mapa.Incluir(campo->FieldName(), antigo, novo);
+                *sql += novo;
+                continue;
+            }
+        }
+        const QString texto = ValorSQL(valor, campo->DataType(), campo->Scale());
+        *linha += texto;
+        if (!orfao)
+            *sql += texto;
+    }
+    return orfao;
 }
 
 void TImportacaoDados::Recusar(const QString &arquivo, const QString &motivo, const QString &detalhe)
@@ -593,48 +662,85 @@ bool TImportacaoDados::Arquivar(const QString &arquivo, bool importadoAgora)
     return false;
 }
 
+// ------------------------------------------------------------------------------------------------
+// The import of one file
+
 bool TImportacaoDados::Importar(const QString &arquivo)
 {
-    TDMModulo &dm = *DMModulo();
+    if (RecusadoDeFora(arquivo))
+        return false;
+    int total = 0;
+    if (!Preparar(arquivo, &total))
+        return false;
+    if (Progresso)
+        Progresso->Iniciar(total);
+    if (!GerarComChaves(arquivo))
+        return false;
+    // Once per file: an empty file has nothing that could be doubled and is not recorded.
+    const bool registrar = !m_sentencas.isEmpty();
+    if (ImportadoAntes(arquivo, registrar))
+        return false;
+    if (!Aplicar(arquivo, registrar))
+        return false;
+    m_situacao = TSituacaoImportacao::Importado;
+    // The earlier file goes to Logs.
+    return Arquivar(arquivo, /*importadoAgora=*/true);
+}
 
-    // 0. What can be told from outside, before the engine opens anything.
+// What can be told from outside, before the engine opens anything. True when refused.
+bool TImportacaoDados::RecusadoDeFora(const QString &arquivo)
+{
     if (MesmoArquivo(arquivo, QDir(PastaProgramaManutencao()).filePath(QStringLiteral("TAVU.FDB")))) {
         // Importing the database into itself would double every declaration.
         Recusar(arquivo, QStringLiteral("é o próprio banco de dados em uso"));
-        return false;
+        return true;
     }
     if (const QString motivo = MotivoAntesDeAbrir(arquivo); !motivo.isEmpty()) {
         Recusar(arquivo, motivo);
-        return false;
+        return true;
     }
+    return false;
+}
 
-    // 1-2. Versions, connection on the earlier file, its structure brought forward.
-    std::optional<TTempo> preparo(std::in_place, m_tempos.preparo);
+// Versions, the record table, the connection on the earlier file with its structure brought
+// forward, and the rows to copy (for the progress bar) into `total`. False when the file is refused.
+bool TImportacaoDados::Preparar(const QString &arquivo, int *total)
+{
+    TTempo preparo(m_tempos.preparo);
+    TDMModulo &dm = *DMModulo();
     const QString versaoAtual = LerVersaoBanco(*dm.qrAux01);
     GarantirTabelaImportacao(*dm.scModulo, *dm.qrAux01);
-    // 3. Rows to copy, for the progress bar.
-    int total = 0;
     try {
         ConfigurarConexaoManutencao(dm, DMGeral()->Sessao, arquivo);
         AtualizarEstrutura(*dm.scBackup, *dm.qrAuxBKP01, versaoAtual);
-        db::TSQLQuery &q = *dm.qrAuxBKP02;
-        for (const QString &tabela : Listas.tabelas) {
-            q.Close();
-            q.SetSQL(QStringLiteral(" SELECT COUNT(*) FROM ") + tabela);
-            q.Open();
-            total += q.Fields().value(0) ? q.Fields().value(0)->AsInteger() : 0;
-            q.Close();
-        }
+        *total = ContarLinhas();
     } catch (const std::exception &e) {
         const QString erro = QString::fromUtf8(e.what());
         Recusar(arquivo, MotivoDoErro(erro), erro);
         return false;
     }
-    preparo.reset();
-    if (Progresso)
-        Progresso->Iniciar(total);
+    return true;
+}
 
-    // 4-6. The statements.
+// Rows of the copied tables in the earlier file.
+int TImportacaoDados::ContarLinhas()
+{
+    int total = 0;
+    db::TSQLQuery &q = *DMModulo()->qrAuxBKP02;
+    for (const QString &tabela : Listas.tabelas) {
+        q.Close();
+        q.SetSQL(QStringLiteral(" SELECT COUNT(*) FROM ") + tabela);
+        q.Open();
+        total += q.Fields().value(0) ? q.Fields().value(0)->AsInteger() : 0;
+        q.Close();
+    }
+    return total;
+}
+
+// The statements, with their new keys drawn on the main connection. False (the file refused)
+// when the earlier file could not be read.
+bool TImportacaoDados::GerarComChaves(const QString &arquivo)
+{
     EscreverLog(QStringLiteral("Iniciando processo de importação dos dados anteriores (tbImportarClick)"));
     EscreverLog(QStringLiteral("Gerando o SQL para inserção dos dados do Banco de Dados Antigo. (tbImportarClick)"));
     try {
@@ -645,15 +751,11 @@ bool TImportacaoDados::Importar(const QString &arquivo)
         const bool transacaoPropria = !geral.InTransaction();
         if (transacaoPropria)
             geral.StartTransaction();
-        try {
-            GerarSentencas(arquivo);
-        } catch (...) {
+        const auto fechar = qScopeGuard([&] {
             if (transacaoPropria)
                 FecharTransacao(geral);
-            throw;
-        }
-        if (transacaoPropria)
-            FecharTransacao(geral);
+        });
+        GerarSentencas();
     } catch (const std::exception &e) {
         const QString erro = QString::fromUtf8(e.what());
         EscreverLog(QStringLiteral("Erro durante a executação do SQL para importação de dados. Arquivo: ") + arquivo +
@@ -661,112 +763,87 @@ bool TImportacaoDados::Importar(const QString &arquivo)
         Recusar(arquivo, MotivoDoErro(erro), erro);
         return false;
     }
-
-    // Once per file: an empty file has nothing that could be doubled and is not recorded.
-    const bool registrar = !m_sentencas.isEmpty();
-    const auto jaImportado = [&]() {
-        QString quando;
-        if (!registrar || !JaRegistrado(&quando))
-            return false;
-        m_situacao = TSituacaoImportacao::JaImportado;
-        m_motivo = QStringLiteral("O arquivo ") + Nativo(arquivo) + QStringLiteral(" já foi importado em ") + quando +
-                   QStringLiteral("; seus dados não foram importados novamente.");
-        EscreverLog(QStringLiteral("Arquivo já importado em ") + quando + QStringLiteral(": ") + Nativo(arquivo) +
-                    QStringLiteral(" - nada foi importado (tbImportarClick)"));
-        if (ArquivarSeJaImportado && Arquivar(arquivo, /*importadoAgora=*/false))
-            EscreverLog(QStringLiteral("Arquivo já importado movido para a pasta Logs: ") + Nativo(arquivo) +
-                        QStringLiteral(" (tbImportarClick)"));
-        return true;
-    };
-    if (jaImportado())
-        return false;
-
-    // 7. All or nothing on the module connection, the file's record included.
-    {
-        TTempo t(m_tempos.execucao);
-        db::TSQLConnection &mod = *dm.scModulo;
-        const QString registro =
-            QStringLiteral("INSERT INTO TB_IMPORTACAO (DS_IMPRESSAO, NM_ARQUIVO, DT_IMPORTACAO, NR_EMPRESAS) VALUES (") +
-            db::LiteralSQL(m_impressao) + QLatin1Char(',') + db::LiteralSQL(QFileInfo(arquivo).fileName()) +
-            QStringLiteral(",CURRENT_TIMESTAMP,") + QString::number(m_empresas) + QLatin1Char(')');
-        const QString *atual = nullptr;
-        try {
-            mod.StartTransaction();
-            for (const QString &sql : std::as_const(m_sentencas)) {
-                atual = &sql;
-                mod.ExecuteDirect(SemTerminador(sql));
-                if (Progresso)
-                    Progresso->Aguardar();
-            }
-            if (registrar) {
-                atual = &registro;
-                mod.ExecuteDirect(registro);
-            }
-            atual = nullptr;
-            mod.Commit();
-        } catch (const std::exception &e) {
-            try {
-                if (mod.InTransaction())
-                    mod.Rollback();
-            } catch (...) {
-            }
-            // Another copy of the program may have imported the same file meanwhile.
-            if (jaImportado())
-                return false;
-            const QString erro = QString::fromUtf8(e.what());
-            EscreverLog(QStringLiteral("Erro durante a executação do SQL '") + (atual ? *atual : QStringLiteral("COMMIT")) +
-                        QStringLiteral("' (tbImportarClick) --- Erro: ") + erro);
-            m_situacao = TSituacaoImportacao::Falhou;
-            m_motivo = QStringLiteral("Ocorreu um erro durante a importação do arquivo ") + Nativo(arquivo) +
-                       QStringLiteral("; nada foi importado.\n\nDetalhe: ") + erro;
-            return false;
-        }
-    }
-    m_situacao = TSituacaoImportacao::Importado;
-
-    // 8. The earlier file goes to Logs.
-    return Arquivar(arquivo, /*importadoAgora=*/true);
+    return true;
 }
+
+// Whether the file's rows were recorded as imported before (with `registrar`; an unrecorded file
+// never was). Then nothing is imported: the clerk is told, and the file archived when asked.
+bool TImportacaoDados::ImportadoAntes(const QString &arquivo, bool registrar)
+{
+    QString quando;
+    if (!registrar || !JaRegistrado(&quando))
+        return false;
+    m_situacao = TSituacaoImportacao::JaImportado;
+    m_motivo = QStringLiteral("O arquivo ") + Nativo(arquivo) + QStringLiteral(" já foi importado em ") + quando +
+               QStringLiteral("; seus dados não foram importados novamente.");
+    EscreverLog(QStringLiteral("Arquivo já importado em ") + quando + QStringLiteral(": ") + Nativo(arquivo) +
+                QStringLiteral(" - nada foi importado (tbImportarClick)"));
+    if (ArquivarSeJaImportado && Arquivar(arquivo, /*importadoAgora=*/false))
+        EscreverLog(QStringLiteral("Arquivo já importado movido para a pasta Logs: ") + Nativo(arquivo) +
+                    QStringLiteral(" (tbImportarClick)"));
+    return true;
+}
+
+// All or nothing on the module connection, the file's record included. False when nothing was
+// written.
+bool TImportacaoDados::Aplicar(const QString &arquivo, bool registrar)
+{
+    TTempo t(m_tempos.execucao);
+    db::TSQLConnection &mod = *DMModulo()->scModulo;
+    const QString registro =
+        QStringLiteral("INSERT INTO TB_IMPORTACAO (DS_IMPRESSAO, NM_ARQUIVO, DT_IMPORTACAO, NR_EMPRESAS) VALUES (") +
+        db::LiteralSQL(m_impressao) + QLatin1Char(',') + db::LiteralSQL(QFileInfo(arquivo).fileName()) +
+        QStringLiteral(",CURRENT_TIMESTAMP,") + QString::number(m_empresas) + QLatin1Char(')');
+    const QString *atual = nullptr;
+    try {
+        mod.StartTransaction();
+        for (const QString &sql : std::as_const(m_sentencas)) {
+            atual = &sql;
+            mod.ExecuteDirect(SemTerminador(sql));
+            if (Progresso)
+                Progresso->Aguardar();
+        }
+        if (registrar) {
+            atual = &registro;
+            mod.ExecuteDirect(registro);
+        }
+        atual = nullptr;
+        mod.Commit();
+    } catch (const std::exception &e) {
+        try {
+            if (mod.InTransaction())
+                mod.Rollback();
+        } catch (...) {
+            RegistrarIgnorado(QStringLiteral("desfazer a transação da importação"));
+        }
+        // Another copy of the program may have imported the same file meanwhile.
+        if (ImportadoAntes(arquivo, registrar))
+            return false;
+        const QString erro = QString::fromUtf8(e.what());
+        EscreverLog(QStringLiteral("Erro durante a executação do SQL '") + (atual ? *atual : QStringLiteral("COMMIT")) +
+                    QStringLiteral("' (tbImportarClick) --- Erro: ") + erro);
+        m_situacao = TSituacaoImportacao::Falhou;
+        m_motivo = QStringLiteral("Ocorreu um erro durante a importação do arquivo ") + Nativo(arquivo) +
+                   QStringLiteral("; nada foi importado.\n\nDetalhe: ") + erro;
+        return false;
+    }
+    return true;
+}
+
+// ------------------------------------------------------------------------------------------------
+// The run
 
 bool TImportacaoDados::Executar(const QString &arquivoDado)
 {
     QElapsedTimer relogio;
     relogio.start();
-    m_sentencas.clear();
-    m_mapa.Limpar();
-    m_tempos = {};
-    m_situacao = TSituacaoImportacao::Falhou;
-    m_motivo.clear();
-    m_impressao.clear();
-    m_ignorados.clear();
-    m_empresas = 0;
-
+    Reiniciar();
     const QString arquivo =
         arquivoDado.isEmpty() ? QDir(PastaProgramaManutencao()).filePath(kArquivoBackupPadrao) : arquivoDado;
-    TDMModulo &dm = *DMModulo();
-    Listas.tabelas = NomesDaConsulta(dm.qrTabelas, Listas.tabelas);
-    Listas.colunasChave = NomesDaConsulta(dm.qrIdTabelas, Listas.colunasChave);
-    Listas.tabelasGen = NomesDaConsulta(dm.qrTabelasGen, Listas.tabelasGen);
+    LerListas();
 
     // The progress group is hidden and the file released however the routine ends.
-    struct Final
-    {
-        TImportacaoDados *self;
-        TDMModulo &dm;
-        QElapsedTimer &relogio;
-        ~Final()
-        {
-            if (self->Progresso)
-                self->Progresso->Encerrar();
-            try {
-                dm.qrAuxBKP01->Close();
-                dm.qrAuxBKP02->Close();
-                dm.scBackup->Close();
-            } catch (...) {
-            }
-            self->m_tempos.total = relogio.nsecsElapsed();
-        }
-    } final{this, dm, relogio};
+    const auto liberar = qScopeGuard([&] { Liberar(relogio); });
 
     try {
         const bool ok = Importar(arquivo);
@@ -775,17 +852,57 @@ bool TImportacaoDados::Executar(const QString &arquivoDado)
         return ok;
     } catch (const std::exception &e) {
         // The database in use refused something (reading its version, creating the record table).
-        const QString erro = QString::fromUtf8(e.what());
-        m_situacao = TSituacaoImportacao::Falhou;
-        m_motivo = QStringLiteral("Ocorreu um erro durante a importação do arquivo ") + Nativo(arquivo) +
-                   QStringLiteral("; nada foi importado.\n\nDetalhe: ") + erro;
-        try {
-            EscreverLog(QStringLiteral("Erro durante a importação do arquivo ") + Nativo(arquivo) +
-                        QStringLiteral(" (tbImportarClick) --- Erro: ") + erro);
-        } catch (...) {
-        }
+        RegistrarFalha(arquivo, QString::fromUtf8(e.what()));
         return false;
     }
+}
+
+// Nothing of the previous run is left.
+void TImportacaoDados::Reiniciar()
+{
+    m_sentencas.clear();
+    m_mapa.Limpar();
+    m_tempos = {};
+    m_situacao = TSituacaoImportacao::Falhou;
+    m_motivo.clear();
+    m_impressao.clear();
+    m_ignorados.clear();
+    m_empresas = 0;
+}
+
+// The lists as the data module's queries give them, else as they are.
+void TImportacaoDados::LerListas()
+{
+    TDMModulo &dm = *DMModulo();
+    Listas.tabelas = NomesDaConsulta(dm.qrTabelas, Listas.tabelas);
+    Listas.colunasChave = NomesDaConsulta(dm.qrIdTabelas, Listas.colunasChave);
+    Listas.tabelasGen = NomesDaConsulta(dm.qrTabelasGen, Listas.tabelasGen);
+}
+
+// The end of every run: the progress group hidden, the earlier file released, the time taken.
+void TImportacaoDados::Liberar(const QElapsedTimer &relogio)
+{
+    TDMModulo &dm = *DMModulo();
+    if (Progresso)
+        Progresso->Encerrar();
+    try {
+        dm.qrAuxBKP01->Close();
+        dm.qrAuxBKP02->Close();
+        dm.scBackup->Close();
+    } catch (...) {
+        RegistrarIgnorado(QStringLiteral("fechar a conexão com o arquivo importado"));
+    }
+    m_tempos.total = relogio.nsecsElapsed();
+}
+
+// A failure outside the steps that handle their own.
+void TImportacaoDados::RegistrarFalha(const QString &arquivo, const QString &erro)
+{
+    m_situacao = TSituacaoImportacao::Falhou;
+    m_motivo = QStringLiteral("Ocorreu um erro durante a importação do arquivo ") + Nativo(arquivo) +
+               QStringLiteral("; nada foi importado.\n\nDetalhe: ") + erro;
+    EscreverLogSemFalhar(QStringLiteral("Erro durante a importação do arquivo ") + Nativo(arquivo) +
+                         QStringLiteral(" (tbImportarClick) --- Erro: ") + erro);
 }
 
 bool ImportarDados(const QString &arquivo, IProgressoImportacao *progresso)

@@ -8,6 +8,13 @@
 
 #include "platform/db/TiposDB.h"
 
+class QElapsedTimer;
+
+namespace tavu::db {
+class TField;
+class TSQLQuery;
+}  // namespace tavu::db
+
 // Import of the declarations of an earlier database file into the current database: the routine
 // shared by restore and the installation import, and the pieces it is built from.
 namespace tavu {
@@ -69,6 +76,13 @@ bool MesmoArquivo(const QString &a, const QString &b);
 // Creates the Logs folder of the program folder when missing, readable by the program's user only
 // (it keeps the activity log and archived databases, both with personal data). Returns its path.
 QString PastaLogsManutencao();
+
+// Writes `mensagem` to the activity log where raising is not an option (a clean-up, an error met
+// while another is handled): a log that cannot be written is told on standard error instead.
+void EscreverLogSemFalhar(const QString &mensagem);
+
+// Inside a catch block: the text of the exception being handled, for the log.
+QString ErroAtual();
 
 // Moves an imported file into Logs as `destino`: renamed where the file system allows, so that at
 // every moment the file is under one of the two names, else copied beside `destino` and renamed
@@ -141,9 +155,32 @@ public:
     const TTempos &Tempos() const { return m_tempos; }
 
 private:
+    struct TColunas;
+    struct TGeracao;
+
+    // The run, step by step.
+    void Reiniciar();
+    void LerListas();
+    void Liberar(const QElapsedTimer &relogio);
+    void RegistrarFalha(const QString &arquivo, const QString &erro);
     bool Importar(const QString &arquivo);
-    void GerarSentencas(const QString &arquivo);
+    bool RecusadoDeFora(const QString &arquivo);
+    bool Preparar(const QString &arquivo, int *total);
+    int ContarLinhas();
+    bool GerarComChaves(const QString &arquivo);
+    bool ImportadoAntes(const QString &arquivo, bool registrar);
+    bool Aplicar(const QString &arquivo, bool registrar);
+
+    // The statements of every table, table by table and row by row.
+    void GerarSentencas();
+    void GerarTabela(TGeracao &g, const QString &tabela);
+    int LerTabela(db::TSQLQuery &q, const QString &tabela);
+    TColunas ColunasDaTabela(const QString &tabela, const QList<db::TField *> &campos) const;
+    bool Orfao(const db::TSQLQuery &q, int linha, const TColunas &colunas) const;
+    bool GerarLinha(const db::TSQLQuery &q, int l, const QString &tabela, const TColunas &colunas, QString *sql,
+                    QString *linha);
     QString NovaChave(const QString &tabela);
+
     bool JaRegistrado(QString *quando);
     bool Arquivar(const QString &arquivo, bool importadoAgora);
     void Recusar(const QString &arquivo, const QString &motivo, const QString &detalhe = QString());

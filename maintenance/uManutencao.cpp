@@ -13,13 +13,11 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QSet>
-#include <QTimer>
-#include <QToolButton>
 
 #include <memory>
 
@@ -40,11 +38,12 @@ const QString kTituloAtencao = QStringLiteral("Atenção");
 // One import at a time: the window repaints during an import and its timer may tick meanwhile.
 bool g_importando = false;
 
-struct TImportando
+// Marks an import as running until the returned guard goes, however the import ends.
+[[nodiscard]] auto Importando()
 {
-    TImportando() { g_importando = true; }
-    ~TImportando() { g_importando = false; }
-};
+    g_importando = true;
+    return qScopeGuard([] { g_importando = false; });
+}
 
 QString BancoAtual() { return QDir(PastaProgramaManutencao()).filePath(QStringLiteral("TAVU.FDB")); }
 
@@ -202,7 +201,7 @@ void RestaurarDados(IProgressoImportacao *progresso)
             importacao.Progresso = progresso;
             bool importou;
             {
-                TImportando importando;
+                const auto importando = Importando();
                 importou = importacao.Executar(arquivo);
             }
             if (importou) {
@@ -235,7 +234,7 @@ void ImportarInstalacao(IProgressoImportacao *progresso)
 
     QString motivo;
     {
-        TImportando importando;
+        const auto importando = Importando();
         try {
             // Another copy of the program holding the claim imports the file itself; this one
             // looks again at its next activation, when the file is normally gone.
@@ -263,11 +262,8 @@ void ImportarInstalacao(IProgressoImportacao *progresso)
         InstalacaoEncerrada().insert(pasta);
         const QString mantido = QStringLiteral("O arquivo ") + QDir::toNativeSeparators(arquivo) +
                                 QStringLiteral(" foi mantido; corrija ou remova-o e reinicie o programa.");
-        try {
-            EscreverLog(QStringLiteral("Importação do Banco de Dados de Instalação não concluída; não será tentada "
-                                       "novamente nesta execução (TdfmPrincipal.FormCreate)"));
-        } catch (...) {
-        }
+        EscreverLogSemFalhar(QStringLiteral("Importação do Banco de Dados de Instalação não concluída; não será "
+                                            "tentada novamente nesta execução (TdfmPrincipal.FormCreate)"));
         ReconectarModulo();
         ui::MostrarMensagem(QStringLiteral("Não foi possível importar os dados da instalação anterior.\n\n") + motivo +
                                 QStringLiteral("\n\n") + mantido,

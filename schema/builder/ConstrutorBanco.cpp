@@ -32,6 +32,16 @@ QString LerTexto(const QString &arquivo)
     return QString::fromUtf8(f.readAll());
 }
 
+// A text as a string literal of isql: single quotes, inner quotes doubled. Not db::LiteralSQL:
+// CREATE DATABASE takes a plain literal, not the ASCII_CHAR(n) || ... expression that one writes
+// for control characters, and the builder does not link the data layer.
+QString LiteralIsql(const QString &texto)
+{
+    QString r = texto;
+    r.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + r + QLatin1Char('\'');
+}
+
 void CriarArquivo(const QString &arquivo, const QString &ddl)
 {
     QProcess isql;
@@ -40,11 +50,9 @@ void CriarArquivo(const QString &arquivo, const QString &ddl)
                {QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-ch"), QStringLiteral("UTF8")});
     if (!isql.waitForStarted())
         throw Erro(QStringLiteral("isql-fb não iniciou: %1").arg(isql.errorString()));
-    QString caminho = arquivo;
-    caminho.replace(QLatin1Char('\''), QStringLiteral("''"));
     isql.write(QStringLiteral("SET SQL DIALECT 3;\n"
-                              "CREATE DATABASE '%1' USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1252;\n")
-                   .arg(caminho)
+                              "CREATE DATABASE %1 USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1252;\n")
+                   .arg(LiteralIsql(arquivo))
                    .toUtf8());
     isql.write(ddl.toUtf8());
     isql.write("\nCOMMIT;\n");

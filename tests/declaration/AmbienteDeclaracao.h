@@ -15,6 +15,8 @@
 #include "platform/db/DB.h"
 #include "platform/db/TMemTable.h"
 #include "platform/ui/EditoresDados.h"
+#include "tests/support/ConsultasTeste.h"
+#include "tests/support/ModulosConectados.h"
 #include "tests/support/TestSupport.h"
 
 namespace tavu::teste {
@@ -44,14 +46,7 @@ public:
         if (!extra.isEmpty())
             ExecutarIsql(banco, extra);
         QDir::setCurrent(m_dir.path());
-        m_geral = std::make_unique<TDMGeral>();
-        m_geral->Sessao.CD_USUARIO = 1;
-        m_geral->Sessao.CD_MODULO = 1;
-        m_geral->Sessao.CD_TELA = 11;
-        m_geral->ConectarBanco();
-        QVERIFY(m_geral->scGeral->Connected());
-        m_modulo = std::make_unique<TDMModulo>();
-        QVERIFY(m_modulo->scModulo->Connected());
+        ConectarModulos(SessaoNaTela(11), m_geral, m_modulo);
     }
 
     void Encerrar()
@@ -64,31 +59,10 @@ public:
     int Executar(const QString &sql) { return m_modulo->scModulo->ExecuteDirect(sql); }
 
     // First column of the first row, as text ("" when there is no row).
-    QString Valor(const QString &sql)
-    {
-        db::TSQLQuery q;
-        q.SetSQLConnection(m_modulo->scModulo);
-        q.SetSQL(sql);
-        q.Open();
-        return q.IsEmpty() ? QString() : q.Fields().first()->AsString();
-    }
+    QString Valor(const QString &sql) { return ValorDe(m_modulo->scModulo, sql); }
 
     // Every row of a statement, columns joined by "|", rows by ";".
-    QString Linhas(const QString &sql)
-    {
-        db::TSQLQuery q;
-        q.SetSQLConnection(m_modulo->scModulo);
-        q.SetSQL(sql);
-        q.Open();
-        QStringList linhas;
-        for (q.First(); !q.Eof(); q.Next()) {
-            QStringList c;
-            for (db::TField *f : q.Fields())
-                c << f->AsString().trimmed();
-            linhas << c.join(QLatin1Char('|'));
-        }
-        return linhas.join(QLatin1Char(';'));
-    }
+    QString Linhas(const QString &sql) { return LinhasDe(m_modulo->scModulo, sql); }
 
     // Description of a column in the catalogue (what the mandatory message shows).
     QString Descricao(const QString &tabela, const QString &coluna)

@@ -10,7 +10,7 @@
 #include "foundation/Configuracao.h"
 #include "platform/ui/Mensagens.h"
 #include "tests/declaration/AmbienteDeclaracao.h"
-#include "tests/support/ServidorFirebird.h"
+#include "tests/support/AmbienteServidor.h"
 
 using namespace tavu;
 using namespace tavu::teste;
@@ -31,21 +31,7 @@ public:
     }
     db::TSQLConnection *Conexao() { return &m_conexao; }
     void Executar(const QString &sql) { m_conexao.ExecuteDirect(sql); }
-    QString Linhas(const QString &sql)
-    {
-        db::TSQLQuery q;
-        q.SetSQLConnection(&m_conexao);
-        q.SetSQL(sql);
-        q.Open();
-        QStringList linhas;
-        for (q.First(); !q.Eof(); q.Next()) {
-            QStringList c;
-            for (db::TField *f : q.Fields())
-                c << f->AsString().trimmed();
-            linhas << c.join(QLatin1Char('|'));
-        }
-        return linhas.join(QLatin1Char(';'));
-    }
+    QString Linhas(const QString &sql) { return LinhasDe(&m_conexao, sql); }
 
 private:
     db::TSQLConnection m_conexao;
@@ -60,9 +46,7 @@ class TesteCadTAVUServidor : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    QString m_anterior;
-    ServidorFirebird m_servidor;
+    AmbienteServidor m_amb;
     TSessao m_sessao;
     std::unique_ptr<TDMGeral> m_geral;
     std::unique_ptr<TDMModulo> m_modulo;
@@ -76,6 +60,18 @@ class TesteCadTAVUServidor : public QObject
                b.Linhas("SELECT ID_CNAE, IN_PRINCIPAL FROM TB_EMPRESA_CNAE WHERE ID_EMPRESA = " + id + " ORDER BY 1") +
                QStringLiteral(" / ") +
                b.Linhas("SELECT ID_ATUACAO FROM TB_EMPRESA_ATUACAO WHERE ID_EMPRESA = " + id + " ORDER BY 1");
+    }
+
+    // Declaration `id` opened in the editor of this workstation and changed there (fancy name, a form
+    // of operation, a second owner), not saved yet; nullptr when the owner could not be added.
+    std::unique_ptr<TdfmCadTAVU> AlteradaAqui(const QString &id)
+    {
+        auto tela = AbrirEditor(QLatin1Char('A'), id);
+        Definir(tela->cdDados, "NM_FANTASIA", "DA ESTACAO A");
+        MarcarFormas(*tela, {3});
+        if (!AdicionarProprietario(*tela, QStringLiteral("SOCIA DOIS"), kCpfA))
+            return nullptr;
+        return tela;
     }
 
     // A new declaration saved through the editor of this workstation; returns its key.
@@ -104,43 +100,19 @@ private slots:
     {
         if (!ServidorFirebird::Disponivel())
             QSKIP("firebird3.0-server is not installed");
-        QVERIFY(m_dir.isValid());
-        m_anterior = QDir::currentPath();
         // The workstation's folder has its own TAVU.FDB: an embedded module connection would open it.
-        for (const char *p : {"estacao", "servidor"})
-            QDir(m_dir.path()).mkpath(QString::fromLatin1(p));
-        CopiarBancoEntregue(m_dir.filePath(QStringLiteral("estacao")));
-        const QString banco = CopiarBancoEntregue(m_dir.filePath(QStringLiteral("servidor")));
-        QVERIFY2(m_servidor.Iniciar(m_dir.filePath(QStringLiteral("servidor")), banco, kSenha),
-                 qPrintable(m_servidor.Erro()));
-        QDir::setCurrent(m_dir.filePath(QStringLiteral("estacao")));
-
-        TArquivoIni ini;
-        ini.CarregarTexto(QStringLiteral("[Config]\nUsaServidor=Sim\nPorta=%1\nSenhaBanco=%2\n[Config1]\nHostname=127.0.0.1\n")
-                              .arg(m_servidor.Porta())
-                              .arg(kSenha));
-        AplicarConfiguracao(ini, m_sessao);
+        m_amb.Iniciar({QStringLiteral("estacao")}, kSenha);
+        m_sessao = m_amb.Sessao();
         QVERIFY(ModuloNoServidor(m_sessao));
         DefinirSenhaBanco(kSenha);
-        m_geral = std::make_unique<TDMGeral>();
-        m_geral->Sessao = m_sessao;
-        m_geral->Sessao.CD_USUARIO = 1;
-        m_geral->Sessao.CD_MODULO = 1;
-        m_geral->Sessao.CD_TELA = 11;
-        m_geral->ConectarBanco();
-        QVERIFY(m_geral->scGeral->Connected());
-        m_modulo = std::make_unique<TDMModulo>();
-        QVERIFY(m_modulo->scModulo->Connected());
+        ConectarModulos(SessaoNaTela(11, m_sessao), m_geral, m_modulo);
     }
 
     void cleanupTestCase()
     {
         m_modulo.reset();
         m_geral.reset();
-        DefinirSenhaBanco(QString());
-        if (!m_anterior.isEmpty())
-            QDir::setCurrent(m_anterior);
-        m_servidor.Parar();
+        m_amb.Encerrar();
     }
 
     // A declaration saved here is listed there, and keys drawn on both sides never collide.
@@ -186,11 +158,9 @@ private slots:
         const QString id = NovaDeclaracao();
         QVERIFY(!id.isEmpty());
         ui::RoteiroMensagens roteiro;
-        auto tela = AbrirEditor(QLatin1Char('A'), id);
+        auto tela = AlteradaAqui(id);
+        QVERIFY(tela);
         TdfmCadTAVU &t = *tela;
-        Definir(t.cdDados, "NM_FANTASIA", "DA ESTACAO A");
-        MarcarFormas(t, {3});
-        QVERIFY(AdicionarProprietario(t, QStringLiteral("SOCIA DOIS"), kCpfA));
 
         b.Executar(sql.arg(id));
         const QString daOutra = Declaracao(b, id);
@@ -228,11 +198,9 @@ private slots:
         const QString id = NovaDeclaracao();
         QVERIFY(!id.isEmpty());
         ui::RoteiroMensagens roteiro;
-        auto tela = AbrirEditor(QLatin1Char('A'), id);
+        auto tela = AlteradaAqui(id);
+        QVERIFY(tela);
         TdfmCadTAVU &t = *tela;
-        Definir(t.cdDados, "NM_FANTASIA", "DA ESTACAO A");
-        MarcarFormas(t, {3});
-        QVERIFY(AdicionarProprietario(t, QStringLiteral("SOCIA DOIS"), kCpfA));
 
         std::atomic<int> passo{0};  // 1: B's save is written, not committed; 2: committed; -1: failed
         const TSessao sessao = m_sessao;

@@ -4,7 +4,8 @@
 #include "foundation/uDMGeral.h"
 #include "foundation/uDMModulo.h"
 #include "platform/db/DB.h"
-#include "tests/support/ServidorFirebird.h"
+#include "tests/support/AmbienteServidor.h"
+#include "tests/support/ConsultasTeste.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -12,25 +13,17 @@
 #include <QTest>
 
 using namespace tavu;
+using teste::ValorDe;
 
 namespace {
 
 const QString kSenha = QStringLiteral("s3nh@'servidor");
 
-QString Valor(db::TSQLConnection *c, const QString &sql)
-{
-    db::TSQLQuery q;
-    q.SetSQLConnection(c);
-    q.SetSQL(sql);
-    q.Open();
-    return q.IsEmpty() ? QString() : q.Fields().first()->AsString();
-}
-
 // How the connection reached its database: "TCPv4" over the network, empty when embedded.
 QString Protocolo(db::TSQLConnection *c)
 {
-    return Valor(c, QStringLiteral("SELECT MON$REMOTE_PROTOCOL FROM MON$ATTACHMENTS "
-                                   "WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION"))
+    return ValorDe(c, QStringLiteral("SELECT MON$REMOTE_PROTOCOL FROM MON$ATTACHMENTS "
+                                     "WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION"))
         .trimmed();
 }
 
@@ -40,47 +33,21 @@ class TestServidor : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    QString m_anterior;
-    teste::ServidorFirebird m_servidor;
+    teste::AmbienteServidor m_amb;
 
     // The session of a workstation whose Config.ini names the server (or not).
-    TSessao Sessao(const QString &usaServidor, const QString &host) const
-    {
-        TArquivoIni ini;
-        ini.CarregarTexto(QStringLiteral("[Config]\nUsaServidor=%1\nPorta=%2\nSenhaBanco=%3\n[Config1]\nHostname=%4\n")
-                              .arg(usaServidor)
-                              .arg(m_servidor.Porta())
-                              .arg(kSenha, host));
-        TSessao s;
-        AplicarConfiguracao(ini, s);
-        return s;
-    }
+    TSessao Sessao(const QString &usaServidor, const QString &host) const { return m_amb.Sessao(usaServidor, host); }
 
 private slots:
     void initTestCase()
     {
         if (!teste::ServidorFirebird::Disponivel())
             QSKIP("firebird3.0-server is not installed");
-        QVERIFY(m_dir.isValid());
-        m_anterior = QDir::currentPath();
         // The workstation's own folder holds a TAVU.FDB too: an embedded module connection opens it.
-        QDir(m_dir.path()).mkpath(QStringLiteral("estacao"));
-        QDir(m_dir.path()).mkpath(QStringLiteral("servidor"));
-        teste::CopiarBancoEntregue(m_dir.filePath(QStringLiteral("estacao")));
-        const QString banco = teste::CopiarBancoEntregue(m_dir.filePath(QStringLiteral("servidor")));
-        QVERIFY2(m_servidor.Iniciar(m_dir.filePath(QStringLiteral("servidor")), banco, kSenha),
-                 qPrintable(m_servidor.Erro()));
-        QDir::setCurrent(m_dir.filePath(QStringLiteral("estacao")));
+        m_amb.Iniciar({QStringLiteral("estacao")}, kSenha);
     }
 
-    void cleanupTestCase()
-    {
-        DefinirSenhaBanco(QString());
-        if (!m_anterior.isEmpty())
-            QDir::setCurrent(m_anterior);
-        m_servidor.Parar();
-    }
+    void cleanupTestCase() { m_amb.Encerrar(); }
 
     void parametros_data()
     {
@@ -102,7 +69,7 @@ private slots:
         QFETCH(bool, noServidor);
         const TSessao s = Sessao(usaServidor, host);
         QCOMPARE(ModuloNoServidor(s), noServidor);
-        const QStringList extra{QStringLiteral("HostName=") + host, QStringLiteral("Port=%1").arg(m_servidor.Porta())};
+        const QStringList extra{QStringLiteral("HostName=") + host, QStringLiteral("Port=%1").arg(m_amb.Porta())};
         QCOMPARE(TDMModulo::ParametrosModulo(s), noServidor ? TDMModulo::ParametrosModulo() + extra : TDMModulo::ParametrosModulo());
         QCOMPARE(TDMModulo::ParametrosBackup(s), noServidor ? TDMModulo::ParametrosBackup() + extra : TDMModulo::ParametrosBackup());
     }
@@ -143,13 +110,13 @@ private slots:
         a.Open();
         b.Open();
         a.ExecuteDirect(QStringLiteral("INSERT INTO TB_ATUACAO (ID_ATUACAO, DS_ATUACAO) VALUES (901, 'ESTACAO A')"));
-        QCOMPARE(Valor(&b, QStringLiteral("SELECT DS_ATUACAO FROM TB_ATUACAO WHERE ID_ATUACAO = 901")),
+        QCOMPARE(ValorDe(&b, QStringLiteral("SELECT DS_ATUACAO FROM TB_ATUACAO WHERE ID_ATUACAO = 901")),
                  QStringLiteral("ESTACAO A"));
 
         QSet<QString> chaves;
         for (int i = 0; i < 20; ++i)
             for (db::TSQLConnection *c : {&a, &b})
-                chaves.insert(Valor(c, QStringLiteral("SELECT GEN_ID(SEQ_TB_EMPRESA, 1) FROM RDB$DATABASE")));
+                chaves.insert(ValorDe(c, QStringLiteral("SELECT GEN_ID(SEQ_TB_EMPRESA, 1) FROM RDB$DATABASE")));
         QCOMPARE(chaves.size(), 40);
     }
 };

@@ -10,7 +10,8 @@
 #include "platform/ui/Arquivos.h"
 #include "platform/ui/Mensagens.h"
 #include "tests/support/GeradorBancoAnterior.h"
-#include "tests/support/ServidorFirebird.h"
+#include "tests/support/AmbienteServidor.h"
+#include "tests/support/ModulosConectados.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -29,13 +30,11 @@ class TestManutencaoServidor : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    QString m_anterior;
-    teste::ServidorFirebird m_servidor;
+    teste::AmbienteServidor m_amb;
     std::unique_ptr<TDMGeral> m_geral;
     std::unique_ptr<TDMModulo> m_modulo;
 
-    QString Pasta(const QString &nome) const { return m_dir.filePath(nome); }
+    QString Pasta(const QString &nome) const { return m_amb.Pasta(nome); }
 
     // Makes `pasta` the program folder of the running workstation.
     void Estacao(const QString &pasta)
@@ -59,40 +58,22 @@ private slots:
     {
         if (!teste::ServidorFirebird::Disponivel())
             QSKIP("firebird3.0-server is not installed");
-        QVERIFY(m_dir.isValid());
-        m_anterior = QDir::currentPath();
-        for (const char *p : {"servidor", "estacao1", "estacao2"}) {
-            QDir(m_dir.path()).mkpath(QString::fromLatin1(p));
-            teste::CopiarBancoEntregue(Pasta(QString::fromLatin1(p)));
-        }
-        QVERIFY2(m_servidor.Iniciar(Pasta(QStringLiteral("servidor")), Pasta(QStringLiteral("servidor/TAVU.FDB")), kSenha),
-                 qPrintable(m_servidor.Erro()));
+        m_amb.Iniciar({QStringLiteral("estacao1"), QStringLiteral("estacao2")}, kSenha);
         Estacao(Pasta(QStringLiteral("estacao1")));
 
-        TArquivoIni ini;
-        ini.CarregarTexto(QStringLiteral("[Config]\nUsaServidor=Sim\nPorta=%1\nSenhaBanco=%2\n[Config1]\nHostname=127.0.0.1\n")
-                              .arg(m_servidor.Porta())
-                              .arg(kSenha));
+        const TSessao sessao = m_amb.Sessao();
+        QVERIFY(ModuloNoServidor(sessao));
         DefinirSenhaBanco(kSenha);
-        m_geral = std::make_unique<TDMGeral>();
-        AplicarConfiguracao(ini, m_geral->Sessao);
-        QVERIFY(ModuloNoServidor(m_geral->Sessao));
-        m_geral->ConectarBanco();
-        QVERIFY(m_geral->scGeral->Connected());
-        m_modulo = std::make_unique<TDMModulo>();
-        QVERIFY(m_modulo->scModulo->Connected());
+        teste::ConectarModulos(sessao, m_geral, m_modulo);
     }
 
     void cleanupTestCase()
     {
         m_modulo.reset();
         m_geral.reset();
-        DefinirSenhaBanco(QString());
         log::DefinirPastaBase(QString());
         DefinirPastaProgramaManutencao(QString());
-        if (!m_anterior.isEmpty())
-            QDir::setCurrent(m_anterior);
-        m_servidor.Parar();
+        m_amb.Encerrar();
     }
 
     void copiasNoServidor_data()
