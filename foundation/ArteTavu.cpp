@@ -426,9 +426,6 @@ QFont Fonte(qreal pixels, int peso, bool condensada = false)
 
 }  // namespace
 
-QColor CorPrincipal() { return kAzul; }
-QColor CorDestaque() { return kVerde; }
-
 // Drawn once per run: every window shares the same icons.
 QIcon IconeBarra(int indice)
 {

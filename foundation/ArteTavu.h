@@ -35,8 +35,4 @@ QPixmap Logotipo(const QSize &tamanho, qreal escalaTela = 1.0);
 // The town-hall illustration: a registration form being handed in.
 QPixmap Ilustracao(const QSize &tamanho, qreal escalaTela = 1.0);
 
-// Colours of the product, shared by the screens that frame the artwork.
-QColor CorPrincipal();
-QColor CorDestaque();
-
 }  // namespace tavu::arte

@@ -74,14 +74,6 @@ void TArquivoIni::CarregarTexto(const QString &texto)
     }
 }
 
-bool TArquivoIni::ExisteSecao(const QString &secao) const
-{
-    for (const Secao &s : m_secoes)
-        if (s.nome.compare(secao, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
-
 QString TArquivoIni::Ler(const QString &secao, const QString &chave, const QString &padraoValor) const
 {
     for (const Secao &s : m_secoes) {

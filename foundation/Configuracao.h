@@ -22,7 +22,6 @@ public:
     bool Carregar(const QString &arquivo);
     void CarregarTexto(const QString &texto);
 
-    bool ExisteSecao(const QString &secao) const;
     // The value, or `valorPadrao` when the section or the key is missing (an empty value is a value).
     QString Ler(const QString &secao, const QString &chave, const QString &valorPadrao = QString()) const;
 
