@@ -57,9 +57,9 @@ class Montador
 public:
     explicit Montador(TEstadoRelTAVU &e) : m_e(e) {}
 
-    TextoDinamico E(const char *coluna) const
+    TextoDinamico E(const QByteArray &coluna) const
     {
-        const QString c = QLatin1String(coluna);
+        const QString c = QString::fromLatin1(coluna);
         const TEstadoRelTAVU *e = &m_e;
         return [e, c](const Contexto &) { return e->Empresa(c); };
     }
@@ -81,6 +81,29 @@ public:
         const qreal y = kBandaTitulo - kAlturaBarra;
         b.Retangulo(QRectF(0, y, kLargura, kAlturaBarra), Qt::NoPen, kPrata);
         b.Texto(QRectF(1.5, y, kLargura - 3, kAlturaBarra), std::move(texto), Fonte(13, true));
+    }
+
+    // Street on its own line, number and district on the next: how every address block begins.
+    // Leaves y on the number's line, where a block may add more fields.
+    static void RuaNumeroBairro(Banda &b, qreal &y, TextoDinamico rua, TextoDinamico numero, TextoDinamico bairro)
+    {
+        Campo(b, 0, y, kLargura, QStringLiteral("Logradouro"), std::move(rua));
+        y += kLinhaCampo;
+        Campo(b, 0, y, 30, QStringLiteral("Número"), std::move(numero));
+        Campo(b, 32, y, 100, QStringLiteral("Bairro"), std::move(bairro));
+    }
+
+    // The company's complement and CEP, then city and state (columns ending in `sufixo`), from the
+    // line after y; leaves y on the state's line.
+    void ComplementoCidade(Banda &b, qreal &y, const char *sufixo) const
+    {
+        const auto coluna = [sufixo](const char *nome) { return QByteArray(nome) + sufixo; };
+        y += kLinhaCampo;
+        Campo(b, 0, y, 130, QStringLiteral("Complemento"), E(coluna("DS_COMPLEMENTO")));
+        Campo(b, 134, y, kLargura - 134, QStringLiteral("CEP"), E(coluna("NR_CEP")));
+        y += kLinhaCampo;
+        Campo(b, 0, y, 130, QStringLiteral("Município"), E(coluna("NM_CIDADE")));
+        Campo(b, 134, y, 20, QStringLiteral("UF"), E(coluna("UF_CIDADE")));
     }
 
     static void Regua(Banda &b, qreal y) { b.Linha(QPointF(0, y), QPointF(kLargura, y), QPen(Qt::black, 0.3)); }
@@ -302,17 +325,9 @@ void Montador::Logradouro(report::Relatorio &r)
     b.Texto(QRectF(0, 1.0, kLargura, kAlturaRotulo), QStringLiteral("LOCALIZAÇÃO DAS ATIVIDADES  "),
             Sublinhada(Fonte(10, true)));
     qreal y = 1.0 + kAlturaRotulo + 0.6;
-    Campo(b, 0, y, kLargura, QStringLiteral("Logradouro"), E("DS_LOGRADOURO"));
-    y += kLinhaCampo;
-    Campo(b, 0, y, 30, QStringLiteral("Número"), E("NR_LOGRADOURO"));
-    Campo(b, 32, y, 100, QStringLiteral("Bairro"), E("NM_BAIRRO"));
+    RuaNumeroBairro(b, y, E("DS_LOGRADOURO"), E("NR_LOGRADOURO"), E("NM_BAIRRO"));
     Campo(b, 134, y, kLargura - 134, QStringLiteral("Área (m²)"), E("DS_AREA"));
-    y += kLinhaCampo;
-    Campo(b, 0, y, 130, QStringLiteral("Complemento"), E("DS_COMPLEMENTO"));
-    Campo(b, 134, y, kLargura - 134, QStringLiteral("CEP"), E("NR_CEP"));
-    y += kLinhaCampo;
-    Campo(b, 0, y, 130, QStringLiteral("Município"), E("NM_CIDADE"));
-    Campo(b, 134, y, 20, QStringLiteral("UF"), E("UF_CIDADE"));
+    ComplementoCidade(b, y, "");
     y += kLinhaCampo;
     Campo(b, 0, y, 40, QStringLiteral("Inscrição"), E("NR_INSCRICAO"));
     Campo(b, 42, y, 26, QStringLiteral("Quadra"), E("NR_QUADRA"));
@@ -327,16 +342,8 @@ void Montador::Correspondencia(report::Relatorio &r)
     b.Texto(QRectF(0, 1.0, kLargura, kAlturaRotulo), QStringLiteral("ENDEREÇO DE CORRESPONDÊNCIA"),
             Sublinhada(Fonte(10, true)));
     qreal y = 1.0 + kAlturaRotulo + 0.6;
-    Campo(b, 0, y, kLargura, QStringLiteral("Logradouro"), E("DS_LOGRADOURO_CORRESP"));
-    y += kLinhaCampo;
-    Campo(b, 0, y, 30, QStringLiteral("Número"), E("NR_LOGRADOURO_CORRESP"));
-    Campo(b, 32, y, 100, QStringLiteral("Bairro"), E("NM_BAIRRO_CORRESP"));
-    y += kLinhaCampo;
-    Campo(b, 0, y, 130, QStringLiteral("Complemento"), E("DS_COMPLEMENTO_CORRESP"));
-    Campo(b, 134, y, kLargura - 134, QStringLiteral("CEP"), E("NR_CEP_CORRESP"));
-    y += kLinhaCampo;
-    Campo(b, 0, y, 130, QStringLiteral("Município"), E("NM_CIDADE_CORRESP"));
-    Campo(b, 134, y, 20, QStringLiteral("UF"), E("UF_CIDADE_CORRESP"));
+    RuaNumeroBairro(b, y, E("DS_LOGRADOURO_CORRESP"), E("NR_LOGRADOURO_CORRESP"), E("NM_BAIRRO_CORRESP"));
+    ComplementoCidade(b, y, "_CORRESP");
     y += kLinhaCampo;
     Regua(b, y + 0.8);
 }
@@ -353,10 +360,7 @@ void Montador::Contador(report::Relatorio &r)
     Campo(b, 0, y, 40, QStringLiteral("CRC"), E("NR_CRC_CONTADOR"));
     Campo(b, 42, y, kLargura - 42, QStringLiteral("Contador"), E("NM_CONTADOR"));
     y += kLinhaCampo;
-    Campo(b, 0, y, kLargura, QStringLiteral("Logradouro"), E("DS_LOGRADOURO_CONTADOR"));
-    y += kLinhaCampo;
-    Campo(b, 0, y, 30, QStringLiteral("Número"), E("NR_LOGRADOURO_CONTADOR"));
-    Campo(b, 32, y, 100, QStringLiteral("Bairro"), E("NM_BAIRRO_CONTADOR"));
+    RuaNumeroBairro(b, y, E("DS_LOGRADOURO_CONTADOR"), E("NR_LOGRADOURO_CONTADOR"), E("NM_BAIRRO_CONTADOR"));
     y += kLinhaCampo;
     Campo(b, 0, y, kLargura, QStringLiteral("Complemento"), E("DS_COMPLEMENTO_CONTADOR"));
     y += kLinhaCampo;
@@ -389,10 +393,7 @@ void Montador::Proprietario(report::Relatorio &r)
     Campo(b, 42, y, 60, QStringLiteral("Estado Civil"), Q(*q, "DS_ESTADO_CIVIL_PROP"));
     Campo(b, 104, y, kLargura - 104, QStringLiteral("CPF / CNPJ"), Q(*q, "CNPJ_CPF_PROP"));
     y += kLinhaCampo;
-    Campo(b, 0, y, kLargura, QStringLiteral("Logradouro"), Q(*q, "DS_LOGRADOURO_PROP"));
-    y += kLinhaCampo;
-    Campo(b, 0, y, 30, QStringLiteral("Número"), Q(*q, "NR_LOGRADOURO_PROP"));
-    Campo(b, 32, y, 100, QStringLiteral("Bairro"), Q(*q, "NM_BAIRRO_PROP"));
+    RuaNumeroBairro(b, y, Q(*q, "DS_LOGRADOURO_PROP"), Q(*q, "NR_LOGRADOURO_PROP"), Q(*q, "NM_BAIRRO_PROP"));
     y += kLinhaCampo;
     Campo(b, 0, y, kLargura, QStringLiteral("Complemento"), Q(*q, "DS_COMPLEMENTO_PROP"));
     y += kLinhaCampo;
