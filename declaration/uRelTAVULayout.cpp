@@ -83,6 +83,21 @@ public:
         b.Texto(QRectF(1.5, y, kLargura - 3, kAlturaBarra), std::move(texto), Fonte(13, true));
     }
 
+    // A numbered section of the form: its part of the report under the silver title bar.
+    static SubRelatorio &Secao(report::Relatorio &r, const QString &nome, TextoDinamico titulo)
+    {
+        SubRelatorio &s = r.NovaParte(nome);
+        BarraTitulo(s.Titulo(kBandaTitulo), std::move(titulo));
+        return s;
+    }
+
+    // The detail of `s` repeats once per row of `q` (none while it is closed).
+    static void UmaPorLinha(SubRelatorio &s, db::TSQLQuery *q)
+    {
+        s.Linhas = [q] { return q->Active() ? q->RecordCount() : 0; };
+        s.IrPara = [q](int linha) { q->SetRecNo(linha + 1); };
+    }
+
     // Street on its own line, number and district on the next: how every address block begins.
     // Leaves y on the number's line, where a block may add more fields.
     static void RuaNumeroBairro(Banda &b, qreal &y, TextoDinamico rua, TextoDinamico numero, TextoDinamico bairro)
@@ -248,8 +263,7 @@ void Montador::Observacao(report::Relatorio &r)
 void Montador::Atividade(report::Relatorio &r)
 {
     TEstadoRelTAVU *e = &m_e;
-    SubRelatorio &s = r.NovaParte(QStringLiteral("subAtividade"));
-    BarraTitulo(s.Titulo(kBandaTitulo), Fixo(QStringLiteral("1 - ATIVIDADE ECONÔMICA ")));
+    SubRelatorio &s = Secao(r, QStringLiteral("subAtividade"), Fixo(QStringLiteral("1 - ATIVIDADE ECONÔMICA ")));
     Banda &b = s.Detalhe(24.6);
     b.Texto(QRectF(0, 1.0, kLargura, kAlturaRotulo),
             [e](const Contexto &) {
@@ -271,8 +285,7 @@ void Montador::Atividade(report::Relatorio &r)
     t.Texto(QRectF(42, 1.0, kLargura - 42, kAlturaRotulo), QStringLiteral("Atividade(s) Secundária(s)"),
             Fonte(10, true, true));
     db::TSQLQuery *q = &e->qrAtividade;
-    sec.Linhas = [q] { return q->Active() ? q->RecordCount() : 0; };
-    sec.IrPara = [q](int linha) { q->SetRecNo(linha + 1); };
+    UmaPorLinha(sec, q);
     Banda &d = sec.Detalhe(4.6);
     d.Visivel = [q](const Contexto &) { return TextoCampo(*q, QStringLiteral("IN_PRINCIPAL")) != QLatin1String("S"); };
     // A description longer than one line of 100 characters gets a row of two lines.
@@ -292,8 +305,7 @@ void Montador::Atuacao(report::Relatorio &r)
     s.Titulo(1.5 + kAlturaRotulo + 0.4).Texto(QRectF(0, 1.5, kLargura, kAlturaRotulo), QStringLiteral("Atuações:"),
                                                Fonte(10, true));
     db::TSQLQuery *q = &m_e.qrAtuacao;
-    s.Linhas = [q] { return q->Active() ? q->RecordCount() : 0; };
-    s.IrPara = [q](int linha) { q->SetRecNo(linha + 1); };
+    UmaPorLinha(s, q);
     s.Detalhe(kAlturaValor).Texto(QRectF(3, 0, kLargura - 3, kAlturaValor), Q(*q, "DS_ATUACAO"), Fonte(9));
 
     Banda &h = s.Resumo(17.4);
@@ -319,8 +331,7 @@ void Montador::Atuacao(report::Relatorio &r)
 
 void Montador::Logradouro(report::Relatorio &r)
 {
-    SubRelatorio &s = r.NovaParte(QStringLiteral("subLogradouro"));
-    BarraTitulo(s.Titulo(kBandaTitulo), Fixo(QStringLiteral("2 - LOGRADOURO")));
+    SubRelatorio &s = Secao(r, QStringLiteral("subLogradouro"), Fixo(QStringLiteral("2 - LOGRADOURO")));
     Banda &b = s.Detalhe(1.0 + kAlturaRotulo + 0.6 + 5 * kLinhaCampo);
     b.Texto(QRectF(0, 1.0, kLargura, kAlturaRotulo), QStringLiteral("LOCALIZAÇÃO DAS ATIVIDADES  "),
             Sublinhada(Fonte(10, true)));
@@ -351,10 +362,9 @@ void Montador::Correspondencia(report::Relatorio &r)
 void Montador::Contador(report::Relatorio &r)
 {
     TEstadoRelTAVU *e = &m_e;
-    SubRelatorio &s = r.NovaParte(QStringLiteral("subContador"));
+    SubRelatorio &s = Secao(r, QStringLiteral("subContador"), Fixo(QStringLiteral("3 - CONTABILIDADE ")));
     s.Visivel = [e] { return e->temContador; };
     s.manterJunto = true;
-    BarraTitulo(s.Titulo(kBandaTitulo), Fixo(QStringLiteral("3 - CONTABILIDADE ")));
     Banda &b = s.Detalhe(1.0 + 6 * kLinhaCampo + 1.6);
     qreal y = 1.0;
     Campo(b, 0, y, 40, QStringLiteral("CRC"), E("NR_CRC_CONTADOR"));
@@ -378,11 +388,10 @@ void Montador::Contador(report::Relatorio &r)
 void Montador::Proprietario(report::Relatorio &r)
 {
     TEstadoRelTAVU *e = &m_e;
-    SubRelatorio &s = r.NovaParte(QStringLiteral("subProprietario"));
-    BarraTitulo(s.Titulo(kBandaTitulo), [e](const Contexto &) { return e->tituloProprietario; });
+    SubRelatorio &s =
+        Secao(r, QStringLiteral("subProprietario"), [e](const Contexto &) { return e->tituloProprietario; });
     db::TSQLQuery *q = &e->qrProprietario;
-    s.Linhas = [q] { return q->Active() ? q->RecordCount() : 0; };
-    s.IrPara = [q](int linha) { q->SetRecNo(linha + 1); };
+    UmaPorLinha(s, q);
     Banda &b = s.Detalhe(1.0 + 8 * kLinhaCampo + 1.6);
     qreal y = 1.0;
     Campo(b, 0, y, kLargura, QStringLiteral("Nome / Razão Social"), Q(*q, "NM_PROPRIETARIO"));
@@ -410,9 +419,8 @@ void Montador::Proprietario(report::Relatorio &r)
 void Montador::Declaracao(report::Relatorio &r)
 {
     TEstadoRelTAVU *e = &m_e;
-    SubRelatorio &s = r.NovaParte(QStringLiteral("subDeclaracao"));
+    SubRelatorio &s = Secao(r, QStringLiteral("subDeclaracao"), [e](const Contexto &) { return e->tituloDeclaracao; });
     s.manterJunto = true;
-    BarraTitulo(s.Titulo(kBandaTitulo), [e](const Contexto &) { return e->tituloDeclaracao; });
     Banda &b = s.Detalhe(64.0);
     b.Memo(QRectF(0, 1.5, kLargura, 4.5),
            [e](const Contexto &) {
@@ -457,9 +465,8 @@ void Montador::Declaracao(report::Relatorio &r)
 void Montador::Documentos(report::Relatorio &r)
 {
     TEstadoRelTAVU *e = &m_e;
-    SubRelatorio &s = r.NovaParte(QStringLiteral("subDocumentos"));
+    SubRelatorio &s = Secao(r, QStringLiteral("subDocumentos"), [e](const Contexto &) { return e->tituloDocumentos; });
     s.manterJunto = true;
-    BarraTitulo(s.Titulo(kBandaTitulo), [e](const Contexto &) { return e->tituloDocumentos; });
     Banda &b = s.Detalhe(28.0);
     b.Retangulo(QRectF(0, 1.5, kLargura, 10.0), QPen(Qt::black, 0.3));
     b.Texto(QRectF(2, 1.5, kLargura - 4, 10.0),
@@ -500,9 +507,8 @@ void Montador::Documentos(report::Relatorio &r)
 void Montador::Parecer(report::Relatorio &r)
 {
     TEstadoRelTAVU *e = &m_e;
-    SubRelatorio &s = r.NovaParte(QStringLiteral("subParecer"));
+    SubRelatorio &s = Secao(r, QStringLiteral("subParecer"), [e](const Contexto &) { return e->tituloParecer; });
     s.manterJunto = true;
-    BarraTitulo(s.Titulo(kBandaTitulo), [e](const Contexto &) { return e->tituloParecer; });
     Banda &b = s.Detalhe(57.0);
     const QPen moldura(Qt::black, 0.3);
     const qreal y0 = 1.5, altura = 54.2, esquerda = 117.7, direita = 68.0;
