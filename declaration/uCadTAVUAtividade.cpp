@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "declaration/CamposCadTAVU.h"
 #include "declaration/uCadTAVU.h"
 #include "foundation/uFuncoesDB.h"
 #include "framework/uFrmCNAE.h"
@@ -51,18 +52,14 @@ QWidget *TdfmCadTAVU::CriarSubformAtividade(QWidget *pai)
 
     auto *botoes = new QVBoxLayout;
     botoes->setContentsMargins(0, 16, 0, 0);
-    auto botao = [grupo](const char *nome, const QString &texto, const QString &dica) {
-        auto *b = new QPushButton(texto, grupo);
-        b->setObjectName(QString::fromLatin1(nome));
-        b->setToolTip(dica);
-        b->setAutoDefault(false);
-        b->setFixedWidth(90);
-        return b;
-    };
-    btnIncluirAtividade = botao("btnIncluirAtividade", QStringLiteral("Novo"), QStringLiteral("Novo Registro"));
-    btnExcluirAtividade = botao("btnExcluirAtividade", QStringLiteral("Excluir"), QStringLiteral("Excluir Registro"));
-    btnConfirmarAtividade = botao("btnConfirmarAtividade", QStringLiteral("Gravar"), QStringLiteral("Gravar Registro"));
-    btnCancelarAtividade = botao("btnCancelarAtividade", QStringLiteral("Cancelar"), QStringLiteral("Cancelar"));
+    btnIncluirAtividade =
+        cadtavu::BotaoSubForm(grupo, "btnIncluirAtividade", QStringLiteral("Novo"), QStringLiteral("Novo Registro"));
+    btnExcluirAtividade = cadtavu::BotaoSubForm(grupo, "btnExcluirAtividade", QStringLiteral("Excluir"),
+                                                QStringLiteral("Excluir Registro"));
+    btnConfirmarAtividade = cadtavu::BotaoSubForm(grupo, "btnConfirmarAtividade", QStringLiteral("Gravar"),
+                                                  QStringLiteral("Gravar Registro"));
+    btnCancelarAtividade =
+        cadtavu::BotaoSubForm(grupo, "btnCancelarAtividade", QStringLiteral("Cancelar"), QStringLiteral("Cancelar"));
     btnConfirmarAtividade->setEnabled(false);
     btnCancelarAtividade->setEnabled(false);
     for (QPushButton *b : {btnIncluirAtividade, btnExcluirAtividade, btnConfirmarAtividade, btnCancelarAtividade})
@@ -121,12 +118,8 @@ void TdfmCadTAVU::dsAtividadeStateChange()
     const db::TDataSetState estado = ds->State();
     if (estado == db::dsEdit || estado == db::dsInsert) {
         HabilitarBotoesAtividade(false);
-        if (!Novo()) {
-            const QString id = cdDados->FieldByName(QStringLiteral("ID_EMPRESA"))->AsString();
-            db::TField *campo = ds->FieldByName(QStringLiteral("ID_EMPRESA"));
-            if (campo->AsString() != id)
-                campo->SetAsString(id);
-        }
+        if (!Novo())
+            cadtavu::LigarAEmpresa(cdDados, ds);
         // The code the row began with: confirming it unchanged is no duplicate.
         CNAEAnterior = estado == db::dsInsert ? QString() : ds->FieldByName(QStringLiteral("ID_CNAE"))->AsString();
         if (estado == db::dsInsert && ds->FieldByName(QStringLiteral("IN_PRINCIPAL"))->AsString().isEmpty())

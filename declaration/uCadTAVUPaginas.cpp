@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <functional>
 
+#include "declaration/CamposCadTAVU.h"
 #include "declaration/RemoverAcentos.h"
 #include "declaration/uCadTAVU.h"
 #include "foundation/uFuncoes.h"
@@ -28,22 +29,10 @@ namespace tavu {
 
 namespace {
 
-const QStringList &Estados()
-{
-    static const QStringList uf = {"AC", "AL", "AP", "AM", "BA", "CE", "DF", "ES", "GO", "MA", "MT", "MS", "MG", "PA",
-                                   "PB", "PR", "PE", "PI", "RJ", "RN", "RS", "RO", "RR", "SC", "SP", "SE", "TO"};
-    return uf;
-}
-
-template <class T>
-T *Criar(QWidget *pai, const char *nome, db::TDataSource *fonte, const char *campo)
-{
-    auto *w = new T(pai);
-    w->setObjectName(QString::fromLatin1(nome));
-    w->SetDataSource(fonte);
-    w->SetDataField(QString::fromLatin1(campo));
-    return w;
-}
+using cadtavu::Criar;
+using cadtavu::Estados;
+using cadtavu::Pagina;
+using cadtavu::Por;
 
 ui::TDBEdit *Texto(QWidget *pai, const char *nome, db::TDataSource *fonte, const char *campo,
                    ui::TEditCharCase caixa = ui::ecUpperCase)
@@ -69,15 +58,6 @@ ui::TDBComboBox *Lista(QWidget *pai, const char *nome, db::TDataSource *fonte, c
     return c;
 }
 
-// Label above the editor, in the cell (linha, coluna) of a grid of label/editor pairs.
-void Por(QGridLayout *g, int linha, int coluna, const QString &rotulo, QWidget *editor, int colunas = 1)
-{
-    auto *l = new QLabel(rotulo, editor->parentWidget());
-    l->setBuddy(editor);
-    g->addWidget(l, linha * 2, coluna, 1, colunas);
-    g->addWidget(editor, linha * 2 + 1, coluna, 1, colunas);
-}
-
 QGridLayout *Grade(QWidget *pai, int colunas)
 {
     auto *g = new QGridLayout(pai);
@@ -86,14 +66,6 @@ QGridLayout *Grade(QWidget *pai, int colunas)
     g->setContentsMargins(8, 6, 8, 6);
     for (int c = 0; c < colunas; ++c)
         g->setColumnStretch(c, 1);
-    return g;
-}
-
-QGroupBox *Pagina(const char *nome, const QString &titulo, int tag)
-{
-    auto *g = new QGroupBox(titulo);
-    g->setObjectName(QString::fromLatin1(nome));
-    g->setProperty("tag", tag);
     return g;
 }
 

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "declaration/CamposCadTAVU.h"
 #include "declaration/uCadTAVU.h"
 #include "foundation/uFuncoes.h"
 #include "foundation/uFuncoesDB.h"
@@ -18,41 +19,23 @@ namespace tavu {
 
 namespace {
 
+using cadtavu::BotaoSubForm;
+using cadtavu::Por;
+
+// The owner's editors carry a tag the owner checks read.
 template <class T>
 T *CriarProp(QWidget *pai, const char *nome, db::TDataSource *fonte, const char *campo, int tag)
 {
-    auto *w = new T(pai);
-    w->setObjectName(QString::fromLatin1(nome));
-    w->SetDataSource(fonte);
-    w->SetDataField(QString::fromLatin1(campo));
+    auto *w = cadtavu::Criar<T>(pai, nome, fonte, campo);
     w->setProperty("tag", tag);
     return w;
-}
-
-void PorProp(QGridLayout *g, int linha, int coluna, const QString &rotulo, QWidget *editor, int colunas = 1)
-{
-    auto *l = new QLabel(rotulo, editor->parentWidget());
-    l->setBuddy(editor);
-    g->addWidget(l, linha * 2, coluna, 1, colunas);
-    g->addWidget(editor, linha * 2 + 1, coluna, 1, colunas);
-}
-
-QPushButton *Botao(QWidget *pai, const char *nome, const QString &texto, const QString &dica)
-{
-    auto *b = new QPushButton(texto, pai);
-    b->setObjectName(QString::fromLatin1(nome));
-    b->setToolTip(dica);
-    b->setAutoDefault(false);
-    return b;
 }
 
 }  // namespace
 
 QWidget *TdfmCadTAVU::CriarPaginaProprietario()
 {
-    gbProprietario = new QGroupBox(QStringLiteral("Proprietário"));
-    gbProprietario->setObjectName(QStringLiteral("gbProprietario"));
-    gbProprietario->setProperty("tag", 5);
+    gbProprietario = cadtavu::Pagina("gbProprietario", QStringLiteral("Proprietário"), 5);
     auto *v = new QVBoxLayout(gbProprietario);
     v->setContentsMargins(8, 4, 8, 4);
     auto *linha = new QHBoxLayout;
@@ -70,39 +53,38 @@ QWidget *TdfmCadTAVU::CriarPaginaProprietario()
     edNomeProp = CriarProp<ui::TDBEdit>(p, "edNomeProp", f, "NM_PROPRIETARIO", 6);
     edCNPJProp = CriarProp<ui::TDBMaskEdit>(p, "edCNPJProp", f, "NR_CNPJCPF_PROP", 6);
     edCNPJProp->SetEditMask(MascaraCPF());
-    PorProp(g, 0, 0, QStringLiteral("Nome/Razão Social"), edNomeProp, 2);
-    PorProp(g, 0, 2, QStringLiteral("CPF / CNPJ"), edCNPJProp);
+    Por(g, 0, 0, QStringLiteral("Nome/Razão Social"), edNomeProp, 2);
+    Por(g, 0, 2, QStringLiteral("CPF / CNPJ"), edCNPJProp);
     edNomeMae = CriarProp<ui::TDBEdit>(p, "edNomeMae", f, "NM_MAE_PROP", 6);
     cbEstadoCivilProp = CriarProp<ui::TDBComboBox>(p, "cbEstadoCivilProp", f, "DS_ESTADO_CIVIL_PROP", 6);
     cbEstadoCivilProp->SetItems({QStringLiteral("SOLTEIRO(A)"), QStringLiteral("CASADO(A)"), QStringLiteral("VIUVO(A)"),
                                  QStringLiteral("SEPARADO(A)"), QStringLiteral("OUTROS")});
-    PorProp(g, 1, 0, QStringLiteral("Nome da Mãe"), edNomeMae, 2);
-    PorProp(g, 1, 2, QStringLiteral("Estado Civil"), cbEstadoCivilProp);
+    Por(g, 1, 0, QStringLiteral("Nome da Mãe"), edNomeMae, 2);
+    Por(g, 1, 2, QStringLiteral("Estado Civil"), cbEstadoCivilProp);
     edDataNascimentoProp = CriarProp<ui::TDBDateEdit>(p, "edDataNascimentoProp", f, "DT_NASCIMENTO_PROP", 0);
     DBEdit2 = CriarProp<ui::TDBEdit>(p, "DBEdit2", f, "DS_EMAIL_PROPRIETARIO", 0);
     DBEdit2->SetCharCase(ui::ecLowerCase);
-    PorProp(g, 2, 0, QStringLiteral("Data de Nascimento"), edDataNascimentoProp);
-    PorProp(g, 2, 1, QStringLiteral("e-Mail"), DBEdit2, 2);
+    Por(g, 2, 0, QStringLiteral("Data de Nascimento"), edDataNascimentoProp);
+    Por(g, 2, 1, QStringLiteral("e-Mail"), DBEdit2, 2);
     DBEdit41 = CriarProp<ui::TDBEdit>(p, "DBEdit41", f, "DS_LOGRADOURO_PROP", 6);
     DBEdit42 = CriarProp<ui::TDBEdit>(p, "DBEdit42", f, "NR_LOGRADOURO_PROP", 6);
-    PorProp(g, 3, 0, QStringLiteral("Logradouro"), DBEdit41, 2);
-    PorProp(g, 3, 2, QStringLiteral("Número"), DBEdit42);
+    Por(g, 3, 0, QStringLiteral("Logradouro"), DBEdit41, 2);
+    Por(g, 3, 2, QStringLiteral("Número"), DBEdit42);
     DBEdit44 = CriarProp<ui::TDBEdit>(p, "DBEdit44", f, "DS_COMPLEMENTO_PROP", 6);
     DBEdit3 = CriarProp<ui::TDBEdit>(p, "DBEdit3", f, "NM_BAIRRO_PROP", 6);
     edCEPProp = CriarProp<ui::TDBMaskEdit>(p, "edCEPProp", f, "NR_CEP_PROP", 6);
     edCEPProp->SetEditMask(QStringLiteral("99\\.999\\-999;0;_"));
-    PorProp(g, 4, 0, QStringLiteral("Complemento"), DBEdit44);
-    PorProp(g, 4, 1, QStringLiteral("Bairro"), DBEdit3);
-    PorProp(g, 4, 2, QStringLiteral("CEP"), edCEPProp);
+    Por(g, 4, 0, QStringLiteral("Complemento"), DBEdit44);
+    Por(g, 4, 1, QStringLiteral("Bairro"), DBEdit3);
+    Por(g, 4, 2, QStringLiteral("CEP"), edCEPProp);
     DBEdit1 = CriarProp<ui::TDBEdit>(p, "DBEdit1", f, "NM_CIDADE_PROP", 6);
     cbUF = CriarProp<ui::TDBComboBox>(p, "cbUF", f, "UF_CIDADE_PROP", 0);
-    cbUF->SetItems({"AC", "AL", "AP", "AM", "BA", "CE", "DF", "ES", "GO", "MA", "MT", "MS", "MG", "PA",
-                    "PB", "PR", "PE", "PI", "RJ", "RN", "RS", "RO", "RR", "SC", "SP", "SE", "TO"});
+    cbUF->SetItems(cadtavu::Estados());
     edFoneProp = CriarProp<ui::TDBMaskEdit>(p, "edFoneProp", f, "NR_TELEFONE_PROP", 6);
     edFoneProp->SetEditMask(QStringLiteral("!\\(00\\)0000-0000;0;_"));
-    PorProp(g, 5, 0, QStringLiteral("Cidade"), DBEdit1);
-    PorProp(g, 5, 1, QStringLiteral("UF"), cbUF);
-    PorProp(g, 5, 2, QStringLiteral("Telefone"), edFoneProp);
+    Por(g, 5, 0, QStringLiteral("Cidade"), DBEdit1);
+    Por(g, 5, 1, QStringLiteral("UF"), cbUF);
+    Por(g, 5, 2, QStringLiteral("Telefone"), edFoneProp);
     for (ui::TDBEdit *e : {edNomeProp, edNomeMae, DBEdit41, DBEdit42, DBEdit44, DBEdit3, DBEdit1})
         e->SetCharCase(ui::ecUpperCase);
     linha->addWidget(gbDadosProp, 1);
@@ -111,17 +93,16 @@ QWidget *TdfmCadTAVU::CriarPaginaProprietario()
     gbBotoesProp->setObjectName(QStringLiteral("gbBotoesProp"));
     auto *b = new QVBoxLayout(gbBotoesProp);
     b->setContentsMargins(8, 16, 0, 0);
-    btnIncluirProp = Botao(gbBotoesProp, "btnIncluirProp", QStringLiteral("Novo"), QStringLiteral("Novo registro do proprietário"));
-    btnExcluirProp = Botao(gbBotoesProp, "btnExcluirProp", QStringLiteral("Excluir"),
-                           QStringLiteral("Excluir registro do proprietário"));
-    btnConfirmarProp = Botao(gbBotoesProp, "btnConfirmarProp", QStringLiteral("Gravar"),
-                             QStringLiteral("Confirmar registro do proprietário "));
-    btnCancelarProp = Botao(gbBotoesProp, "btnCancelarProp", QStringLiteral("Cancelar"),
-                            QStringLiteral("Cancelar alteração no registro do Proprietário"));
-    for (QPushButton *x : {btnIncluirProp, btnExcluirProp, btnConfirmarProp, btnCancelarProp}) {
-        x->setFixedWidth(90);
+    btnIncluirProp = BotaoSubForm(gbBotoesProp, "btnIncluirProp", QStringLiteral("Novo"),
+                                  QStringLiteral("Novo registro do proprietário"));
+    btnExcluirProp = BotaoSubForm(gbBotoesProp, "btnExcluirProp", QStringLiteral("Excluir"),
+                                  QStringLiteral("Excluir registro do proprietário"));
+    btnConfirmarProp = BotaoSubForm(gbBotoesProp, "btnConfirmarProp", QStringLiteral("Gravar"),
+                                    QStringLiteral("Confirmar registro do proprietário "));
+    btnCancelarProp = BotaoSubForm(gbBotoesProp, "btnCancelarProp", QStringLiteral("Cancelar"),
+                                   QStringLiteral("Cancelar alteração no registro do Proprietário"));
+    for (QPushButton *x : {btnIncluirProp, btnExcluirProp, btnConfirmarProp, btnCancelarProp})
         b->addWidget(x);
-    }
     b->addStretch(1);
     btnConfirmarProp->setEnabled(false);
     btnCancelarProp->setEnabled(false);
@@ -166,10 +147,7 @@ void TdfmCadTAVU::dsProprietarioStateChange()
     if (estado == db::dsEdit || estado == db::dsInsert) {
         HabilitarBotoesProprietario(false);
         if (!Novo()) {
-            const QString id = cdDados->FieldByName(QStringLiteral("ID_EMPRESA"))->AsString();
-            db::TField *campo = ds->FieldByName(QStringLiteral("ID_EMPRESA"));
-            if (campo->AsString() != id)
-                campo->SetAsString(id);
+            cadtavu::LigarAEmpresa(cdDados, ds);
         } else {
             DocumentoAnterior = estado == db::dsInsert
                                     ? QString()

@@ -57,9 +57,9 @@ class Montador
 public:
     explicit Montador(TEstadoRelTAVU &e) : m_e(e) {}
 
-    TextoDinamico E(const char *coluna) const
+    TextoDinamico E(const QByteArray &coluna) const
     {
-        const QString c = QLatin1String(coluna);
+        const QString c = QString::fromLatin1(coluna);
         const TEstadoRelTAVU *e = &m_e;
         return [e, c](const Contexto &) { return e->Empresa(c); };
     }
@@ -81,6 +81,44 @@ public:
         const qreal y = kBandaTitulo - kAlturaBarra;
         b.Retangulo(QRectF(0, y, kLargura, kAlturaBarra), Qt::NoPen, kPrata);
         b.Texto(QRectF(1.5, y, kLargura - 3, kAlturaBarra), std::move(texto), Fonte(13, true));
+    }
+
+    // A numbered section of the form: its part of the report under the silver title bar.
+    static SubRelatorio &Secao(report::Relatorio &r, const QString &nome, TextoDinamico titulo)
+    {
+        SubRelatorio &s = r.NovaParte(nome);
+        BarraTitulo(s.Titulo(kBandaTitulo), std::move(titulo));
+        return s;
+    }
+
+    // The detail of `s` repeats once per row of `q` (none while it is closed).
+    static void UmaPorLinha(SubRelatorio &s, db::TSQLQuery *q)
+    {
+        s.Linhas = [q] { return q->Active() ? q->RecordCount() : 0; };
+        s.IrPara = [q](int linha) { q->SetRecNo(linha + 1); };
+    }
+
+    // Street on its own line, number and district on the next: how every address block begins.
+    // Leaves y on the number's line, where a block may add more fields.
+    static void RuaNumeroBairro(Banda &b, qreal &y, TextoDinamico rua, TextoDinamico numero, TextoDinamico bairro)
+    {
+        Campo(b, 0, y, kLargura, QStringLiteral("Logradouro"), std::move(rua));
+        y += kLinhaCampo;
+        Campo(b, 0, y, 30, QStringLiteral("Número"), std::move(numero));
+        Campo(b, 32, y, 100, QStringLiteral("Bairro"), std::move(bairro));
+    }
+
+    // The company's complement and CEP, then city and state (columns ending in `sufixo`), from the
+    // line after y; leaves y on the state's line.
+    void ComplementoCidade(Banda &b, qreal &y, const char *sufixo) const
+    {
+        const auto coluna = [sufixo](const char *nome) { return QByteArray(nome) + sufixo; };
+        y += kLinhaCampo;
+        Campo(b, 0, y, 130, QStringLiteral("Complemento"), E(coluna("DS_COMPLEMENTO")));
+        Campo(b, 134, y, kLargura - 134, QStringLiteral("CEP"), E(coluna("NR_CEP")));
+        y += kLinhaCampo;
+        Campo(b, 0, y, 130, QStringLiteral("Município"), E(coluna("NM_CIDADE")));
+        Campo(b, 134, y, 20, QStringLiteral("UF"), E(coluna("UF_CIDADE")));
     }
 
     static void Regua(Banda &b, qreal y) { b.Linha(QPointF(0, y), QPointF(kLargura, y), QPen(Qt::black, 0.3)); }
@@ -225,8 +263,7 @@ void Montador::Observacao(report::Relatorio &r)
 void Montador::Atividade(report::Relatorio &r)
 {
     TEstadoRelTAVU *e = &m_e;
-    SubRelatorio &s = r.NovaParte(QStringLiteral("subAtividade"));
-    BarraTitulo(s.Titulo(kBandaTitulo), Fixo(QStringLiteral("1 - ATIVIDADE ECONÔMICA ")));
+    SubRelatorio &s = Secao(r, QStringLiteral("subAtividade"), Fixo(QStringLiteral("1 - ATIVIDADE ECONÔMICA ")));
     Banda &b = s.Detalhe(24.6);
     b.Texto(QRectF(0, 1.0, kLargura, kAlturaRotulo),
             [e](const Contexto &) {
@@ -248,8 +285,7 @@ void Montador::Atividade(report::Relatorio &r)
     t.Texto(QRectF(42, 1.0, kLargura - 42, kAlturaRotulo), QStringLiteral("Atividade(s) Secundária(s)"),
             Fonte(10, true, true));
     db::TSQLQuery *q = &e->qrAtividade;
-    sec.Linhas = [q] { return q->Active() ? q->RecordCount() : 0; };
-    sec.IrPara = [q](int linha) { q->SetRecNo(linha + 1); };
+    UmaPorLinha(sec, q);
     Banda &d = sec.Detalhe(4.6);
     d.Visivel = [q](const Contexto &) { return TextoCampo(*q, QStringLiteral("IN_PRINCIPAL")) != QLatin1String("S"); };
     // A description longer than one line of 100 characters gets a row of two lines.
@@ -269,8 +305,7 @@ void Montador::Atuacao(report::Relatorio &r)
     s.Titulo(1.5 + kAlturaRotulo + 0.4).Texto(QRectF(0, 1.5, kLargura, kAlturaRotulo), QStringLiteral("Atuações:"),
                                                Fonte(10, true));
     db::TSQLQuery *q = &m_e.qrAtuacao;
-    s.Linhas = [q] { return q->Active() ? q->RecordCount() : 0; };
-    s.IrPara = [q](int linha) { q->SetRecNo(linha + 1); };
+    UmaPorLinha(s, q);
     s.Detalhe(kAlturaValor).Texto(QRectF(3, 0, kLargura - 3, kAlturaValor), Q(*q, "DS_ATUACAO"), Fonte(9));
 
     Banda &h = s.Resumo(17.4);
@@ -296,23 +331,14 @@ void Montador::Atuacao(report::Relatorio &r)
 
 void Montador::Logradouro(report::Relatorio &r)
 {
-    SubRelatorio &s = r.NovaParte(QStringLiteral("subLogradouro"));
-    BarraTitulo(s.Titulo(kBandaTitulo), Fixo(QStringLiteral("2 - LOGRADOURO")));
+    SubRelatorio &s = Secao(r, QStringLiteral("subLogradouro"), Fixo(QStringLiteral("2 - LOGRADOURO")));
     Banda &b = s.Detalhe(1.0 + kAlturaRotulo + 0.6 + 5 * kLinhaCampo);
     b.Texto(QRectF(0, 1.0, kLargura, kAlturaRotulo), QStringLiteral("LOCALIZAÇÃO DAS ATIVIDADES  "),
             Sublinhada(Fonte(10, true)));
     qreal y = 1.0 + kAlturaRotulo + 0.6;
-    Campo(b, 0, y, kLargura, QStringLiteral("Logradouro"), E("DS_LOGRADOURO"));
-    y += kLinhaCampo;
-    Campo(b, 0, y, 30, QStringLiteral("Número"), E("NR_LOGRADOURO"));
-    Campo(b, 32, y, 100, QStringLiteral("Bairro"), E("NM_BAIRRO"));
+    RuaNumeroBairro(b, y, E("DS_LOGRADOURO"), E("NR_LOGRADOURO"), E("NM_BAIRRO"));
     Campo(b, 134, y, kLargura - 134, QStringLiteral("Área (m²)"), E("DS_AREA"));
-    y += kLinhaCampo;
-    Campo(b, 0, y, 130, QStringLiteral("Complemento"), E("DS_COMPLEMENTO"));
-    Campo(b, 134, y, kLargura - 134, QStringLiteral("CEP"), E("NR_CEP"));
-    y += kLinhaCampo;
-    Campo(b, 0, y, 130, QStringLiteral("Município"), E("NM_CIDADE"));
-    Campo(b, 134, y, 20, QStringLiteral("UF"), E("UF_CIDADE"));
+    ComplementoCidade(b, y, "");
     y += kLinhaCampo;
     Campo(b, 0, y, 40, QStringLiteral("Inscrição"), E("NR_INSCRICAO"));
     Campo(b, 42, y, 26, QStringLiteral("Quadra"), E("NR_QUADRA"));
@@ -327,16 +353,8 @@ void Montador::Correspondencia(report::Relatorio &r)
     b.Texto(QRectF(0, 1.0, kLargura, kAlturaRotulo), QStringLiteral("ENDEREÇO DE CORRESPONDÊNCIA"),
             Sublinhada(Fonte(10, true)));
     qreal y = 1.0 + kAlturaRotulo + 0.6;
-    Campo(b, 0, y, kLargura, QStringLiteral("Logradouro"), E("DS_LOGRADOURO_CORRESP"));
-    y += kLinhaCampo;
-    Campo(b, 0, y, 30, QStringLiteral("Número"), E("NR_LOGRADOURO_CORRESP"));
-    Campo(b, 32, y, 100, QStringLiteral("Bairro"), E("NM_BAIRRO_CORRESP"));
-    y += kLinhaCampo;
-    Campo(b, 0, y, 130, QStringLiteral("Complemento"), E("DS_COMPLEMENTO_CORRESP"));
-    Campo(b, 134, y, kLargura - 134, QStringLiteral("CEP"), E("NR_CEP_CORRESP"));
-    y += kLinhaCampo;
-    Campo(b, 0, y, 130, QStringLiteral("Município"), E("NM_CIDADE_CORRESP"));
-    Campo(b, 134, y, 20, QStringLiteral("UF"), E("UF_CIDADE_CORRESP"));
+    RuaNumeroBairro(b, y, E("DS_LOGRADOURO_CORRESP"), E("NR_LOGRADOURO_CORRESP"), E("NM_BAIRRO_CORRESP"));
+    ComplementoCidade(b, y, "_CORRESP");
     y += kLinhaCampo;
     Regua(b, y + 0.8);
 }
@@ -344,19 +362,15 @@ void Montador::Correspondencia(report::Relatorio &r)
 void Montador::Contador(report::Relatorio &r)
 {
     TEstadoRelTAVU *e = &m_e;
-    SubRelatorio &s = r.NovaParte(QStringLiteral("subContador"));
+    SubRelatorio &s = Secao(r, QStringLiteral("subContador"), Fixo(QStringLiteral("3 - CONTABILIDADE ")));
     s.Visivel = [e] { return e->temContador; };
     s.manterJunto = true;
-    BarraTitulo(s.Titulo(kBandaTitulo), Fixo(QStringLiteral("3 - CONTABILIDADE ")));
     Banda &b = s.Detalhe(1.0 + 6 * kLinhaCampo + 1.6);
     qreal y = 1.0;
     Campo(b, 0, y, 40, QStringLiteral("CRC"), E("NR_CRC_CONTADOR"));
     Campo(b, 42, y, kLargura - 42, QStringLiteral("Contador"), E("NM_CONTADOR"));
     y += kLinhaCampo;
-    Campo(b, 0, y, kLargura, QStringLiteral("Logradouro"), E("DS_LOGRADOURO_CONTADOR"));
-    y += kLinhaCampo;
-    Campo(b, 0, y, 30, QStringLiteral("Número"), E("NR_LOGRADOURO_CONTADOR"));
-    Campo(b, 32, y, 100, QStringLiteral("Bairro"), E("NM_BAIRRO_CONTADOR"));
+    RuaNumeroBairro(b, y, E("DS_LOGRADOURO_CONTADOR"), E("NR_LOGRADOURO_CONTADOR"), E("NM_BAIRRO_CONTADOR"));
     y += kLinhaCampo;
     Campo(b, 0, y, kLargura, QStringLiteral("Complemento"), E("DS_COMPLEMENTO_CONTADOR"));
     y += kLinhaCampo;
@@ -374,11 +388,10 @@ void Montador::Contador(report::Relatorio &r)
 void Montador::Proprietario(report::Relatorio &r)
 {
     TEstadoRelTAVU *e = &m_e;
-    SubRelatorio &s = r.NovaParte(QStringLiteral("subProprietario"));
-    BarraTitulo(s.Titulo(kBandaTitulo), [e](const Contexto &) { return e->tituloProprietario; });
+    SubRelatorio &s =
+        Secao(r, QStringLiteral("subProprietario"), [e](const Contexto &) { return e->tituloProprietario; });
     db::TSQLQuery *q = &e->qrProprietario;
-    s.Linhas = [q] { return q->Active() ? q->RecordCount() : 0; };
-    s.IrPara = [q](int linha) { q->SetRecNo(linha + 1); };
+    UmaPorLinha(s, q);
     Banda &b = s.Detalhe(1.0 + 8 * kLinhaCampo + 1.6);
     qreal y = 1.0;
     Campo(b, 0, y, kLargura, QStringLiteral("Nome / Razão Social"), Q(*q, "NM_PROPRIETARIO"));
@@ -389,10 +402,7 @@ void Montador::Proprietario(report::Relatorio &r)
     Campo(b, 42, y, 60, QStringLiteral("Estado Civil"), Q(*q, "DS_ESTADO_CIVIL_PROP"));
     Campo(b, 104, y, kLargura - 104, QStringLiteral("CPF / CNPJ"), Q(*q, "CNPJ_CPF_PROP"));
     y += kLinhaCampo;
-    Campo(b, 0, y, kLargura, QStringLiteral("Logradouro"), Q(*q, "DS_LOGRADOURO_PROP"));
-    y += kLinhaCampo;
-    Campo(b, 0, y, 30, QStringLiteral("Número"), Q(*q, "NR_LOGRADOURO_PROP"));
-    Campo(b, 32, y, 100, QStringLiteral("Bairro"), Q(*q, "NM_BAIRRO_PROP"));
+    RuaNumeroBairro(b, y, Q(*q, "DS_LOGRADOURO_PROP"), Q(*q, "NR_LOGRADOURO_PROP"), Q(*q, "NM_BAIRRO_PROP"));
     y += kLinhaCampo;
     Campo(b, 0, y, kLargura, QStringLiteral("Complemento"), Q(*q, "DS_COMPLEMENTO_PROP"));
     y += kLinhaCampo;
@@ -409,9 +419,8 @@ void Montador::Proprietario(report::Relatorio &r)
 void Montador::Declaracao(report::Relatorio &r)
 {
     TEstadoRelTAVU *e = &m_e;
-    SubRelatorio &s = r.NovaParte(QStringLiteral("subDeclaracao"));
+    SubRelatorio &s = Secao(r, QStringLiteral("subDeclaracao"), [e](const Contexto &) { return e->tituloDeclaracao; });
     s.manterJunto = true;
-    BarraTitulo(s.Titulo(kBandaTitulo), [e](const Contexto &) { return e->tituloDeclaracao; });
     Banda &b = s.Detalhe(64.0);
     b.Memo(QRectF(0, 1.5, kLargura, 4.5),
            [e](const Contexto &) {
@@ -456,9 +465,8 @@ void Montador::Declaracao(report::Relatorio &r)
 void Montador::Documentos(report::Relatorio &r)
 {
     TEstadoRelTAVU *e = &m_e;
-    SubRelatorio &s = r.NovaParte(QStringLiteral("subDocumentos"));
+    SubRelatorio &s = Secao(r, QStringLiteral("subDocumentos"), [e](const Contexto &) { return e->tituloDocumentos; });
     s.manterJunto = true;
-    BarraTitulo(s.Titulo(kBandaTitulo), [e](const Contexto &) { return e->tituloDocumentos; });
     Banda &b = s.Detalhe(28.0);
     b.Retangulo(QRectF(0, 1.5, kLargura, 10.0), QPen(Qt::black, 0.3));
     b.Texto(QRectF(2, 1.5, kLargura - 4, 10.0),
@@ -499,9 +507,8 @@ void Montador::Documentos(report::Relatorio &r)
 void Montador::Parecer(report::Relatorio &r)
 {
     TEstadoRelTAVU *e = &m_e;
-    SubRelatorio &s = r.NovaParte(QStringLiteral("subParecer"));
+    SubRelatorio &s = Secao(r, QStringLiteral("subParecer"), [e](const Contexto &) { return e->tituloParecer; });
     s.manterJunto = true;
-    BarraTitulo(s.Titulo(kBandaTitulo), [e](const Contexto &) { return e->tituloParecer; });
     Banda &b = s.Detalhe(57.0);
     const QPen moldura(Qt::black, 0.3);
     const qreal y0 = 1.5, altura = 54.2, esquerda = 117.7, direita = 68.0;

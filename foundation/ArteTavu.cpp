@@ -21,12 +21,27 @@ const QColor kVermelho(0xd2, 0x3f, 0x31);
 const QColor kLaranja(0xe8, 0x8a, 0x1c);
 const QColor kContorno(0x4a, 0x5a, 0x6e);
 
+// A transparent pixmap of `tamanho` logical pixels for a screen of scale `escala`.
+QPixmap Transparente(const QSize &tamanho, qreal escala)
+{
+    QPixmap pm(tamanho * escala);
+    pm.setDevicePixelRatio(escala);
+    pm.fill(Qt::transparent);
+    return pm;
+}
+
+// Fits a drawing designed on largura x altura into `tamanho`: proportions kept, centred.
+void Enquadrar(QPainter &p, const QSize &tamanho, qreal largura, qreal altura)
+{
+    const qreal s = qMin(tamanho.width() / largura, tamanho.height() / altura);
+    p.translate((tamanho.width() - largura * s) / 2, (tamanho.height() - altura * s) / 2);
+    p.scale(s, s);
+}
+
 // Paints a 32x32 drawing into a square pixmap of `lado` logical pixels.
 QPixmap Pintar(int lado, qreal escala, const Desenho &desenho)
 {
-    QPixmap pm(QSize(lado, lado) * escala);
-    pm.setDevicePixelRatio(escala);
-    pm.fill(Qt::transparent);
+    QPixmap pm = Transparente(QSize(lado, lado), escala);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -424,32 +439,32 @@ QFont Fonte(qreal pixels, int peso, bool condensada = false)
     return f;
 }
 
+// Drawn once per run: every window shares the same icons.
+QIcon Guardado(QHash<int, QIcon> &cache, int indice, void (*desenhar)(QPainter &, int))
+{
+    auto it = cache.find(indice);
+    if (it == cache.end())
+        it = cache.insert(indice, Icone([indice, desenhar](QPainter &p) { desenhar(p, indice); }));
+    return *it;
+}
+
 }  // namespace
 
-// Drawn once per run: every window shares the same icons.
 QIcon IconeBarra(int indice)
 {
     static QHash<int, QIcon> cache;
-    auto it = cache.find(indice);
-    if (it == cache.end())
-        it = cache.insert(indice, Icone([indice](QPainter &p) { DesenharBarra(p, indice); }));
-    return *it;
+    return Guardado(cache, indice, DesenharBarra);
 }
 
 QIcon IconeMenu(int indice)
 {
     static QHash<int, QIcon> cache;
-    auto it = cache.find(indice);
-    if (it == cache.end())
-        it = cache.insert(indice, Icone([indice](QPainter &p) { DesenharMenu(p, indice); }));
-    return *it;
+    return Guardado(cache, indice, DesenharMenu);
 }
 
 QPixmap Emblema(int lado, qreal escalaTela)
 {
-    QPixmap pm(QSize(lado, lado) * escalaTela);
-    pm.setDevicePixelRatio(escalaTela);
-    pm.fill(Qt::transparent);
+    QPixmap pm = Transparente(QSize(lado, lado), escalaTela);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(lado / 100.0, lado / 100.0);
@@ -460,15 +475,11 @@ QPixmap Emblema(int lado, qreal escalaTela)
 QPixmap Logotipo(const QSize &tamanho, qreal escalaTela)
 {
     // Designed on 460x150: emblem at the left, name and line at the right.
-    QPixmap pm(tamanho * escalaTela);
-    pm.setDevicePixelRatio(escalaTela);
-    pm.fill(Qt::transparent);
+    QPixmap pm = Transparente(tamanho, escalaTela);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    const qreal s = qMin(tamanho.width() / 460.0, tamanho.height() / 150.0);
-    p.translate((tamanho.width() - 460 * s) / 2, (tamanho.height() - 150 * s) / 2);
-    p.scale(s, s);
+    Enquadrar(p, tamanho, 460, 150);
 
     p.save();
     p.translate(5, 10);
@@ -495,14 +506,10 @@ QPixmap Logotipo(const QSize &tamanho, qreal escalaTela)
 QPixmap Ilustracao(const QSize &tamanho, qreal escalaTela)
 {
     // Designed on 420x300: a town hall on a soft hill, a signed form in front of it.
-    QPixmap pm(tamanho * escalaTela);
-    pm.setDevicePixelRatio(escalaTela);
-    pm.fill(Qt::transparent);
+    QPixmap pm = Transparente(tamanho, escalaTela);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    const qreal s = qMin(tamanho.width() / 420.0, tamanho.height() / 300.0);
-    p.translate((tamanho.width() - 420 * s) / 2, (tamanho.height() - 300 * s) / 2);
-    p.scale(s, s);
+    Enquadrar(p, tamanho, 420, 300);
 
     // Sky disc and ground.
     QRadialGradient ceu(QPointF(210, 170), 190);

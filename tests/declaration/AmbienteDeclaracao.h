@@ -4,20 +4,14 @@
 // editor filled, through its data sets and sub-form buttons, with a declaration every rule accepts.
 #include <QCheckBox>
 #include <QDate>
-#include <QDir>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
 #include "declaration/uCadTAVU.h"
-#include "foundation/uDMGeral.h"
-#include "foundation/uDMModulo.h"
 #include "platform/db/DB.h"
 #include "platform/db/TMemTable.h"
 #include "platform/ui/EditoresDados.h"
-#include "tests/support/ConsultasTeste.h"
-#include "tests/support/ModulosConectados.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/AmbienteModulos.h"
 
 namespace tavu::teste {
 
@@ -35,40 +29,20 @@ inline const QString kCpfA = QStringLiteral("12345678909");
 inline const QString kCpfB = QStringLiteral("98765432100");
 inline const QString kCpfC = QStringLiteral("11144477735");
 
-class AmbienteDeclaracao
+class AmbienteDeclaracao : public AmbienteModulos
 {
 public:
-    void Preparar(const QString &extra = QString())
-    {
-        QVERIFY(m_dir.isValid());
-        m_anterior = QDir::currentPath();
-        const QString banco = CopiarBancoEntregue(m_dir.path());
-        if (!extra.isEmpty())
-            ExecutarIsql(banco, extra);
-        QDir::setCurrent(m_dir.path());
-        ConectarModulos(SessaoNaTela(11), m_geral, m_modulo);
-    }
-
-    void Encerrar()
-    {
-        m_modulo.reset();
-        m_geral.reset();
-        QDir::setCurrent(m_anterior);
-    }
-
-    int Executar(const QString &sql) { return m_modulo->scModulo->ExecuteDirect(sql); }
-
-    // First column of the first row, as text ("" when there is no row).
-    QString Valor(const QString &sql) { return ValorDe(m_modulo->scModulo, sql); }
+    // Database copy (`extra` run on it when given), current directory and data modules of the editor's screen.
+    void Preparar(const QString &extra = QString()) { AmbienteModulos::Preparar(11, extra); }
 
     // Every row of a statement, columns joined by "|", rows by ";".
-    QString Linhas(const QString &sql) { return LinhasDe(m_modulo->scModulo, sql); }
+    QString Linhas(const QString &sql) { return LinhasDe(Conexao(), sql); }
 
     // Description of a column in the catalogue (what the mandatory message shows).
     QString Descricao(const QString &tabela, const QString &coluna)
     {
         db::TSQLQuery q;
-        q.SetSQLConnection(m_modulo->scModulo);
+        q.SetSQLConnection(Conexao());
         q.SetSQL(QStringLiteral("SELECT RDB$DESCRIPTION FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = '%1' AND "
                                 "RDB$FIELD_NAME = '%2'")
                      .arg(tabela, coluna));
@@ -76,14 +50,6 @@ public:
         const QVariant v = q.Fields().first()->Value();
         return v.typeId() == QMetaType::QByteArray ? QString::fromUtf8(v.toByteArray()) : v.toString();
     }
-
-    QString Pasta() const { return m_dir.path(); }
-
-private:
-    QTemporaryDir m_dir;
-    QString m_anterior;
-    std::unique_ptr<TDMGeral> m_geral;
-    std::unique_ptr<TDMModulo> m_modulo;
 };
 
 // An editor shown for status `status` (key `id` for "A"/"C"), rights not asked.

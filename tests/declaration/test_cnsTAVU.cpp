@@ -19,6 +19,7 @@
 #include "platform/ui/RegistroTelas.h"
 #include "platform/ui/TDBGrid.h"
 #include "tests/declaration/AmbienteLista.h"
+#include "tests/framework/PassosTela.h"
 
 Q_DECLARE_METATYPE(tavu::ui::Botao)
 
@@ -351,11 +352,7 @@ private slots:
         sheet::RoteiroVisualizador visualizador;
         TdfmCnsTAVU lista;
         lista.show();
-        lista.ToolButton4->click();
-        QVERIFY(roteiro.Mostradas().isEmpty());
-        QCOMPARE(visualizador.Abertos().size(), 1);
-        QVERIFY(QFile::exists(visualizador.Abertos().first()));
-        QFile::remove(visualizador.Abertos().first());
+        VerificarExportacao(lista, roteiro, visualizador);
 
         const QString pdf = m_amb.Pasta() + QStringLiteral("/grade.pdf");
         report::CapturaVisualizacao captura(pdf);

@@ -31,9 +31,7 @@ class TestFuncoesDB : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    QString m_modelo;
-    int m_numero = 0;
+    tavu::teste::BancoModelo m_banco;
     std::unique_ptr<TDMGeral> m_dm;
     std::unique_ptr<TSQLConnection> m_modulo;
     std::unique_ptr<TSQLQuery> m_qr;
@@ -61,15 +59,14 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
-        m_modelo = tavu::teste::CriarBanco(m_dir.filePath(QStringLiteral("MODELO.FDB")), QString::fromUtf8(DDL));
+        QVERIFY(m_banco.Criar(QString::fromUtf8(DDL)));
     }
 
     void init()
     {
-        const QString arquivo = m_dir.filePath(QStringLiteral("F%1.FDB").arg(++m_numero));
-        QVERIFY(QFile::copy(m_modelo, arquivo));
-        const QStringList params{QStringLiteral("DataBase=") + arquivo, QStringLiteral("User_Name=SYSDBA")};
+        const QString arquivo = m_banco.Copia(QStringLiteral("F"));
+        QVERIFY(!arquivo.isEmpty());
+        const QStringList params = tavu::teste::ParametrosBanco(arquivo);
         m_dm = std::make_unique<TDMGeral>();
         m_dm->scGeral->Params() = params;
         m_modulo = std::make_unique<TSQLConnection>();

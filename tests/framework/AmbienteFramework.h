@@ -2,15 +2,7 @@
 // Shared set-up of the framework tests: a copy of the delivered database in a temporary folder
 // (the current directory while the test runs), a fixture table with its field descriptions, a
 // screen with its own functionality (rights switched per test), and the two data modules.
-#include <QDir>
-#include <QTemporaryDir>
-#include <QTest>
-#include <memory>
-
-#include "foundation/uDMGeral.h"
-#include "foundation/uDMModulo.h"
-#include "platform/db/DB.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/AmbienteModulos.h"
 
 namespace tavu::teste {
 
@@ -55,32 +47,13 @@ INSERT INTO tb_funcionalidade_tela (CD_FUNCIONALIDADE, CD_TELA, CD_MENU, CD_MODU
 INSERT INTO tb_perfil_funcionalidade (CD_PERFIL, CD_FUNCIONALIDADE) VALUES (1, 900);
 )SQL";
 
-class AmbienteFramework
+class AmbienteFramework : public AmbienteModulos
 {
 public:
     // Database copy, fixture, current directory and data modules; `extra` runs after the fixture.
     void Preparar(const QString &extra = QString())
     {
-        QVERIFY(m_dir.isValid());
-        m_anterior = QDir::currentPath();
-        const QString banco = CopiarBancoEntregue(m_dir.path());
-        ExecutarIsql(banco, QString::fromUtf8(kDDLFixture) + extra);
-        QDir::setCurrent(m_dir.path());
-        m_geral = std::make_unique<TDMGeral>();
-        m_geral->Sessao.CD_USUARIO = 1;
-        m_geral->Sessao.CD_MODULO = 1;
-        m_geral->Sessao.CD_TELA = 900;
-        m_geral->ConectarBanco();
-        QVERIFY(m_geral->scGeral->Connected());
-        m_modulo = std::make_unique<TDMModulo>();
-        QVERIFY(m_modulo->scModulo->Connected());
-    }
-
-    void Encerrar()
-    {
-        m_modulo.reset();
-        m_geral.reset();
-        QDir::setCurrent(m_anterior);
+        AmbienteModulos::Preparar(900, QString::fromUtf8(kDDLFixture) + extra);
     }
 
     // Rights of the fixture screen: "S" grants, anything else refuses.
@@ -91,26 +64,6 @@ public:
                                 "WHERE CD_FUNCIONALIDADE = 900")
                      .arg(f(incluir), f(alterar), f(excluir)));
     }
-
-    int Executar(const QString &sql) { return m_modulo->scModulo->ExecuteDirect(sql); }
-
-    // First column of the first row of a statement, as text ("" when there is no row).
-    QString Valor(const QString &sql)
-    {
-        db::TSQLQuery q;
-        q.SetSQLConnection(m_modulo->scModulo);
-        q.SetSQL(sql);
-        q.Open();
-        return q.IsEmpty() ? QString() : q.Fields().first()->AsString();
-    }
-
-    QString Pasta() const { return m_dir.path(); }
-
-private:
-    QTemporaryDir m_dir;
-    QString m_anterior;
-    std::unique_ptr<TDMGeral> m_geral;
-    std::unique_ptr<TDMModulo> m_modulo;
 };
 
 }  // namespace tavu::teste

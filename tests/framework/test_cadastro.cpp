@@ -13,11 +13,13 @@
 #include "platform/os/Erro.h"
 #include "platform/ui/Mensagens.h"
 #include "tests/framework/AmbienteFramework.h"
+#include "tests/framework/PassosTela.h"
 
 Q_DECLARE_METATYPE(tavu::ui::Botao)
 
 using namespace tavu;
 using tavu::ui::Botao;
+using tavu::teste::Exibir;
 
 namespace {
 
@@ -135,9 +137,7 @@ private slots:
         m_amb.Direitos(true, false, true);
         ui::RoteiroMensagens roteiro;
         TdfmCadTeste tela;
-        tela.ValoresChave = {QStringLiteral("1")};
-        tela.SetStatus(QChar('C'));
-        tela.show();
+        Exibir(tela, QChar('C'), {QStringLiteral("1")});
         QVERIFY(tela.sbAlterar->isEnabled());
         QVERIFY(!tela.sbSalvar->isEnabled());
         QVERIFY(!tela.pnlDados->isEnabled());
@@ -158,9 +158,7 @@ private slots:
     {
         ui::RoteiroMensagens roteiro;
         TdfmCadTeste tela;
-        tela.ValoresChave = {QStringLiteral("1")};
-        tela.SetStatus(QChar('C'));
-        tela.show();
+        Exibir(tela, QChar('C'), {QStringLiteral("1")});
         tela.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&tela));
         QTest::keyClick(&tela, Qt::Key_A, Qt::AltModifier);
@@ -192,9 +190,7 @@ private slots:
         ui::RoteiroMensagens roteiro;
         roteiro.Responder(resposta);
         TdfmCadTeste tela;
-        tela.ValoresChave = {QStringLiteral("0")};
-        tela.SetStatus(QChar('I'));
-        tela.show();
+        Exibir(tela, QChar('I'), {QStringLiteral("0")});
         QVERIFY(tela.Modificado);
         QCOMPARE(tela.pnlEstado->text(), QStringLiteral(" Incluindo Teste"));
         if (preenchido)
@@ -223,9 +219,7 @@ private slots:
     {
         ui::RoteiroMensagens roteiro;
         TdfmCadTeste tela;
-        tela.ValoresChave = {QStringLiteral("1")};
-        tela.SetStatus(QChar('A'));
-        tela.show();
+        Exibir(tela, QChar('A'), {QStringLiteral("1")});
         QCOMPARE(tela.cdDados->FieldByName(QStringLiteral("NM_TESTE"))->AsString(), QStringLiteral("PRIMEIRO"));
         QVERIFY(!tela.Modificado);
         tela.sbSair->click();
@@ -238,9 +232,7 @@ private slots:
     {
         ui::RoteiroMensagens roteiro;
         TdfmCadTeste tela;
-        tela.ValoresChave = {QStringLiteral("1")};
-        tela.SetStatus(QChar('A'));
-        tela.show();
+        Exibir(tela, QChar('A'), {QStringLiteral("1")});
         tela.cdDados->FieldByName(QStringLiteral("NM_TESTE"))->SetAsString(QStringLiteral("ALTERADO"));
         QVERIFY(tela.Modificado);
         tela.sbSalvar->click();
@@ -283,9 +275,7 @@ private slots:
     {
         ui::RoteiroMensagens roteiro;
         TdfmCadTeste tela;
-        tela.ValoresChave = {QStringLiteral("0")};
-        tela.SetStatus(QChar('I'));
-        tela.show();
+        Exibir(tela, QChar('I'), {QStringLiteral("0")});
         tela.cdDados->FieldByName(QStringLiteral("DS_B"))->SetAsString(QStringLiteral("b"));
         QVERIFY(!tela.Salvar());
         QCOMPARE(roteiro.Textos(), QStringList{QStringLiteral("O(s) campo(s) A, C são obrigatórios.")});
@@ -299,9 +289,7 @@ private slots:
     {
         ui::RoteiroMensagens roteiro;
         TdfmCadTeste tela(QStringLiteral("TB_SEMDESC"), {QStringLiteral("ID_SEMDESC")});
-        tela.ValoresChave = {QStringLiteral("0")};
-        tela.SetStatus(QChar('I'));
-        tela.show();
+        Exibir(tela, QChar('I'), {QStringLiteral("0")});
         tela.sbSalvar->click();
         QCOMPARE(roteiro.Textos(), QStringList{QStringLiteral("Operação não foi concluída")});
         QVERIFY(tela.isVisible());
@@ -315,9 +303,7 @@ private slots:
     {
         ui::RoteiroMensagens roteiro;
         TdfmCadTeste tela;
-        tela.ValoresChave = {QStringLiteral("0")};
-        tela.SetStatus(QChar('I'));
-        tela.show();
+        Exibir(tela, QChar('I'), {QStringLiteral("0")});
         Preencher(tela.cdDados, QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z"));
         tela.cdDados->FieldByName(QStringLiteral("NM_TESTE"))->SetAsString(QStringLiteral("RECUSADO"));
         tela.sbSalvar->click();
@@ -400,9 +386,7 @@ private slots:
         ui::RoteiroMensagens roteiro;
         roteiro.Responder(Botao::Sim);
         TdfmCadTeste tela;
-        tela.ValoresChave = {QStringLiteral("3")};
-        tela.SetStatus(QChar('A'));
-        tela.show();
+        Exibir(tela, QChar('A'), {QStringLiteral("3")});
         QVERIFY(tela.sbExcluir->isEnabled());
         tela.sbExcluir->click();
         QVERIFY(!tela.isVisible());
@@ -437,9 +421,7 @@ private slots:
         roteiro.Responder(Botao::Cancelar);
         TdfmCadTeste tela;
         tela.SetKeyPreview(true);
-        tela.ValoresChave = {QStringLiteral("0")};
-        tela.SetStatus(QChar('I'));
-        tela.show();
+        Exibir(tela, QChar('I'), {QStringLiteral("0")});
         tela.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&tela));
         tela.edPrimeiro->setFocus();

@@ -13,6 +13,7 @@
 #include "platform/ui/Mensagens.h"
 #include "tests/framework/AmbienteFramework.h"
 #include "tests/framework/TelasTeste.h"
+#include "tests/framework/PassosTela.h"
 
 Q_DECLARE_METATYPE(tavu::ui::Botao)
 
@@ -371,11 +372,7 @@ private slots:
         sheet::RoteiroVisualizador visualizador;
         TdfmCnsTeste lista;
         lista.show();
-        lista.ToolButton4->click();
-        QVERIFY(roteiro.Mostradas().isEmpty());
-        QCOMPARE(visualizador.Abertos().size(), 1);
-        QVERIFY(QFile::exists(visualizador.Abertos().first()));
-        QFile::remove(visualizador.Abertos().first());
+        VerificarExportacao(lista, roteiro, visualizador);
     }
 
     void consulta()

@@ -42,9 +42,8 @@ class TestDbCache : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    QString m_modelo, m_arquivo;
-    int m_numero = 0;
+    tavu::teste::BancoModelo m_banco;
+    QString m_arquivo;
     std::unique_ptr<TSQLConnection> m_con, m_outra;
     std::unique_ptr<TSQLQuery> m_qr;
     std::unique_ptr<TDataSetProvider> m_dsp;
@@ -80,16 +79,15 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
-        m_modelo = tavu::teste::CriarBanco(m_dir.filePath(QStringLiteral("MODELO.FDB")), QString::fromUtf8(DDL));
+        QVERIFY(m_banco.Criar(QString::fromUtf8(DDL)));
     }
 
     // Each case works on its own copy of the database.
     void init()
     {
-        m_arquivo = m_dir.filePath(QStringLiteral("CACHE%1.FDB").arg(++m_numero));
-        QVERIFY(QFile::copy(m_modelo, m_arquivo));
-        const QStringList params{QStringLiteral("DataBase=") + m_arquivo, QStringLiteral("User_Name=SYSDBA")};
+        m_arquivo = m_banco.Copia(QStringLiteral("CACHE"));
+        QVERIFY(!m_arquivo.isEmpty());
+        const QStringList params = tavu::teste::ParametrosBanco(m_arquivo);
         m_con = std::make_unique<TSQLConnection>();
         m_con->Params() = params;
         m_outra = std::make_unique<TSQLConnection>();

@@ -32,9 +32,8 @@ class TestDbTexto : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    QString m_modelo, m_arquivo;
-    int m_numero = 0;
+    tavu::teste::BancoModelo m_banco;
+    QString m_arquivo;
     std::unique_ptr<TSQLConnection> m_con;
     std::unique_ptr<TSQLQuery> m_qr;
     std::unique_ptr<TDataSetProvider> m_dsp;
@@ -54,17 +53,16 @@ class TestDbTexto : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
-        m_modelo = tavu::teste::CriarBanco(m_dir.filePath(QStringLiteral("MODELO.FDB")), QString::fromUtf8(DDL));
+        QVERIFY(m_banco.Criar(QString::fromUtf8(DDL)));
     }
 
     // Each case works on its own copy of the database.
     void init()
     {
-        m_arquivo = m_dir.filePath(QStringLiteral("TEXTO%1.FDB").arg(++m_numero));
-        QVERIFY(QFile::copy(m_modelo, m_arquivo));
+        m_arquivo = m_banco.Copia(QStringLiteral("TEXTO"));
+        QVERIFY(!m_arquivo.isEmpty());
         m_con = std::make_unique<TSQLConnection>();
-        m_con->Params() = {QStringLiteral("DataBase=") + m_arquivo, QStringLiteral("User_Name=SYSDBA")};
+        m_con->Params() = tavu::teste::ParametrosBanco(m_arquivo);
         m_qr = std::make_unique<TSQLQuery>();
         m_qr->SetSQLConnection(m_con.get());
         m_qr->SetSQL(QStringLiteral("SELECT * FROM TB_TEXTO WHERE ID = 1"));

@@ -6,7 +6,7 @@
 #include "platform/os/Sistema.h"
 #include "platform/ui/Mensagens.h"
 #include "session/uLogin.h"
-#include "tests/support/TestSupport.h"
+#include "tests/session/AmbienteSessao.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -23,47 +23,7 @@ using namespace tavu;
 
 namespace {
 
-// A program folder of its own: the delivered database (optionally changed), an optional Config.ini,
-// the Logs folder; it is the current directory while the object lives.
-class Ambiente
-{
-public:
-    explicit Ambiente(const QString &sql = QString(), const QString &configIni = QString())
-    {
-        banco = teste::CopiarBancoEntregue(dir.path());
-        if (!sql.isEmpty())
-            teste::ExecutarIsql(banco, sql);
-        if (!configIni.isNull()) {
-            QFile f(dir.filePath(QStringLiteral("Config.ini")));
-            if (f.open(QIODevice::WriteOnly))
-                f.write(configIni.toUtf8());
-        }
-        m_pastaAnterior = QDir::currentPath();
-        QDir::setCurrent(dir.path());
-        login::DefinirPastaPrograma(dir.path());
-        login::DefinirNomeExecutavel(QStringLiteral("tavu"));
-        log::DefinirPastaBase(dir.path());
-    }
-    ~Ambiente()
-    {
-        QDir::setCurrent(m_pastaAnterior);
-        login::DefinirPastaPrograma(QString());
-        login::DefinirNomeExecutavel(QString());
-        log::DefinirPastaBase(QString());
-    }
-
-    QString Log() const
-    {
-        QFile f(log::ArquivoDoDia(QDate::currentDate()));
-        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
-    }
-
-    QTemporaryDir dir;
-    QString banco;
-
-private:
-    QString m_pastaAnterior;
-};
+using Ambiente = teste::PastaPrograma;
 
 QString ConfigComLogin(const QString &usaLogin, const QString &senha = QStringLiteral("pqrwz"))
 {

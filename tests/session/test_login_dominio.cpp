@@ -4,7 +4,7 @@
 #include "platform/ui/Mensagens.h"
 #include "session/uLogin.h"
 #include "tests/support/Slapd.h"
-#include "tests/support/TestSupport.h"
+#include "tests/session/AmbienteSessao.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -20,49 +20,29 @@ namespace {
 
 const char *const kSenhaMaria = "Segredo#1";
 
+// Config.ini of the domain sign-in: off by itself, and the directory at `servidor` when given.
+QString ConfigDominio(const QString &servidor, const QString &ca, const QString &tempoLimite)
+{
+    QString config = QStringLiteral("[Config]\nUsaLogin=Nao\n");
+    if (!servidor.isNull())
+        config += QStringLiteral("[Dominio]\nServidor=%1\nNomeBind=%2\nCertificadoCA=%3\nTempoLimite=%4\n")
+                      .arg(servidor, Slapd::ModeloDN(), ca, tempoLimite);
+    return config;
+}
+
 // Program folder with the delivered database, domain sign-in on for the module, two users of the
 // directory, and a Config.ini pointing at `servidor`.
-class Ambiente
+class Ambiente : public teste::PastaPrograma
 {
 public:
     Ambiente(const QString &servidor, const QString &ca, const QString &tempoLimite = QStringLiteral("1"))
+        : PastaPrograma(QStringLiteral(
+                            "UPDATE tb_configuracao SET ps_autenticacao_dominio = 'S' WHERE CD_MODULO = 1;\n"
+                            "INSERT INTO TB_USUARIO (CD_USUARIO, NM_LOGIN, NM_USUARIO, SH_USUARIO) VALUES (2, 'maria', 'Maria Silva', NULL);\n"
+                            "INSERT INTO TB_USUARIO (CD_USUARIO, NM_LOGIN, NM_USUARIO, SH_USUARIO) VALUES (3, 'Jose', 'José Souza', 'ZZ');\n"),
+                        ConfigDominio(servidor, ca, tempoLimite))
     {
-        banco = teste::CopiarBancoEntregue(dir.path());
-        teste::ExecutarIsql(banco, QStringLiteral(
-            "UPDATE tb_configuracao SET ps_autenticacao_dominio = 'S' WHERE CD_MODULO = 1;\n"
-            "INSERT INTO TB_USUARIO (CD_USUARIO, NM_LOGIN, NM_USUARIO, SH_USUARIO) VALUES (2, 'maria', 'Maria Silva', NULL);\n"
-            "INSERT INTO TB_USUARIO (CD_USUARIO, NM_LOGIN, NM_USUARIO, SH_USUARIO) VALUES (3, 'Jose', 'José Souza', 'ZZ');\n"));
-        QString config = QStringLiteral("[Config]\nUsaLogin=Nao\n");
-        if (!servidor.isNull())
-            config += QStringLiteral("[Dominio]\nServidor=%1\nNomeBind=%2\nCertificadoCA=%3\nTempoLimite=%4\n")
-                          .arg(servidor, Slapd::ModeloDN(), ca, tempoLimite);
-        QFile f(dir.filePath(QStringLiteral("Config.ini")));
-        if (f.open(QIODevice::WriteOnly))
-            f.write(config.toUtf8());
-        m_pastaAnterior = QDir::currentPath();
-        QDir::setCurrent(dir.path());
-        login::DefinirPastaPrograma(dir.path());
-        login::DefinirNomeExecutavel(QStringLiteral("tavu"));
-        log::DefinirPastaBase(dir.path());
     }
-    ~Ambiente()
-    {
-        QDir::setCurrent(m_pastaAnterior);
-        login::DefinirPastaPrograma(QString());
-        login::DefinirNomeExecutavel(QString());
-        log::DefinirPastaBase(QString());
-    }
-    QString Log() const
-    {
-        QFile f(log::ArquivoDoDia(QDate::currentDate()));
-        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
-    }
-
-    QTemporaryDir dir;
-    QString banco;
-
-private:
-    QString m_pastaAnterior;
 };
 
 struct Tentativa

@@ -6,7 +6,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -16,7 +15,7 @@
 #include "platform/ui/Mensagens.h"
 #include "platform/ui/RegistroTelas.h"
 #include "session/uSuperClassePrincipal.h"
-#include "tests/support/TestSupport.h"
+#include "tests/session/AmbienteSessao.h"
 
 using namespace tavu;
 
@@ -106,11 +105,9 @@ class TesteMenu : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_pasta;
-    QString m_anterior;
-    std::unique_ptr<TDMGeral> m_dm;
+    teste::AmbienteSessao m_amb;
 
-    void Sql(const QString &sql) { m_dm->scGeral->ExecuteDirect(sql); }
+    void Sql(const QString &sql) { m_amb.DM()->scGeral->ExecuteDirect(sql); }
 
     // Replaces the module's menu by `entradas` (caption "M" + path) and its screen rows by `telas`
     // (menu code -> NM_TELA).
@@ -142,29 +139,22 @@ class TesteMenu : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_pasta.isValid());
-        m_anterior = QDir::currentPath();
-        teste::CopiarBancoEntregue(m_pasta.path());
-        QDir::setCurrent(m_pasta.path());
-        m_dm = std::make_unique<TDMGeral>();
-        m_dm->ConectarBanco();
-        QVERIFY(m_dm->scGeral->Connected());
+        m_amb.Preparar();
         ui::RegistrarClasse<TdfmTelaTeste>(QStringLiteral("TdfmTelaTeste"));
     }
 
     void cleanupTestCase()
     {
-        m_dm.reset();
-        QDir::setCurrent(m_anterior);
+        m_amb.Encerrar();
     }
 
     void init()
     {
-        m_dm->Sessao.ExecutavelModulo = QStringLiteral("TAVU");
-        m_dm->Sessao.CD_MODULO = 1;
-        m_dm->Sessao.CD_USUARIO = 1;
-        m_dm->Sessao.NM_USUARIO = QStringLiteral("Administrador");
-        m_dm->Sessao.CD_TELA = 0;
+        m_amb.DM()->Sessao.ExecutavelModulo = QStringLiteral("TAVU");
+        m_amb.DM()->Sessao.CD_MODULO = 1;
+        m_amb.DM()->Sessao.CD_USUARIO = 1;
+        m_amb.DM()->Sessao.NM_USUARIO = QStringLiteral("Administrador");
+        m_amb.DM()->Sessao.CD_TELA = 0;
         g_abertas = 0;
         g_vivas = 0;
         g_nomeAberta.clear();
@@ -221,7 +211,7 @@ private slots:
     {
         Menu({{1, "01"}, {2, "01.01"}, {3, "02"}}, {{2, "dfmTelaTeste"}});
         const QString todos = Arvore(Janela()->trvMenu);
-        m_dm->Sessao.CD_USUARIO = 999;
+        m_amb.DM()->Sessao.CD_USUARIO = 999;
         QCOMPARE(Arvore(Janela()->trvMenu), todos);
         QCOMPARE(todos, QStringLiteral("M01(0,-1)[M01.01(1,2)] M02(0,-1)"));
     }
@@ -257,7 +247,7 @@ private slots:
         QVERIFY(!f->ProgramaEncerrado());
         QVERIFY(roteiro.Mostradas().isEmpty());
         QCOMPARE(Arvore(f->trvMenu), QStringLiteral("M01.01(0,-1)"));
-        m_dm->Sessao.CD_USUARIO = 999;
+        m_amb.DM()->Sessao.CD_USUARIO = 999;
         DefinirEncerramentoPrograma([] {});
         QVERIFY(Janela()->ProgramaEncerrado());
         DefinirEncerramentoPrograma(nullptr);
@@ -288,7 +278,7 @@ private slots:
         QCOMPARE(g_abertas, abertas);
         QCOMPARE(g_nomeAberta, nomeTela);
         QCOMPARE(g_vivas, 0);
-        QCOMPARE(m_dm->Sessao.CD_TELA, 500);  // set before the class is looked up, and kept afterwards
+        QCOMPARE(m_amb.DM()->Sessao.CD_TELA, 500);  // set before the class is looked up, and kept afterwards
         if (mensagem.isEmpty()) {
             QVERIFY(roteiro.Mostradas().isEmpty());
         } else {
@@ -302,13 +292,13 @@ private slots:
     {
         Menu({{1, "01"}, {2, "01.01"}});
         auto f = Janela();
-        m_dm->Sessao.CD_TELA = 77;
+        m_amb.DM()->Sessao.CD_TELA = 77;
         ui::RoteiroMensagens roteiro;
         f->AbrirTela(No(f->trvMenu, QStringLiteral("M01.01")));
         QCOMPARE(roteiro.Textos(), QStringList{QStringLiteral("Programa Não Disponivel")});
         QCOMPARE(roteiro.Mostradas().first().titulo, QStringLiteral("Arquivo não Encontrado"));
         QCOMPARE(roteiro.Mostradas().first().icone, ui::Icone::Informacao);
-        QCOMPARE(m_dm->Sessao.CD_TELA, 77);
+        QCOMPARE(m_amb.DM()->Sessao.CD_TELA, 77);
     }
 
     // Blanks around the name pass the lookup but not the naming: standard error box, screen freed.

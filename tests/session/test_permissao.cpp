@@ -1,7 +1,6 @@
 // Rights per screen, read from the access-control tables of a copy of the delivered database.
 #include <QDialog>
 #include <QDir>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -13,7 +12,7 @@
 #include "platform/ui/RegistroTelas.h"
 #include "session/uPermissao.h"
 #include "session/uSuperClassePrincipal.h"
-#include "tests/support/TestSupport.h"
+#include "tests/session/AmbienteSessao.h"
 
 using namespace tavu;
 
@@ -45,11 +44,9 @@ class TestePermissao : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_pasta;
-    QString m_anterior;
-    std::unique_ptr<TDMGeral> m_dm;
+    teste::AmbienteSessao m_amb;
 
-    void Sql(const QString &sql) { m_dm->scGeral->ExecuteDirect(sql); }
+    void Sql(const QString &sql) { m_amb.DM()->scGeral->ExecuteDirect(sql); }
 
     QString Direitos()
     {
@@ -61,22 +58,16 @@ class TestePermissao : public QObject
 
     void Sessao(int usuario, int tela)
     {
-        m_dm->Sessao.CD_USUARIO = usuario;
-        m_dm->Sessao.CD_TELA = tela;
+        m_amb.DM()->Sessao.CD_USUARIO = usuario;
+        m_amb.DM()->Sessao.CD_TELA = tela;
     }
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_pasta.isValid());
-        m_anterior = QDir::currentPath();
-        teste::CopiarBancoEntregue(m_pasta.path());
-        QDir::setCurrent(m_pasta.path());
-        m_dm = std::make_unique<TDMGeral>();
-        m_dm->ConectarBanco();
-        QVERIFY(m_dm->scGeral->Connected());
-        m_dm->Sessao.CD_MODULO = 1;
-        m_dm->Sessao.ExecutavelModulo = QStringLiteral("TAVU");
+        m_amb.Preparar();
+        m_amb.DM()->Sessao.CD_MODULO = 1;
+        m_amb.DM()->Sessao.ExecutavelModulo = QStringLiteral("TAVU");
 
         // User 2 has no profile. User 3 holds profile 3, whose functionalities cover two list
         // screens with different flags; screen 903 is covered by nothing.
@@ -104,8 +95,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        m_dm.reset();
-        QDir::setCurrent(m_anterior);
+        m_amb.Encerrar();
     }
 
     void direitos_data()
@@ -194,7 +184,7 @@ private slots:
         f.AbrirTelaMenu(902);
         f.AbrirTelaMenu(901);
         QCOMPARE(g_direitosVistos, (QStringList{"S--", "-SS", "S--"}));
-        QCOMPARE(m_dm->Sessao.CD_TELA, 901);
+        QCOMPARE(m_amb.DM()->Sessao.CD_TELA, 901);
         QVERIFY(roteiro.Mostradas().isEmpty());
     }
 
@@ -209,7 +199,7 @@ private slots:
                                           "   AND T.CD_MODULO = 1", "   AND T.CD_TELA = 902"}));
         Sessao(3, 902);
         TemPermissao(QStringLiteral("A"));
-        QVERIFY(m_dm->qrAux->Active());  // left open, as callers may read the other flags
+        QVERIFY(m_amb.DM()->qrAux->Active());  // left open, as callers may read the other flags
     }
 };
 

@@ -11,7 +11,6 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QStatusTipEvent>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -27,7 +26,7 @@
 #include "session/TelasSessao.h"
 #include "session/uPrincipal.h"
 #include "session/uSobre.h"
-#include "tests/support/TestSupport.h"
+#include "tests/session/AmbienteSessao.h"
 
 using namespace tavu;
 
@@ -66,11 +65,9 @@ class TestePrincipal : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_pasta;
-    QString m_anterior;
-    std::unique_ptr<TDMGeral> m_dm;
+    teste::AmbienteSessao m_amb;
 
-    void Sql(const QString &sql) { m_dm->scGeral->ExecuteDirect(sql); }
+    void Sql(const QString &sql) { m_amb.DM()->scGeral->ExecuteDirect(sql); }
 
     void Tela(int menu, const QString &nome)
     {
@@ -90,17 +87,11 @@ class TestePrincipal : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_pasta.isValid());
-        m_anterior = QDir::currentPath();
-        teste::CopiarBancoEntregue(m_pasta.path());
-        QDir::setCurrent(m_pasta.path());
-        m_dm = std::make_unique<TDMGeral>();
-        m_dm->ConectarBanco();
-        QVERIFY(m_dm->scGeral->Connected());
-        m_dm->Sessao.ExecutavelModulo = QStringLiteral("TAVU");
-        m_dm->Sessao.CD_MODULO = 1;
-        m_dm->Sessao.CD_USUARIO = 1;
-        m_dm->Sessao.NM_USUARIO = QStringLiteral("Administrador");
+        m_amb.Preparar();
+        m_amb.DM()->Sessao.ExecutavelModulo = QStringLiteral("TAVU");
+        m_amb.DM()->Sessao.CD_MODULO = 1;
+        m_amb.DM()->Sessao.CD_USUARIO = 1;
+        m_amb.DM()->Sessao.NM_USUARIO = QStringLiteral("Administrador");
         RegistrarTelasSessao();
         ui::RegistrarClasse<TTelaFicticia<kOutra>>(QString::fromLatin1(kOutra));
     }
@@ -110,17 +101,16 @@ private slots:
         ui::RegistrarClasse<TTelaFicticia<kLista>>(QString::fromLatin1(kLista));
         g_aberturas.clear();
         // The delivered screen rows of the toolbar codes, in one transaction (one commit).
-        m_dm->scGeral->StartTransaction();
+        m_amb.DM()->scGeral->StartTransaction();
         for (int menu : {11, 14, 17, 19, 20, 22})
             Tela(menu, QStringLiteral("dfmCnsTAVU"));
         Tela(15, QStringLiteral("<FECHAR>"));
-        m_dm->scGeral->Commit();
+        m_amb.DM()->scGeral->Commit();
     }
 
     void cleanupTestCase()
     {
-        m_dm.reset();
-        QDir::setCurrent(m_anterior);
+        m_amb.Encerrar();
     }
 
     void criacao()
@@ -143,14 +133,14 @@ private slots:
     {
         // No two-character path, and a user whose profiles reach no screen.
         Sql("UPDATE tb_menu SET NV_MENU = '00.' || NV_MENU");
-        m_dm->Sessao.CD_USUARIO = 999;
+        m_amb.DM()->Sessao.CD_USUARIO = 999;
         int encerramentos = 0;
         DefinirEncerramentoPrograma([&] { ++encerramentos; });
         ui::RoteiroMensagens roteiro;
         auto f = Janela();
         DefinirEncerramentoPrograma(nullptr);
         Sql("UPDATE tb_menu SET NV_MENU = SUBSTRING(NV_MENU FROM 4)");
-        m_dm->Sessao.CD_USUARIO = 1;
+        m_amb.DM()->Sessao.CD_USUARIO = 1;
         QVERIFY(!f);
         QCOMPARE(encerramentos, 1);
         QCOMPARE(roteiro.Textos(), QStringList{QStringLiteral("Não existem programas autorizados para este Usuário !")});
@@ -236,7 +226,7 @@ private slots:
         QCOMPARE(g_aberturas[0].nome, nmTela.toUpper());
         QCOMPARE(g_aberturas[0].abreNovo, abreNovo);
         QCOMPARE(g_aberturas[0].abreFiltro, abreFiltro);
-        QCOMPARE(m_dm->Sessao.CD_TELA, tag);
+        QCOMPARE(m_amb.DM()->Sessao.CD_TELA, tag);
     }
 
     // A menu entry carrying code 11 or 20 takes the same road as the toolbar.

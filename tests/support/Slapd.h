@@ -40,7 +40,6 @@ public:
     QString UrlLdap() const;   // "ldap://127.0.0.1:<port>/" (StartTLS available)
     QString ArquivoCA() const; // PEM of the server's self-signed certificate
     static QString ModeloDN() { return QStringLiteral("uid={usuario},ou=people,dc=tavu,dc=test"); }
-    QString Pasta() const { return m_pasta.path(); }
     QString Erro() const { return m_erro; }
 
     // A self-signed certificate (and key) for 127.0.0.1/localhost written as <base>.pem/<base>.key.

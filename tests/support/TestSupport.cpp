@@ -57,4 +57,23 @@ QString ExecutarIsql(const QString &arquivo, const QString &script)
                 script + QStringLiteral("\nCOMMIT;\n"));
 }
 
+QStringList ParametrosBanco(const QString &arquivo)
+{
+    return {QStringLiteral("DataBase=") + arquivo, QStringLiteral("User_Name=SYSDBA")};
+}
+
+bool BancoModelo::Criar(const QString &ddl)
+{
+    if (!m_dir.isValid())
+        return false;
+    m_modelo = CriarBanco(m_dir.filePath(QStringLiteral("MODELO.FDB")), ddl);
+    return true;
+}
+
+QString BancoModelo::Copia(const QString &prefixo)
+{
+    const QString arquivo = m_dir.filePath(QStringLiteral("%1%2.FDB").arg(prefixo).arg(++m_numero));
+    return QFile::copy(m_modelo, arquivo) ? arquivo : QString();
+}
+
 }  // namespace tavu::teste

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 // Helpers shared by the test programs: real Firebird databases in temporary folders.
 namespace tavu::teste {
@@ -20,5 +21,23 @@ QString CriarBanco(const QString &arquivo, const QString &ddl = QString());
 
 // Runs a script with isql-fb on an existing database; returns isql's output, fails the test on error.
 QString ExecutarIsql(const QString &arquivo, const QString &script);
+
+// Connection parameters of the embedded engine on `arquivo`, as SYSDBA.
+QStringList ParametrosBanco(const QString &arquivo);
+
+// A database built once from a script in a temporary folder, copied afresh for each case.
+class BancoModelo
+{
+public:
+    // Builds the model (see CriarBanco); false when the temporary folder could not be made.
+    bool Criar(const QString &ddl);
+    // A new copy of the model, "<prefixo><n>.FDB" beside it; empty when the copy failed.
+    QString Copia(const QString &prefixo);
+
+private:
+    QTemporaryDir m_dir;
+    QString m_modelo;
+    int m_numero = 0;
+};
 
 }  // namespace tavu::teste
