@@ -26,7 +26,6 @@
 #include "platform/ui/Mensagens.h"
 #include "foundation/ArteTavu.h"
 #include "session/uPermissao.h"
-#include "session/uSuperClassePrincipal.h"
 
 namespace tavu {
 
@@ -101,11 +100,11 @@ TdfmSuperClasseCadastro::TdfmSuperClasseCadastro(QWidget *parent) : QDialog(pare
     layout->addWidget(pnlDados, 1);
 
     // The buttons do their work through the overridable handlers; errors reach the error box.
-    connect(sbSair, &QToolButton::clicked, this, [this] { estilo::Proteger([this] { sbSairClick(); }); });
-    connect(sbAlterar, &QToolButton::clicked, this, [this] { estilo::Proteger([this] { sbAlterarClick(); }); });
-    connect(sbSalvar, &QToolButton::clicked, this, [this] { estilo::Proteger([this] { sbSalvarClick(); }); });
-    connect(sbExcluir, &QToolButton::clicked, this, [this] { estilo::Proteger([this] { sbExcluirClick(); }); });
-    connect(sbImprimir, &QToolButton::clicked, this, [this] { estilo::Proteger([this] { sbImprimirClick(); }); });
+    connect(sbSair, &QToolButton::clicked, this, [this] { ui::Proteger([this] { sbSairClick(); }); });
+    connect(sbAlterar, &QToolButton::clicked, this, [this] { ui::Proteger([this] { sbAlterarClick(); }); });
+    connect(sbSalvar, &QToolButton::clicked, this, [this] { ui::Proteger([this] { sbSalvarClick(); }); });
+    connect(sbExcluir, &QToolButton::clicked, this, [this] { ui::Proteger([this] { sbExcluirClick(); }); });
+    connect(sbImprimir, &QToolButton::clicked, this, [this] { ui::Proteger([this] { sbImprimirClick(); }); });
 
     // Data chain: qrDados -> dspDados -> cdDados, watched by dsDados.
     qrDados = new db::TSQLQuery(this);
@@ -247,7 +246,7 @@ void TdfmSuperClasseCadastro::showEvent(QShowEvent *evento)
 {
     QDialog::showEvent(evento);
     if (!evento->spontaneous())
-        estilo::Proteger([this] { FormShow(); });
+        ui::Proteger([this] { FormShow(); });
 }
 
 void TdfmSuperClasseCadastro::FormShow()
@@ -478,7 +477,7 @@ void TdfmSuperClasseCadastro::closeEvent(QCloseEvent *evento)
         fechar = FormClose();
     } catch (const std::exception &e) {
         fechar = false;
-        MostrarErroTratador(e);
+        ui::MostrarErroTratador(e);
     }
     m_fechando = false;
     if (fechar)
@@ -520,7 +519,7 @@ bool TdfmSuperClasseCadastro::eventFilter(QObject *objeto, QEvent *evento)
             if (tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
                 return QDialog::eventFilter(objeto, evento);
             bool consumida = false;
-            estilo::Proteger([&] { consumida = FormKeyPress(tecla->key()); });
+            ui::Proteger([&] { consumida = FormKeyPress(tecla->key()); });
             if (consumida)
                 return true;
         }

@@ -10,6 +10,7 @@
 #include "foundation/uFuncoes.h"
 #include "framework/EstiloTelas.h"
 #include "platform/db/DB.h"
+#include "platform/ui/Mensagens.h"
 #include "platform/ui/TDBGrid.h"
 #include "foundation/ArteTavu.h"
 
@@ -63,7 +64,7 @@ TdfmSuperClasseConsulta::TdfmSuperClasseConsulta(QWidget *parent) : QDialog(pare
     pnlRR->setFixedHeight(18);
     layout->addWidget(pnlRR);
 
-    connect(btnSair, &QToolButton::clicked, this, [this] { estilo::Proteger([this] { btnSairClick(); }); });
+    connect(btnSair, &QToolButton::clicked, this, [this] { ui::Proteger([this] { btnSairClick(); }); });
 }
 
 TdfmSuperClasseConsulta::~TdfmSuperClasseConsulta() = default;
@@ -74,7 +75,7 @@ void TdfmSuperClasseConsulta::showEvent(QShowEvent *evento)
 {
     QDialog::showEvent(evento);
     if (!evento->spontaneous())
-        estilo::Proteger([this] { FormShow(); });
+        ui::Proteger([this] { FormShow(); });
 }
 
 void TdfmSuperClasseConsulta::FormShow()

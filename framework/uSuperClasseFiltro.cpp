@@ -11,6 +11,7 @@
 #include "foundation/uFuncoes.h"
 #include "framework/EstiloTelas.h"
 #include "platform/db/DB.h"
+#include "platform/ui/Mensagens.h"
 #include "foundation/ArteTavu.h"
 
 namespace tavu {
@@ -66,9 +67,9 @@ TdfmSuperClasseFiltro::TdfmSuperClasseFiltro(QWidget *parent) : QDialog(parent)
     pedido->addLayout(rodape);
     layout->addWidget(pnlPedido, 1);
 
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] { estilo::Proteger([this] { SpeedButton1Click(); }); });
-    connect(SpeedButton2, &QToolButton::clicked, this, [this] { estilo::Proteger([this] { SpeedButton2Click(); }); });
-    connect(btnSair, &QToolButton::clicked, this, [this] { estilo::Proteger([this] { btnSairClick(); }); });
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] { ui::Proteger([this] { SpeedButton1Click(); }); });
+    connect(SpeedButton2, &QToolButton::clicked, this, [this] { ui::Proteger([this] { SpeedButton2Click(); }); });
+    connect(btnSair, &QToolButton::clicked, this, [this] { ui::Proteger([this] { btnSairClick(); }); });
 }
 
 TdfmSuperClasseFiltro::~TdfmSuperClasseFiltro() = default;

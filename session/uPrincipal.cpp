@@ -99,8 +99,8 @@ TdfmPrincipal::TdfmPrincipal(QWidget *parent) : TdfmSuperClassePrincipal(parent)
     tbSair = CriarBotao("tbSair", 15, QStringLiteral("Sair do Sistema"), arte::ibSair);
     for (QToolButton *b : {tbNovo, tbAbrir, tbPesquisar, ToolButton4, tbExportar, tbImprimir, tbSair})
         connect(b, &QToolButton::clicked, this, [this, b] { AbrirTela(b); });
-    connect(tbBackup, &QToolButton::clicked, this, [this] { Proteger([this] { emit BackupSolicitado(); }); });
-    connect(tbImportar, &QToolButton::clicked, this, [this] { Proteger([this] { emit RestauracaoSolicitada(); }); });
+    connect(tbBackup, &QToolButton::clicked, this, [this] { ui::Proteger([this] { emit BackupSolicitado(); }); });
+    connect(tbImportar, &QToolButton::clicked, this, [this] { ui::Proteger([this] { emit RestauracaoSolicitada(); }); });
     // All nine buttons always: a narrow window squeezes the progress group, never the toolbar
     // (which would fold its last buttons into an overflow menu).
     tbGeral->setMinimumWidth(tbGeral->sizeHint().width());
@@ -236,7 +236,7 @@ bool TdfmPrincipal::event(QEvent *evento)
 void TdfmPrincipal::Timer1Timer()
 {
     Timer1->stop();
-    Proteger([this] { emit Timer1Disparou(); });
+    ui::Proteger([this] { emit Timer1Disparou(); });
 }
 
 void TdfmPrincipal::IniciarProgresso(int total)

@@ -91,10 +91,6 @@ void DefinirEncerramentoPrograma(std::function<void()> encerrar)
 
 void EncerrarPrograma() { RotinaEncerramento()(); }
 
-void MostrarErroTratador(const std::exception &e) { ui::MostrarErro(e); }
-
-void MostrarErroTratador() { ui::MostrarErro(QStringLiteral("Erro inesperado.")); }
-
 // --------------------------------------------------------------------------------------------------
 
 TdfmSuperClassePrincipal::TdfmSuperClassePrincipal(QWidget *parent) : QMainWindow(parent)
@@ -189,7 +185,7 @@ TdfmSuperClassePrincipal::~TdfmSuperClassePrincipal() = default;
 
 void TdfmSuperClassePrincipal::FormCreate()
 {
-    Proteger([this] { MontarMenu(); });
+    ui::Proteger([this] { MontarMenu(); });
     setWindowTitle(windowTitle() + QStringLiteral(" - ") + TextoVersao());
 }
 
@@ -347,18 +343,18 @@ int TdfmSuperClassePrincipal::CodigoMenu(const QAction *item)
 
 void TdfmSuperClassePrincipal::AbrirTela(QAction *item)
 {
-    Proteger([&] { AbrirTelaMenu(CodigoMenu(item)); });
+    ui::Proteger([&] { AbrirTelaMenu(CodigoMenu(item)); });
 }
 
 void TdfmSuperClassePrincipal::AbrirTela(QTreeWidgetItem *no)
 {
-    Proteger([&] { AbrirTelaMenu(CodigoMenu(no)); });
+    ui::Proteger([&] { AbrirTelaMenu(CodigoMenu(no)); });
 }
 
 void TdfmSuperClassePrincipal::AbrirTela(QAbstractButton *botao)
 {
     const QVariant tag = botao ? botao->property("Tag") : QVariant();
-    Proteger([&] { AbrirTelaMenu(tag.isValid() ? tag.toInt() : 0); });
+    ui::Proteger([&] { AbrirTelaMenu(tag.isValid() ? tag.toInt() : 0); });
 }
 
 void TdfmSuperClassePrincipal::AbrirTelaMenu(int codigoMenu)

@@ -3,7 +3,6 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <QVersionNumber>
-#include <exception>
 #include <functional>
 
 class QAbstractButton;
@@ -23,10 +22,6 @@ class TSQLQuery;
 }
 
 namespace tavu {
-
-// The standard error box for an error that reached an event handler.
-void MostrarErroTratador(const std::exception &e);
-void MostrarErroTratador();
 
 // " Versão 1.2.3" from the first three numbers of a version; empty for no version.
 QString TextoVersao(const QVersionNumber &versao);
@@ -104,11 +99,6 @@ protected:
 
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
-    // Runs an event handler's work; an error ends in the standard error box, as the toolkit's
-    // application handler would show it.
-    template <class F>
-    void Proteger(F &&acao);
-
     // ImageList1: 0 an entry that groups others, 1 an entry that opens a screen.
     QIcon ImageList1[2];
 
@@ -127,17 +117,5 @@ private:
     bool m_encerrado = false;
     bool m_autoExpandir = false;
 };
-
-template <class F>
-void TdfmSuperClassePrincipal::Proteger(F &&acao)
-{
-    try {
-        acao();
-    } catch (const std::exception &e) {
-        MostrarErroTratador(e);
-    } catch (...) {
-        MostrarErroTratador();
-    }
-}
 
 }  // namespace tavu
