@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QStringList>
+#include <functional>
 
 class QFrame;
 class QLabel;
@@ -172,6 +173,16 @@ protected:
     void MarcarManutencao() { m_ocorreuManutencao = true; }
 
 private:
+    // The construction, in the order the controls come (it is also their Tab order).
+    void MontarMenuPrincipal(QVBoxLayout *layout);
+    void MontarBarraBotoes(QVBoxLayout *layout);
+    void MontarAreaDados(QVBoxLayout *layout);
+    void LigarBotoes();
+    void MontarCadeiaDados();
+
+    // Runs a button's work with Comando naming it; Comando goes back to idle when the work returns
+    // normally (an error leaves it as it was set).
+    void ExecutarComando(QChar comando, const std::function<void()> &acao);
     bool FluxoExclusao();
     void MostrarEstado(const QString &texto);
 

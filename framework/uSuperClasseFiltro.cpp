@@ -18,23 +18,16 @@ namespace tavu {
 
 TdfmSuperClasseFiltro::TdfmSuperClasseFiltro(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("dfmSuperClasseFiltro"));
-    setWindowTitle(QStringLiteral("Pesquisa"));
     // Only the system menu: no minimise, maximise or help buttons.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
-    setWindowIcon(QIcon(arte::Emblema(64)));
-    setMinimumSize(440, 260);
-    resize(520, 320);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    QVBoxLayout *layout = estilo::MontarMoldura(
+        this, {.nome = "dfmSuperClasseFiltro", .titulo = QStringLiteral("Pesquisa"), .minimo = {440, 260},
+               .inicial = {520, 320},
+               .bordas = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowCloseButtonHint});
 
     pnlBotoes = estilo::CriarBarraBotoes(this, "pnlBotoes");
-    auto *barra = static_cast<QHBoxLayout *>(pnlBotoes->layout());
-    btnSair = estilo::CriarBotao(pnlBotoes, "btnSair", QStringLiteral("&Sair"), QStringLiteral("Sair"),
-                                 arte::IconeBarra(arte::ibSair));
+    QHBoxLayout *barra = estilo::LayoutBarra(pnlBotoes);
+    btnSair = estilo::CriarBotaoSair(pnlBotoes, "btnSair");
     SpeedButton2 = estilo::CriarBotao(pnlBotoes, "SpeedButton2", QStringLiteral("&Limpar"),
                                       QStringLiteral("Limpar os critérios"), estilo::IconeLimpar());
     barra->addWidget(btnSair);
@@ -46,11 +39,8 @@ TdfmSuperClasseFiltro::TdfmSuperClasseFiltro(QWidget *parent) : QDialog(parent)
     pnlEstado->setText(QStringLiteral(" Informe os critérios da pesquisa"));
     layout->addWidget(pnlEstado);
 
-    pnlPedido = new QWidget(this);
-    pnlPedido->setObjectName(QStringLiteral("pnlPedido"));
-    auto *pedido = new QVBoxLayout(pnlPedido);
-    pedido->setContentsMargins(14, 12, 14, 12);
-    pedido->setSpacing(8);
+    pnlPedido = estilo::Novo<QWidget>(this, "pnlPedido");
+    QVBoxLayout *pedido = estilo::Coluna(pnlPedido, {14, 12, 14, 12}, 8);
     m_criterios = new QGridLayout;
     m_criterios->setHorizontalSpacing(10);
     m_criterios->setVerticalSpacing(4);
