@@ -95,7 +95,6 @@ protected:
     // Space beside the tree (derived windows place their content here) and the band above both.
     QWidget *AreaConteudo() const { return m_areaConteudo; }
     QVBoxLayout *BandaSuperior() const { return m_bandaSuperior; }
-    QWidget *PainelMenu() const { return m_painelMenu; }
 
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
@@ -103,6 +102,14 @@ protected:
     QIcon ImageList1[2];
 
 private:
+    // The construction, in the order the controls come (it is also their Tab order).
+    void MontarBarraMenu();
+    QWidget *MontarAreaCentral();
+    void MontarArvore();
+    void MontarBarraEstado();
+    void MontarConsultas();
+    void LigarArvore();
+
     void MontarSubMenu(const QString &nivelPai, QMenu *itemPai, QTreeWidgetItem *noPai);
     void AoMudarSelecao(QTreeWidgetItem *atual);
     void AtivarNoSelecionado();
