@@ -125,12 +125,7 @@ TfrmCNAE::TfrmCNAE(QWidget *parent) : TFrame(parent)
 // call into a frame whose own part is already gone.
 TfrmCNAE::~TfrmCNAE() { disconnect(qApp, nullptr, this, nullptr); }
 
-db::TSQLConnection *TfrmCNAE::Conexao() const
-{
-    if (m_conexao)
-        return m_conexao;
-    return DMModulo() ? DMModulo()->scModulo : nullptr;
-}
+db::TSQLConnection *TfrmCNAE::Conexao() const { return DMModulo() ? DMModulo()->scModulo : nullptr; }
 
 void TfrmCNAE::AoMudarFoco(QWidget *antigo, QWidget *novo)
 {

@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -85,17 +86,14 @@ bool TdfmSuperClasseFiltro::PrepararFiltro()
 bool TdfmSuperClasseFiltro::AplicarFiltro()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
+    {
+        const auto cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
         ClientFiltro->Close();
         ClientFiltro->Open();
         FormatarDatas(QueryFiltro);
         // The list shows the cached data set: its date-time columns get the same format.
         FormatarDatas(ClientFiltro);
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
     }
-    QApplication::restoreOverrideCursor();
     accept();
     return true;
 }

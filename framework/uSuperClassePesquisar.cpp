@@ -89,6 +89,20 @@ QString TextoDe(QWidget *w)
     return QString();
 }
 
+// The screen registered under `classe`, which must be a T (`tipo` names that kind in the error).
+template <class T>
+std::unique_ptr<T> CriarTelaRegistrada(const QString &classe, QWidget *dono, const char *tipo)
+{
+    std::unique_ptr<QDialog> tela = ui::CriarTela(classe, dono);
+    if (!tela)
+        throw Erro(QStringLiteral("Classe %1 não encontrada.").arg(classe));
+    auto *t = qobject_cast<T *>(tela.get());
+    if (!t)
+        throw Erro(QStringLiteral("A classe %1 não é uma tela de %2.").arg(classe, QLatin1String(tipo)));
+    tela.release();
+    return std::unique_ptr<T>(t);
+}
+
 // Walks the controls of a filter dialog; a frame's controls are keyed under the frame's tab order.
 void ColetarCriterios(QWidget *dono, const QString &prefixo, QStringList &itens)
 {
@@ -503,16 +517,10 @@ bool TdfmSuperClassePesquisar::ListaComDados() const
 
 std::unique_ptr<TdfmSuperClasseCadastro> TdfmSuperClassePesquisar::CriarEditor()
 {
-    std::unique_ptr<QDialog> tela = ui::CriarTela(FormCadastro, this);
-    if (!tela)
-        throw Erro(QStringLiteral("Classe %1 não encontrada.").arg(FormCadastro));
-    auto *editor = qobject_cast<TdfmSuperClasseCadastro *>(tela.get());
-    if (!editor)
-        throw Erro(QStringLiteral("A classe %1 não é uma tela de cadastro.").arg(FormCadastro));
-    tela.release();
-    std::unique_ptr<TdfmSuperClasseCadastro> resultado(editor);
-    ui::DefinirNomeComponente(editor, FormCadastro.mid(1));
-    return resultado;
+    std::unique_ptr<TdfmSuperClasseCadastro> editor =
+        CriarTelaRegistrada<TdfmSuperClasseCadastro>(FormCadastro, this, "cadastro");
+    ui::DefinirNomeComponente(editor.get(), FormCadastro.mid(1));
+    return editor;
 }
 
 void TdfmSuperClassePesquisar::PassarChaves(TdfmSuperClasseCadastro *editor) const
@@ -558,7 +566,6 @@ bool TdfmSuperClassePesquisar::Excluir()
     if (!ListaComDados())
         return false;
     std::unique_ptr<TdfmSuperClasseCadastro> editor = CriarEditor();
-    editor->SetOwnerPesquisa(this);
     PassarChaves(editor.get());
     const bool resultado = editor->ExcluirPorChave();
     if (resultado) {
@@ -592,19 +599,14 @@ void TdfmSuperClassePesquisar::sbExcluirClick()
 
 bool TdfmSuperClassePesquisar::Pesquisar()
 {
-    std::unique_ptr<QDialog> tela = ui::CriarTela(FormFiltro, this);
-    if (!tela)
-        throw Erro(QStringLiteral("Classe %1 não encontrada.").arg(FormFiltro));
-    auto *filtro = qobject_cast<TdfmSuperClasseFiltro *>(tela.get());
-    if (!filtro)
-        throw Erro(QStringLiteral("A classe %1 não é uma tela de filtro.").arg(FormFiltro));
-    ui::DefinirNomeComponente(filtro, FormFiltro);
-    filtro->SetOwnerPesquisa(this);
+    std::unique_ptr<TdfmSuperClasseFiltro> filtro =
+        CriarTelaRegistrada<TdfmSuperClasseFiltro>(FormFiltro, this, "filtro");
+    ui::DefinirNomeComponente(filtro.get(), FormFiltro);
     filtro->QueryFiltro = m_queryMaster;
     filtro->ClientFiltro = m_clientMaster;
     filtro->exec();
     if (Pesquisa)
-        MontarCriterios(filtro);
+        MontarCriterios(filtro.get());
     return true;
 }
 
