@@ -20,7 +20,8 @@ class QToolButton;
 class QVBoxLayout;
 class QWidget;
 
-// The look shared by the framework's screens: button bars, the status strip, titles.
+// The look and the building blocks shared by the framework's screens: the window frame, named
+// components, layouts and menus, button bars, the status strip, titles.
 namespace tavu::estilo {
 
 // The frame a framework screen starts from.
@@ -67,7 +68,7 @@ QFrame *CriarBarraBotoes(QWidget *pai, const char *nome);
 QToolButton *CriarBotao(QWidget *pai, const char *nome, const QString &texto, const QString &dica,
                         const QIcon &icone, Qt::ToolButtonStyle estilo = Qt::ToolButtonTextBesideIcon);
 
-// The "&Sair" speed button every screen carries.
+// The "&Sair" speed button of a screen.
 QToolButton *CriarBotaoSair(QWidget *pai, const char *nome);
 
 // The layout of a bar made by CriarBarraBotoes.
