@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -13,11 +14,69 @@
 #include <QShortcutEvent>
 #include <QStyle>
 #include <QToolButton>
+#include <QVBoxLayout>
 
-#include "platform/ui/Mensagens.h"
-#include "session/uSuperClassePrincipal.h"
+#include "foundation/ArteTavu.h"
+
 
 namespace tavu::estilo {
+
+QVBoxLayout *MontarMoldura(QDialog *tela, const Moldura &moldura)
+{
+    tela->setObjectName(QString::fromLatin1(moldura.nome));
+    tela->setWindowTitle(moldura.titulo);
+    if (moldura.bordas) {
+        tela->setWindowFlags(*moldura.bordas);
+    } else {
+        tela->setWindowFlags(tela->windowFlags() | Qt::WindowMinMaxButtonsHint);
+        tela->setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    }
+    tela->setWindowIcon(QIcon(arte::Emblema(64)));
+    tela->setMinimumSize(moldura.minimo);
+    tela->resize(moldura.inicial);
+    auto *layout = new QVBoxLayout(tela);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return layout;
+}
+
+namespace {
+
+template <class Caixa>
+Caixa *NovaCaixa(QWidget *dono, const QMargins &margens, int espaco)
+{
+    auto *caixa = new Caixa(dono);
+    caixa->setContentsMargins(margens);
+    if (espaco >= 0)
+        caixa->setSpacing(espaco);
+    return caixa;
+}
+
+}  // namespace
+
+QVBoxLayout *Coluna(QWidget *dono, const QMargins &margens, int espaco)
+{
+    return NovaCaixa<QVBoxLayout>(dono, margens, espaco);
+}
+
+QHBoxLayout *Linha(QWidget *dono, const QMargins &margens, int espaco)
+{
+    return NovaCaixa<QHBoxLayout>(dono, margens, espaco);
+}
+
+QMenu *AdicionarMenu(QMenuBar *barra, const char *nome, const QString &texto)
+{
+    QMenu *menu = barra->addMenu(texto);
+    menu->setObjectName(QString::fromLatin1(nome));
+    return menu;
+}
+
+QAction *AdicionarItem(QMenu *menu, const char *nome, const QString &texto, const QIcon &icone)
+{
+    QAction *item = icone.isNull() ? menu->addAction(texto) : menu->addAction(icone, texto);
+    item->setObjectName(QString::fromLatin1(nome));
+    return item;
+}
 
 QColor CorEstado() { return QColor(127, 156, 200); }
 
@@ -56,6 +115,13 @@ QToolButton *CriarBotao(QWidget *pai, const char *nome, const QString &texto, co
     b->setMinimumWidth(estilo == Qt::ToolButtonTextUnderIcon ? 64 : 78);
     return b;
 }
+
+QToolButton *CriarBotaoSair(QWidget *pai, const char *nome)
+{
+    return CriarBotao(pai, nome, QStringLiteral("&Sair"), QStringLiteral("Sair"), arte::IconeBarra(arte::ibSair));
+}
+
+QHBoxLayout *LayoutBarra(QFrame *barra) { return static_cast<QHBoxLayout *>(barra->layout()); }
 
 QLabel *CriarFaixaEstado(QWidget *pai, const char *nome)
 {
@@ -142,17 +208,6 @@ void PriorizarBotoes(QMenuBar *menu, const QList<QAbstractButton *> &botoes)
     menu->installEventFilter(filtro);
     for (QAbstractButton *b : botoes)
         b->installEventFilter(filtro);
-}
-
-void Proteger(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const std::exception &e) {
-        MostrarErroTratador(e);
-    } catch (...) {
-        MostrarErroTratador();
-    }
 }
 
 QIcon IconeSalvar() { return qApp->style()->standardIcon(QStyle::SP_DialogSaveButton); }

@@ -1,18 +1,61 @@
 #pragma once
 #include <QIcon>
+#include <QMargins>
+#include <QSize>
 #include <QString>
 #include <functional>
+#include <optional>
+
+#include "platform/ui/Mensagens.h"
 
 class QAbstractButton;
+class QAction;
+class QDialog;
 class QFrame;
+class QHBoxLayout;
 class QLabel;
+class QMenu;
 class QMenuBar;
 class QToolButton;
+class QVBoxLayout;
 class QWidget;
 
-// The look shared by the framework's screens: button bars, the status strip, titles, and the
-// handling of errors that reach an event handler.
+// The look and the building blocks shared by the framework's screens: the window frame, named
+// components, layouts and menus, button bars, the status strip, titles.
 namespace tavu::estilo {
+
+// The frame a framework screen starts from.
+struct Moldura
+{
+    const char *nome;  // objectName, as designed
+    QString titulo;
+    QSize minimo;
+    QSize inicial;
+    // Border buttons as given; none given keeps the dialog's own, adds minimise and maximise and
+    // drops the help button.
+    std::optional<Qt::WindowFlags> bordas = std::nullopt;
+};
+
+// Names the screen and gives it caption, border buttons, the product's emblem and its sizes; returns
+// the margin-less column that takes its menu bar, bars and content.
+QVBoxLayout *MontarMoldura(QDialog *tela, const Moldura &moldura);
+
+// A component created under `dono` with its designed name.
+template <class T, class Dono>
+T *Novo(Dono *dono, const char *nome)
+{
+    auto *c = new T(dono);
+    c->setObjectName(QString::fromLatin1(nome));
+    return c;
+}
+
+// Box layouts of a panel; a negative spacing keeps the style's own.
+QVBoxLayout *Coluna(QWidget *dono, const QMargins &margens, int espaco = -1);
+QHBoxLayout *Linha(QWidget *dono, const QMargins &margens, int espaco = -1);
+
+// A menu of a menu bar and an item of a menu, with their designed names.
+QMenu *AdicionarMenu(QMenuBar *barra, const char *nome, const QString &texto);
+QAction *AdicionarItem(QMenu *menu, const char *nome, const QString &texto, const QIcon &icone = QIcon());
 
 // Light steel blue of the status strips.
 QColor CorEstado();
@@ -25,6 +68,12 @@ QFrame *CriarBarraBotoes(QWidget *pai, const char *nome);
 QToolButton *CriarBotao(QWidget *pai, const char *nome, const QString &texto, const QString &dica,
                         const QIcon &icone, Qt::ToolButtonStyle estilo = Qt::ToolButtonTextBesideIcon);
 
+// The "&Sair" speed button of a screen.
+QToolButton *CriarBotaoSair(QWidget *pai, const char *nome);
+
+// The layout of a bar made by CriarBarraBotoes.
+QHBoxLayout *LayoutBarra(QFrame *barra);
+
 // The status strip: bold white text on light steel blue.
 QLabel *CriarFaixaEstado(QWidget *pai, const char *nome);
 
@@ -36,8 +85,8 @@ QLabel *CriarTitulo(QWidget *pai, const char *nome);
 // visible, and opens the menu otherwise.
 void PriorizarBotoes(QMenuBar *menu, const QList<QAbstractButton *> &botoes);
 
-// Runs an event handler; an error that escapes it is shown in the standard error box.
-void Proteger(const std::function<void()> &f);
+// Screens that run their handlers through estilo:: reach the one in the message seam.
+using ui::Proteger;
 
 // Icons not in the product's toolbar artwork, drawn by the style.
 QIcon IconeSalvar();

@@ -78,21 +78,14 @@ void PesquisaGenerica(db::TSQLConnection *conexao, const QString &nome, const QS
 
 Tdfm_psq_Generica::Tdfm_psq_Generica(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("dfm_psq_Generica"));
-    setWindowTitle(QStringLiteral("Pesquisa"));
     // A fixed dialog border without border icons.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setWindowIcon(QIcon(arte::Emblema(64)));
+    QVBoxLayout *layout = estilo::MontarMoldura(
+        this, {.nome = "dfm_psq_Generica", .titulo = QStringLiteral("Pesquisa"), .minimo = {480, 300},
+               .inicial = {640, 420}, .bordas = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint});
     setModal(true);
-    resize(640, 420);
-    setMinimumSize(480, 300);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
 
     Panel1 = estilo::CriarBarraBotoes(this, "Panel1");
-    auto *barra = static_cast<QHBoxLayout *>(Panel1->layout());
+    QHBoxLayout *barra = estilo::LayoutBarra(Panel1);
     SpeedButton2 = estilo::CriarBotao(Panel1, "SpeedButton2", QString(), QStringLiteral("Cancelar (Esc)"),
                                       estilo::IconeCancelar(), Qt::ToolButtonIconOnly);
     SpeedButton2->setMinimumWidth(0);
@@ -102,31 +95,25 @@ Tdfm_psq_Generica::Tdfm_psq_Generica(QWidget *parent) : QDialog(parent)
     barra->addWidget(SpeedButton2);
     barra->addWidget(SpeedButton3);
     barra->addSpacing(12);
-    Label1 = new QLabel(QStringLiteral("Item selecionado"), Panel1);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1 = estilo::Novo<QLabel>(Panel1, "Label1");
+    Label1->setText(QStringLiteral("Item selecionado"));
     barra->addWidget(Label1);
-    edSelecionado = new QLineEdit(Panel1);
-    edSelecionado->setObjectName(QStringLiteral("edSelecionado"));
+    edSelecionado = estilo::Novo<QLineEdit>(Panel1, "edSelecionado");
     edSelecionado->setEnabled(false);
     edSelecionado->setFocusPolicy(Qt::NoFocus);
     barra->addWidget(edSelecionado, 1);
     layout->addWidget(Panel1);
 
-    qrTabela = new db::TSQLQuery(this);
-    qrTabela->setObjectName(QStringLiteral("qrTabela"));
+    qrTabela = estilo::Novo<db::TSQLQuery>(this, "qrTabela");
     qrTabela->SetSQL(QStringLiteral("Select 1 as CODIGO, 2 as DESCRICAO FROM RDB$DATABASE"));
-    dspTabela = new db::TDataSetProvider(this);
-    dspTabela->setObjectName(QStringLiteral("dspTabela"));
+    dspTabela = estilo::Novo<db::TDataSetProvider>(this, "dspTabela");
     dspTabela->SetDataSet(qrTabela);
-    cdTabela = new db::TClientDataSet(this);
-    cdTabela->setObjectName(QStringLiteral("cdTabela"));
+    cdTabela = estilo::Novo<db::TClientDataSet>(this, "cdTabela");
     cdTabela->SetProvider(dspTabela);
-    dsTabela = new db::TDataSource(this);
-    dsTabela->setObjectName(QStringLiteral("dsTabela"));
+    dsTabela = estilo::Novo<db::TDataSource>(this, "dsTabela");
     dsTabela->SetDataSet(cdTabela);
 
-    cxGrid1 = new ui::TDBGrid(this);
-    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    cxGrid1 = estilo::Novo<ui::TDBGrid>(this, "cxGrid1");
     cxGrid1->SetBuscaIncremental(true);
     cxGrid1->SetRodapeVisivel(true);
     cxGrid1->SetColunasMoveis(false);

@@ -14,6 +14,7 @@
 #include "framework/PsqGenerica.h"
 #include "platform/db/DB.h"
 #include "platform/ui/EditoresDados.h"
+#include "platform/ui/Mensagens.h"
 #include "foundation/ArteTavu.h"
 
 namespace tavu {
@@ -109,9 +110,9 @@ TfrmCNAE::TfrmCNAE(QWidget *parent) : TFrame(parent)
     OnExitID = [this] { edIDExit(); };
 
     connect(btnPesquisar, &QAction::triggered, this,
-            [this] { estilo::Proteger([this] { edIDPropertiesButtonClick(); }); });
+            [this] { ui::Proteger([this] { edIDPropertiesButtonClick(); }); });
     connect(edID, &ui::TDBEdit::Saiu, this, [this] {
-        estilo::Proteger([this] {
+        ui::Proteger([this] {
             if (OnExitID)
                 OnExitID();
         });
@@ -124,12 +125,7 @@ TfrmCNAE::TfrmCNAE(QWidget *parent) : TFrame(parent)
 // call into a frame whose own part is already gone.
 TfrmCNAE::~TfrmCNAE() { disconnect(qApp, nullptr, this, nullptr); }
 
-db::TSQLConnection *TfrmCNAE::Conexao() const
-{
-    if (m_conexao)
-        return m_conexao;
-    return DMModulo() ? DMModulo()->scModulo : nullptr;
-}
+db::TSQLConnection *TfrmCNAE::Conexao() const { return DMModulo() ? DMModulo()->scModulo : nullptr; }
 
 void TfrmCNAE::AoMudarFoco(QWidget *antigo, QWidget *novo)
 {
@@ -137,7 +133,7 @@ void TfrmCNAE::AoMudarFoco(QWidget *antigo, QWidget *novo)
     const bool dentroAgora = novo && isAncestorOf(novo);
     const bool dentroAntes = antigo && isAncestorOf(antigo);
     if (dentroAgora && !dentroAntes)
-        estilo::Proteger([this] {
+        ui::Proteger([this] {
             if (OnEnter)
                 OnEnter();
         });
@@ -147,10 +143,10 @@ bool TfrmCNAE::eventFilter(QObject *objeto, QEvent *evento)
 {
     if (objeto == edID) {
         if (evento->type() == QEvent::KeyRelease) {
-            estilo::Proteger([this] { edIDKeyUp(); });
+            ui::Proteger([this] { edIDKeyUp(); });
         } else if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(evento)->key() == Qt::Key_F2) {
             edIDKeyUp();
-            estilo::Proteger([this] { edIDPropertiesButtonClick(); });
+            ui::Proteger([this] { edIDPropertiesButtonClick(); });
             return true;
         }
     }

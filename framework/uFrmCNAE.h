@@ -34,9 +34,8 @@ public:
     QString ValorEntrada;      // text of the code box when the frame was entered
     QString TextoDigitado;     // text of the code box as last typed
 
-    // Connection of the lookups (the module connection unless set).
+    // Connection of the lookups: the module connection.
     db::TSQLConnection *Conexao() const;
-    void SetConexao(db::TSQLConnection *c) { m_conexao = c; }
 
     // --- steps -------------------------------------------------------------------------------------------
     void FrameEnter();
@@ -67,7 +66,6 @@ protected:
 
 private:
     void AoMudarFoco(QWidget *antigo, QWidget *novo);
-    db::TSQLConnection *m_conexao = nullptr;
 };
 
 }  // namespace tavu

@@ -26,7 +26,6 @@
 #include "platform/ui/Mensagens.h"
 #include "foundation/ArteTavu.h"
 #include "session/uPermissao.h"
-#include "session/uSuperClassePrincipal.h"
 
 namespace tavu {
 
@@ -41,41 +40,39 @@ const QString kTituloAtencao = QStringLiteral("Atenção !");
 
 TdfmSuperClasseCadastro::TdfmSuperClasseCadastro(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("dfmSuperClasseCadastro"));
-    setWindowTitle(QStringLiteral("Cadastro"));
-    setWindowIcon(QIcon(arte::Emblema(64)));
-    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    resize(820, 580);
-    setMinimumSize(560, 360);
+    QVBoxLayout *layout = estilo::MontarMoldura(
+        this, {.nome = "dfmSuperClasseCadastro", .titulo = QStringLiteral("Cadastro"), .minimo = {560, 360},
+               .inicial = {820, 580}});
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    MontarMenuPrincipal(layout);
+    MontarBarraBotoes(layout);
+    MontarAreaDados(layout);
+    LigarBotoes();
+    MontarCadeiaDados();
 
+    FormCreate();
+}
+
+void TdfmSuperClasseCadastro::MontarMenuPrincipal(QVBoxLayout *layout)
+{
     // Main menu: the base enables two of its items and attaches no actions to it.
-    mmArea = new QMenuBar(this);
-    mmArea->setObjectName(QStringLiteral("mmArea"));
-    QMenu *arquivo = mmArea->addMenu(QStringLiteral("&Arquivo"));
-    arquivo->setObjectName(QStringLiteral("Arquivo1"));
-    Salvaresair1 = arquivo->addAction(QStringLiteral("Salva&r"));
-    Salvaresair1->setObjectName(QStringLiteral("Salvaresair1"));
+    mmArea = estilo::Novo<QMenuBar>(this, "mmArea");
+    QMenu *arquivo = estilo::AdicionarMenu(mmArea, "Arquivo1", QStringLiteral("&Arquivo"));
+    Salvaresair1 = estilo::AdicionarItem(arquivo, "Salvaresair1", QStringLiteral("Salva&r"));
     arquivo->addSeparator();
-    Imprimir1 = arquivo->addAction(QStringLiteral("&Imprimir"));
-    Imprimir1->setObjectName(QStringLiteral("Imprimir1"));
+    Imprimir1 = estilo::AdicionarItem(arquivo, "Imprimir1", QStringLiteral("&Imprimir"));
     arquivo->addSeparator();
-    Sair1 = arquivo->addAction(QStringLiteral("&Sair"));
-    Sair1->setObjectName(QStringLiteral("Sair1"));
-    QMenu *editar = mmArea->addMenu(QStringLiteral("E&ditar"));
-    editar->setObjectName(QStringLiteral("Editar1"));
-    Excluit1 = editar->addAction(QStringLiteral("&Excluir"));
-    Excluit1->setObjectName(QStringLiteral("Excluit1"));
+    Sair1 = estilo::AdicionarItem(arquivo, "Sair1", QStringLiteral("&Sair"));
+    QMenu *editar = estilo::AdicionarMenu(mmArea, "Editar1", QStringLiteral("E&ditar"));
+    Excluit1 = estilo::AdicionarItem(editar, "Excluit1", QStringLiteral("&Excluir"));
     layout->setMenuBar(mmArea);
+}
 
+void TdfmSuperClasseCadastro::MontarBarraBotoes(QVBoxLayout *layout)
+{
     pnlBotoes = estilo::CriarBarraBotoes(this, "pnlBotoes");
-    auto *barra = static_cast<QHBoxLayout *>(pnlBotoes->layout());
-    sbSair = estilo::CriarBotao(pnlBotoes, "sbSair", QStringLiteral("&Sair"), QStringLiteral("Sair"),
-                                arte::IconeBarra(arte::ibSair));
+    QHBoxLayout *barra = estilo::LayoutBarra(pnlBotoes);
+    sbSair = estilo::CriarBotaoSair(pnlBotoes, "sbSair");
     sbAlterar = estilo::CriarBotao(pnlBotoes, "sbAlterar", QStringLiteral("&Alterar"),
                                    QStringLiteral("Alterar registro"), arte::IconeBarra(arte::ibEditar));
     sbSalvar = estilo::CriarBotao(pnlBotoes, "sbSalvar", QStringLiteral("Salva&r"), QStringLiteral("Salvar registro"),
@@ -89,42 +86,42 @@ TdfmSuperClasseCadastro::TdfmSuperClasseCadastro(QWidget *parent) : QDialog(pare
     barra->addStretch(1);
     layout->addWidget(pnlBotoes);
     estilo::PriorizarBotoes(mmArea, {sbSair, sbAlterar, sbSalvar, sbExcluir, sbImprimir});
+}
 
+void TdfmSuperClasseCadastro::MontarAreaDados(QVBoxLayout *layout)
+{
     pnlEstado = estilo::CriarFaixaEstado(this, "pnlEstado");
     layout->addWidget(pnlEstado);
 
-    pnlDados = new QWidget(this);
-    pnlDados->setObjectName(QStringLiteral("pnlDados"));
-    m_layoutDados = new QVBoxLayout(pnlDados);
-    m_layoutDados->setContentsMargins(10, 10, 10, 10);
-    m_layoutDados->setSpacing(6);
+    pnlDados = estilo::Novo<QWidget>(this, "pnlDados");
+    m_layoutDados = estilo::Coluna(pnlDados, {10, 10, 10, 10}, 6);
     layout->addWidget(pnlDados, 1);
+}
 
+void TdfmSuperClasseCadastro::LigarBotoes()
+{
     // The buttons do their work through the overridable handlers; errors reach the error box.
-    connect(sbSair, &QToolButton::clicked, this, [this] { estilo::Proteger([this] { sbSairClick(); }); });
-    connect(sbAlterar, &QToolButton::clicked, this, [this] { estilo::Proteger([this] { sbAlterarClick(); }); });
-    connect(sbSalvar, &QToolButton::clicked, this, [this] { estilo::Proteger([this] { sbSalvarClick(); }); });
-    connect(sbExcluir, &QToolButton::clicked, this, [this] { estilo::Proteger([this] { sbExcluirClick(); }); });
-    connect(sbImprimir, &QToolButton::clicked, this, [this] { estilo::Proteger([this] { sbImprimirClick(); }); });
+    connect(sbSair, &QToolButton::clicked, this, [this] { ui::Proteger([this] { sbSairClick(); }); });
+    connect(sbAlterar, &QToolButton::clicked, this, [this] { ui::Proteger([this] { sbAlterarClick(); }); });
+    connect(sbSalvar, &QToolButton::clicked, this, [this] { ui::Proteger([this] { sbSalvarClick(); }); });
+    connect(sbExcluir, &QToolButton::clicked, this, [this] { ui::Proteger([this] { sbExcluirClick(); }); });
+    connect(sbImprimir, &QToolButton::clicked, this, [this] { ui::Proteger([this] { sbImprimirClick(); }); });
+}
 
+void TdfmSuperClasseCadastro::MontarCadeiaDados()
+{
     // Data chain: qrDados -> dspDados -> cdDados, watched by dsDados.
-    qrDados = new db::TSQLQuery(this);
-    qrDados->setObjectName(QStringLiteral("qrDados"));
+    qrDados = estilo::Novo<db::TSQLQuery>(this, "qrDados");
     qrDados->SetSQL(QStringLiteral("select * from tb_funcionalidade where 1 = 2"));
-    dspDados = new db::TDataSetProvider(this);
-    dspDados->setObjectName(QStringLiteral("dspDados"));
+    dspDados = estilo::Novo<db::TDataSetProvider>(this, "dspDados");
     dspDados->SetDataSet(qrDados);
-    cdDados = new db::TClientDataSet(this);
-    cdDados->setObjectName(QStringLiteral("cdDados"));
+    cdDados = estilo::Novo<db::TClientDataSet>(this, "cdDados");
     cdDados->SetProvider(dspDados);
-    dsDados = new db::TDataSource(this);
-    dsDados->setObjectName(QStringLiteral("dsDados"));
+    dsDados = estilo::Novo<db::TDataSource>(this, "dsDados");
     dsDados->SetDataSet(cdDados);
     AnexarConsulta(qrDados);
     AnexarCliente(cdDados);
     AnexarFonte(dsDados);
-
-    FormCreate();
 }
 
 TdfmSuperClasseCadastro::~TdfmSuperClasseCadastro()
@@ -247,7 +244,7 @@ void TdfmSuperClasseCadastro::showEvent(QShowEvent *evento)
 {
     QDialog::showEvent(evento);
     if (!evento->spontaneous())
-        estilo::Proteger([this] { FormShow(); });
+        ui::Proteger([this] { FormShow(); });
 }
 
 void TdfmSuperClasseCadastro::FormShow()
@@ -415,34 +412,26 @@ bool TdfmSuperClasseCadastro::ExcluirPorChave()
 
 // --- buttons -----------------------------------------------------------------------------------------------------
 
+void TdfmSuperClasseCadastro::ExecutarComando(QChar comando, const std::function<void()> &acao)
+{
+    Comando = comando;
+    acao();
+    Comando = QLatin1Char(' ');
+}
+
 void TdfmSuperClasseCadastro::sbSairClick()
 {
-    Comando = QLatin1Char('S');
-    FocarBarra();
-    ConfirmarSaida();
-    Comando = QLatin1Char(' ');
+    ExecutarComando(QLatin1Char('S'), [this] {
+        FocarBarra();
+        ConfirmarSaida();
+    });
 }
 
-void TdfmSuperClasseCadastro::sbAlterarClick()
-{
-    Comando = QLatin1Char('N');
-    Alterar();
-    Comando = QLatin1Char(' ');
-}
+void TdfmSuperClasseCadastro::sbAlterarClick() { ExecutarComando(QLatin1Char('N'), [this] { Alterar(); }); }
 
-void TdfmSuperClasseCadastro::sbSalvarClick()
-{
-    Comando = QLatin1Char('R');
-    Salvar();
-    Comando = QLatin1Char(' ');
-}
+void TdfmSuperClasseCadastro::sbSalvarClick() { ExecutarComando(QLatin1Char('R'), [this] { Salvar(); }); }
 
-void TdfmSuperClasseCadastro::sbExcluirClick()
-{
-    Comando = QLatin1Char('E');
-    Excluir();
-    Comando = QLatin1Char(' ');
-}
+void TdfmSuperClasseCadastro::sbExcluirClick() { ExecutarComando(QLatin1Char('E'), [this] { Excluir(); }); }
 
 void TdfmSuperClasseCadastro::sbImprimirClick()
 {
@@ -478,7 +467,7 @@ void TdfmSuperClasseCadastro::closeEvent(QCloseEvent *evento)
         fechar = FormClose();
     } catch (const std::exception &e) {
         fechar = false;
-        MostrarErroTratador(e);
+        ui::MostrarErroTratador(e);
     }
     m_fechando = false;
     if (fechar)
@@ -520,7 +509,7 @@ bool TdfmSuperClasseCadastro::eventFilter(QObject *objeto, QEvent *evento)
             if (tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
                 return QDialog::eventFilter(objeto, evento);
             bool consumida = false;
-            estilo::Proteger([&] { consumida = FormKeyPress(tecla->key()); });
+            ui::Proteger([&] { consumida = FormKeyPress(tecla->key()); });
             if (consumida)
                 return true;
         }

@@ -10,6 +10,7 @@
 #include "foundation/uFuncoes.h"
 #include "framework/EstiloTelas.h"
 #include "platform/db/DB.h"
+#include "platform/ui/Mensagens.h"
 #include "platform/ui/TDBGrid.h"
 #include "foundation/ArteTavu.h"
 
@@ -17,26 +18,16 @@ namespace tavu {
 
 TdfmSuperClasseConsulta::TdfmSuperClasseConsulta(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("dfmSuperClasseConsulta"));
-    setWindowTitle(QStringLiteral("Consulta"));
-    setWindowIcon(QIcon(arte::Emblema(64)));
-    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setMinimumSize(560, 360);
-    resize(900, 600);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    QVBoxLayout *layout = estilo::MontarMoldura(
+        this, {.nome = "dfmSuperClasseConsulta", .titulo = QStringLiteral("Consulta"), .minimo = {560, 360},
+               .inicial = {900, 600}});
 
     pnlBotoes = estilo::CriarBarraBotoes(this, "pnlBotoes");
-    auto *barra = static_cast<QHBoxLayout *>(pnlBotoes->layout());
-    btnSair = estilo::CriarBotao(pnlBotoes, "btnSair", QStringLiteral("&Sair"), QStringLiteral("Sair"),
-                                 arte::IconeBarra(arte::ibSair));
+    QHBoxLayout *barra = estilo::LayoutBarra(pnlBotoes);
+    btnSair = estilo::CriarBotaoSair(pnlBotoes, "btnSair");
     barra->addWidget(btnSair);
     barra->addStretch(1);
-    Image2 = new QLabel(pnlBotoes);
-    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2 = estilo::Novo<QLabel>(pnlBotoes, "Image2");
     Image2->setPixmap(arte::Logotipo(QSize(150, 32), devicePixelRatioF()));
     barra->addWidget(Image2);
     layout->addWidget(pnlBotoes);
@@ -44,26 +35,22 @@ TdfmSuperClasseConsulta::TdfmSuperClasseConsulta(QWidget *parent) : QDialog(pare
     pnlEstado = estilo::CriarFaixaEstado(this, "pnlEstado");
     layout->addWidget(pnlEstado);
 
-    qrconsulta = new db::TSQLQuery(this);
-    qrconsulta->setObjectName(QStringLiteral("qrconsulta"));
-    dsconsulta = new db::TDataSource(this);
-    dsconsulta->setObjectName(QStringLiteral("dsconsulta"));
+    qrconsulta = estilo::Novo<db::TSQLQuery>(this, "qrconsulta");
+    dsconsulta = estilo::Novo<db::TDataSource>(this, "dsconsulta");
     dsconsulta->SetDataSet(qrconsulta);
 
-    cxGrid1 = new ui::TDBGrid(this);
-    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    cxGrid1 = estilo::Novo<ui::TDBGrid>(this, "cxGrid1");
     tvDados = cxGrid1;
     cxGrid1->SetBuscaIncremental(true);
     cxGrid1->SetRodapeVisivel(true);
     cxGrid1->SetDataSource(dsconsulta);
     layout->addWidget(cxGrid1, 1);
 
-    pnlRR = new QFrame(this);
-    pnlRR->setObjectName(QStringLiteral("pnlRR"));
+    pnlRR = estilo::Novo<QFrame>(this, "pnlRR");
     pnlRR->setFixedHeight(18);
     layout->addWidget(pnlRR);
 
-    connect(btnSair, &QToolButton::clicked, this, [this] { estilo::Proteger([this] { btnSairClick(); }); });
+    connect(btnSair, &QToolButton::clicked, this, [this] { ui::Proteger([this] { btnSairClick(); }); });
 }
 
 TdfmSuperClasseConsulta::~TdfmSuperClasseConsulta() = default;
@@ -74,7 +61,7 @@ void TdfmSuperClasseConsulta::showEvent(QShowEvent *evento)
 {
     QDialog::showEvent(evento);
     if (!evento->spontaneous())
-        estilo::Proteger([this] { FormShow(); });
+        ui::Proteger([this] { FormShow(); });
 }
 
 void TdfmSuperClasseConsulta::FormShow()

@@ -5,35 +5,30 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "foundation/uFuncoes.h"
 #include "framework/EstiloTelas.h"
 #include "platform/db/DB.h"
+#include "platform/ui/Mensagens.h"
 #include "foundation/ArteTavu.h"
 
 namespace tavu {
 
 TdfmSuperClasseFiltro::TdfmSuperClasseFiltro(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("dfmSuperClasseFiltro"));
-    setWindowTitle(QStringLiteral("Pesquisa"));
     // Only the system menu: no minimise, maximise or help buttons.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
-    setWindowIcon(QIcon(arte::Emblema(64)));
-    setMinimumSize(440, 260);
-    resize(520, 320);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    QVBoxLayout *layout = estilo::MontarMoldura(
+        this, {.nome = "dfmSuperClasseFiltro", .titulo = QStringLiteral("Pesquisa"), .minimo = {440, 260},
+               .inicial = {520, 320},
+               .bordas = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowCloseButtonHint});
 
     pnlBotoes = estilo::CriarBarraBotoes(this, "pnlBotoes");
-    auto *barra = static_cast<QHBoxLayout *>(pnlBotoes->layout());
-    btnSair = estilo::CriarBotao(pnlBotoes, "btnSair", QStringLiteral("&Sair"), QStringLiteral("Sair"),
-                                 arte::IconeBarra(arte::ibSair));
+    QHBoxLayout *barra = estilo::LayoutBarra(pnlBotoes);
+    btnSair = estilo::CriarBotaoSair(pnlBotoes, "btnSair");
     SpeedButton2 = estilo::CriarBotao(pnlBotoes, "SpeedButton2", QStringLiteral("&Limpar"),
                                       QStringLiteral("Limpar os critérios"), estilo::IconeLimpar());
     barra->addWidget(btnSair);
@@ -45,11 +40,8 @@ TdfmSuperClasseFiltro::TdfmSuperClasseFiltro(QWidget *parent) : QDialog(parent)
     pnlEstado->setText(QStringLiteral(" Informe os critérios da pesquisa"));
     layout->addWidget(pnlEstado);
 
-    pnlPedido = new QWidget(this);
-    pnlPedido->setObjectName(QStringLiteral("pnlPedido"));
-    auto *pedido = new QVBoxLayout(pnlPedido);
-    pedido->setContentsMargins(14, 12, 14, 12);
-    pedido->setSpacing(8);
+    pnlPedido = estilo::Novo<QWidget>(this, "pnlPedido");
+    QVBoxLayout *pedido = estilo::Coluna(pnlPedido, {14, 12, 14, 12}, 8);
     m_criterios = new QGridLayout;
     m_criterios->setHorizontalSpacing(10);
     m_criterios->setVerticalSpacing(4);
@@ -66,9 +58,9 @@ TdfmSuperClasseFiltro::TdfmSuperClasseFiltro(QWidget *parent) : QDialog(parent)
     pedido->addLayout(rodape);
     layout->addWidget(pnlPedido, 1);
 
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] { estilo::Proteger([this] { SpeedButton1Click(); }); });
-    connect(SpeedButton2, &QToolButton::clicked, this, [this] { estilo::Proteger([this] { SpeedButton2Click(); }); });
-    connect(btnSair, &QToolButton::clicked, this, [this] { estilo::Proteger([this] { btnSairClick(); }); });
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] { ui::Proteger([this] { SpeedButton1Click(); }); });
+    connect(SpeedButton2, &QToolButton::clicked, this, [this] { ui::Proteger([this] { SpeedButton2Click(); }); });
+    connect(btnSair, &QToolButton::clicked, this, [this] { ui::Proteger([this] { btnSairClick(); }); });
 }
 
 TdfmSuperClasseFiltro::~TdfmSuperClasseFiltro() = default;
@@ -94,17 +86,14 @@ bool TdfmSuperClasseFiltro::PrepararFiltro()
 bool TdfmSuperClasseFiltro::AplicarFiltro()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
+    {
+        const auto cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
         ClientFiltro->Close();
         ClientFiltro->Open();
         FormatarDatas(QueryFiltro);
         // The list shows the cached data set: its date-time columns get the same format.
         FormatarDatas(ClientFiltro);
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
     }
-    QApplication::restoreOverrideCursor();
     accept();
     return true;
 }

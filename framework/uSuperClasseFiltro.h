@@ -1,6 +1,5 @@
 #pragma once
 #include <QDialog>
-#include <QPointer>
 
 class QFrame;
 class QLabel;
@@ -27,8 +26,6 @@ public:
     explicit TdfmSuperClasseFiltro(QWidget *parent = nullptr);
     ~TdfmSuperClasseFiltro() override;
 
-    QWidget *OwnerPesquisa() const { return m_ownerPesquisa; }
-    void SetOwnerPesquisa(QWidget *lista) { m_ownerPesquisa = lista; }
     db::TSQLQuery *QueryFiltro = nullptr;
     db::TClientDataSet *ClientFiltro = nullptr;
 
@@ -62,7 +59,6 @@ protected:
     void showEvent(QShowEvent *evento) override;
 
 private:
-    QPointer<QWidget> m_ownerPesquisa;
     QGridLayout *m_criterios = nullptr;
 };
 

@@ -89,6 +89,20 @@ QString TextoDe(QWidget *w)
     return QString();
 }
 
+// The screen registered under `classe`, which must be a T (`tipo` names that kind in the error).
+template <class T>
+std::unique_ptr<T> CriarTelaRegistrada(const QString &classe, QWidget *dono, const char *tipo)
+{
+    std::unique_ptr<QDialog> tela = ui::CriarTela(classe, dono);
+    if (!tela)
+        throw Erro(QStringLiteral("Classe %1 não encontrada.").arg(classe));
+    auto *t = qobject_cast<T *>(tela.get());
+    if (!t)
+        throw Erro(QStringLiteral("A classe %1 não é uma tela de %2.").arg(classe, QLatin1String(tipo)));
+    tela.release();
+    return std::unique_ptr<T>(t);
+}
+
 // Walks the controls of a filter dialog; a frame's controls are keyed under the frame's tab order.
 void ColetarCriterios(QWidget *dono, const QString &prefixo, QStringList &itens)
 {
@@ -119,98 +133,98 @@ void ColetarCriterios(QWidget *dono, const QString &prefixo, QStringList &itens)
 
 TdfmSuperClassePesquisar::TdfmSuperClassePesquisar(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("dfmSuperClassePesquisar"));
-    setWindowTitle(QStringLiteral("Pesquisa"));
-    setWindowIcon(QIcon(arte::Emblema(64)));
-    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setMinimumSize(720, 480);
-    resize(1100, 720);
+    QVBoxLayout *layout = estilo::MontarMoldura(
+        this, {.nome = "dfmSuperClassePesquisar", .titulo = QStringLiteral("Pesquisa"), .minimo = {720, 480},
+               .inicial = {1100, 720}});
     setWindowState(windowState() | Qt::WindowMaximized);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    MontarMenuPrincipal(layout);
+    MontarFaixaLogotipo(layout);
+    MontarTituloSemLateral(layout);
+    MontarAreas(layout);
+    MontarMenuGrade();
+    MontarDados();
+    LigarComandos();
 
-    // Main menu.
-    mmSuperClasse = new QMenuBar(this);
-    mmSuperClasse->setObjectName(QStringLiteral("mmSuperClasse"));
-    QMenu *arquivo = mmSuperClasse->addMenu(QStringLiteral("Arquivo"));
-    arquivo->setObjectName(QStringLiteral("Arquivo1"));
-    novo1 = arquivo->addAction(QStringLiteral("&Novo"));
-    novo1->setObjectName(QStringLiteral("novo1"));
+    FormCreate();
+}
+
+void TdfmSuperClassePesquisar::MontarMenuPrincipal(QVBoxLayout *layout)
+{
+    mmSuperClasse = estilo::Novo<QMenuBar>(this, "mmSuperClasse");
+    QMenu *arquivo = estilo::AdicionarMenu(mmSuperClasse, "Arquivo1", QStringLiteral("Arquivo"));
+    novo1 = estilo::AdicionarItem(arquivo, "novo1", QStringLiteral("&Novo"));
     arquivo->addSeparator();
-    Imprimir1 = arquivo->addAction(QStringLiteral("&Imprimir"));
-    Imprimir1->setObjectName(QStringLiteral("Imprimir1"));
+    Imprimir1 = estilo::AdicionarItem(arquivo, "Imprimir1", QStringLiteral("&Imprimir"));
     arquivo->addSeparator();
-    Sair1 = arquivo->addAction(QStringLiteral("&Sair"));
-    Sair1->setObjectName(QStringLiteral("Sair1"));
-    QMenu *editar = mmSuperClasse->addMenu(QStringLiteral("Editar"));
-    editar->setObjectName(QStringLiteral("Editar1"));
-    Excluit1 = editar->addAction(QStringLiteral("&Excluir"));
-    Excluit1->setObjectName(QStringLiteral("Excluit1"));
-    Pesquisar1 = editar->addAction(QStringLiteral("&Pesquisar"));
-    Pesquisar1->setObjectName(QStringLiteral("Pesquisar1"));
+    Sair1 = estilo::AdicionarItem(arquivo, "Sair1", QStringLiteral("&Sair"));
+    QMenu *editar = estilo::AdicionarMenu(mmSuperClasse, "Editar1", QStringLiteral("Editar"));
+    Excluit1 = estilo::AdicionarItem(editar, "Excluit1", QStringLiteral("&Excluir"));
+    Pesquisar1 = estilo::AdicionarItem(editar, "Pesquisar1", QStringLiteral("&Pesquisar"));
     layout->setMenuBar(mmSuperClasse);
+}
 
+void TdfmSuperClassePesquisar::MontarFaixaLogotipo(QVBoxLayout *layout)
+{
     // Decorative strip across the top; Image2 stays hidden and only lends its picture to printing.
-    Panel2 = new QFrame(this);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2 = estilo::Novo<QFrame>(this, "Panel2");
     Panel2->setFixedHeight(46);
     Panel2->setStyleSheet(QStringLiteral("QFrame#Panel2 { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, "
                                          "stop:0 #ffffff, stop:0.5 #eef3f9, stop:1 #c9d7ea); "
                                          "border-bottom: 1px solid #c8d2de; }"));
-    auto *faixa = new QHBoxLayout(Panel2);
-    faixa->setContentsMargins(10, 3, 10, 3);
-    Image1 = new QLabel(Panel2);
-    Image1->setObjectName(QStringLiteral("Image1"));
+    QHBoxLayout *faixa = estilo::Linha(Panel2, {10, 3, 10, 3});
+    Image1 = estilo::Novo<QLabel>(Panel2, "Image1");
     Image1->setPixmap(arte::Logotipo(QSize(220, 40), devicePixelRatioF()));
     faixa->addWidget(Image1);
     faixa->addStretch(1);
-    Image2 = new QLabel(Panel2);
-    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2 = estilo::Novo<QLabel>(Panel2, "Image2");
     Image2->setPixmap(arte::Logotipo(QSize(180, 56)));
     Image2->hide();
     faixa->addWidget(Image2);
     layout->addWidget(Panel2);
+}
 
+void TdfmSuperClassePesquisar::MontarTituloSemLateral(QVBoxLayout *layout)
+{
     // Title strip used instead of the side panel (Lateral).
-    pnlDescricao2 = new QFrame(this);
-    pnlDescricao2->setObjectName(QStringLiteral("pnlDescricao2"));
-    auto *l2 = new QHBoxLayout(pnlDescricao2);
-    l2->setContentsMargins(4, 2, 4, 2);
-    l2->setSpacing(4);
-    SpeedButton1 = estilo::CriarBotao(pnlDescricao2, "SpeedButton1", QStringLiteral("&Sair"), QStringLiteral("Sair"),
-                                      arte::IconeBarra(arte::ibSair));
+    pnlDescricao2 = estilo::Novo<QFrame>(this, "pnlDescricao2");
+    QHBoxLayout *l2 = estilo::Linha(pnlDescricao2, {4, 2, 4, 2}, 4);
+    SpeedButton1 = estilo::CriarBotaoSair(pnlDescricao2, "SpeedButton1");
     pnlDescricao3 = estilo::CriarTitulo(pnlDescricao2, "pnlDescricao3");
     l2->addWidget(SpeedButton1);
     l2->addWidget(pnlDescricao3, 1);
     pnlDescricao2->hide();
     layout->addWidget(pnlDescricao2);
+}
 
+void TdfmSuperClassePesquisar::MontarAreas(QVBoxLayout *layout)
+{
     auto *divisor = new QSplitter(Qt::Horizontal, this);
     divisor->setObjectName(QStringLiteral("Splitter1"));
     divisor->setChildrenCollapsible(false);
     layout->addWidget(divisor, 1);
 
-    // Side panel.
-    Panel1 = new QFrame(divisor);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
+    MontarPainelLateral(divisor);
+    MontarAreaPrincipal(divisor);
+
+    divisor->addWidget(Panel1);
+    divisor->addWidget(Panel3);
+    divisor->setStretchFactor(1, 1);
+    divisor->setSizes({210, 900});
+}
+
+void TdfmSuperClassePesquisar::MontarPainelLateral(QSplitter *divisor)
+{
+    Panel1 = estilo::Novo<QFrame>(divisor, "Panel1");
     Panel1->setMinimumWidth(170);
-    auto *lateral = new QVBoxLayout(Panel1);
-    lateral->setContentsMargins(0, 0, 0, 0);
-    lateral->setSpacing(0);
-    Panel6 = new QFrame(Panel1);
-    Panel6->setObjectName(QStringLiteral("Panel6"));
-    auto *l6 = new QHBoxLayout(Panel6);
-    l6->setContentsMargins(4, 4, 4, 4);
-    sbSair = estilo::CriarBotao(Panel6, "sbSair", QStringLiteral("&Sair"), QStringLiteral("Sair"),
-                                arte::IconeBarra(arte::ibSair));
+    QVBoxLayout *lateral = estilo::Coluna(Panel1, {0, 0, 0, 0}, 0);
+    Panel6 = estilo::Novo<QFrame>(Panel1, "Panel6");
+    QHBoxLayout *l6 = estilo::Linha(Panel6, {4, 4, 4, 4});
+    sbSair = estilo::CriarBotaoSair(Panel6, "sbSair");
     l6->addWidget(sbSair);
     l6->addStretch(1);
     lateral->addWidget(Panel6);
-    tvrDados = new QTreeWidget(Panel1);
-    tvrDados->setObjectName(QStringLiteral("tvrDados"));
+    tvrDados = estilo::Novo<QTreeWidget>(Panel1, "tvrDados");
     tvrDados->setHeaderHidden(true);
     tvrDados->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tvrDados->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -221,12 +235,9 @@ TdfmSuperClassePesquisar::TdfmSuperClassePesquisar(QWidget *parent) : QDialog(pa
             atual->setExpanded(true);  // auto-expand
     });
     lateral->addWidget(tvrDados, 1);
-    pnlOpcoes = new QFrame(Panel1);
-    pnlOpcoes->setObjectName(QStringLiteral("pnlOpcoes"));
-    auto *lo = new QVBoxLayout(pnlOpcoes);
-    lo->setContentsMargins(4, 4, 4, 4);
-    sbCadastro = new QToolButton(pnlOpcoes);
-    sbCadastro->setObjectName(QStringLiteral("sbCadastro"));
+    pnlOpcoes = estilo::Novo<QFrame>(Panel1, "pnlOpcoes");
+    QVBoxLayout *lo = estilo::Coluna(pnlOpcoes, {4, 4, 4, 4});
+    sbCadastro = estilo::Novo<QToolButton>(pnlOpcoes, "sbCadastro");
     sbCadastro->setCheckable(true);
     sbCadastro->setChecked(true);
     sbCadastro->setAutoExclusive(true);
@@ -235,18 +246,28 @@ TdfmSuperClassePesquisar::TdfmSuperClassePesquisar(QWidget *parent) : QDialog(pa
     sbCadastro->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     lo->addWidget(sbCadastro);
     lateral->addWidget(pnlOpcoes);
+}
 
-    // Main area.
-    Panel3 = new QFrame(divisor);
-    Panel3->setObjectName(QStringLiteral("Panel3"));
-    auto *principal = new QVBoxLayout(Panel3);
-    principal->setContentsMargins(0, 0, 0, 0);
-    principal->setSpacing(0);
+void TdfmSuperClassePesquisar::MontarAreaPrincipal(QSplitter *divisor)
+{
+    Panel3 = estilo::Novo<QFrame>(divisor, "Panel3");
+    QVBoxLayout *principal = estilo::Coluna(Panel3, {0, 0, 0, 0}, 0);
     pnlDescricao = estilo::CriarTitulo(Panel3, "pnlDescricao");
     principal->addWidget(pnlDescricao);
+    MontarBarraFerramentas(principal);
 
-    tbGeral = new QToolBar(Panel3);
-    tbGeral->setObjectName(QStringLiteral("tbGeral"));
+    PnlPesquisa = estilo::Novo<QWidget>(Panel3, "PnlPesquisa");
+    PnlPesquisa->setToolTip(QStringLiteral("[F8] oculta a consulta detalhada"));
+    PnlPesquisa->setFixedHeight(0);
+    PnlPesquisa->setAutoFillBackground(true);
+    principal->addWidget(PnlPesquisa);
+
+    MontarGrade(principal);
+}
+
+void TdfmSuperClassePesquisar::MontarBarraFerramentas(QVBoxLayout *principal)
+{
+    tbGeral = estilo::Novo<QToolBar>(Panel3, "tbGeral");
     tbGeral->setMovable(false);
     tbGeral->setFloatable(false);
     tbGeral->setIconSize(QSize(28, 28));
@@ -270,49 +291,40 @@ TdfmSuperClassePesquisar::TdfmSuperClassePesquisar(QWidget *parent) : QDialog(pa
     ToolButton4 = botao("ToolButton4", QStringLiteral("E&xportar"), QStringLiteral("Exportar para planilha"),
                         arte::IconeBarra(arte::ibExportar));
     principal->addWidget(tbGeral);
+}
 
-    PnlPesquisa = new QWidget(Panel3);
-    PnlPesquisa->setObjectName(QStringLiteral("PnlPesquisa"));
-    PnlPesquisa->setToolTip(QStringLiteral("[F8] oculta a consulta detalhada"));
-    PnlPesquisa->setFixedHeight(0);
-    PnlPesquisa->setAutoFillBackground(true);
-    principal->addWidget(PnlPesquisa);
-
-    cxGrid1 = new ui::TDBGrid(Panel3);
-    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+void TdfmSuperClassePesquisar::MontarGrade(QVBoxLayout *principal)
+{
+    cxGrid1 = estilo::Novo<ui::TDBGrid>(Panel3, "cxGrid1");
     tvDados = cxGrid1;
     cxGrid1->SetBuscaIncremental(true);
     cxGrid1->Vista()->setContextMenuPolicy(Qt::CustomContextMenu);
     principal->addWidget(cxGrid1, 1);
+}
 
-    divisor->addWidget(Panel1);
-    divisor->addWidget(Panel3);
-    divisor->setStretchFactor(1, 1);
-    divisor->setSizes({210, 900});
-
+void TdfmSuperClassePesquisar::MontarMenuGrade()
+{
     // Pop-up menu of the grid.
-    mpGrid = new QMenu(this);
-    mpGrid->setObjectName(QStringLiteral("mpGrid"));
-    mpNovo = mpGrid->addAction(arte::IconeBarra(arte::ibNovo), QStringLiteral("Novo"));
-    mpNovo->setObjectName(QStringLiteral("mpNovo"));
-    mpExcluir = mpGrid->addAction(arte::IconeBarra(arte::ibExcluir), QStringLiteral("Excluir"));
-    mpExcluir->setObjectName(QStringLiteral("mpExcluir"));
-    mpAbrir = mpGrid->addAction(arte::IconeBarra(arte::ibAbrir), QStringLiteral("Abrir"));
-    mpAbrir->setObjectName(QStringLiteral("mpAbrir"));
+    mpGrid = estilo::Novo<QMenu>(this, "mpGrid");
+    mpNovo = estilo::AdicionarItem(mpGrid, "mpNovo", QStringLiteral("Novo"), arte::IconeBarra(arte::ibNovo));
+    mpExcluir = estilo::AdicionarItem(mpGrid, "mpExcluir", QStringLiteral("Excluir"), arte::IconeBarra(arte::ibExcluir));
+    mpAbrir = estilo::AdicionarItem(mpGrid, "mpAbrir", QStringLiteral("Abrir"), arte::IconeBarra(arte::ibAbrir));
     connect(cxGrid1->Vista(), &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { mpGrid->popup(cxGrid1->Vista()->viewport()->mapToGlobal(p)); });
+}
 
-    cpRelatorios = new report::ImpressoraGrade(this);
-    cpRelatorios->setObjectName(QStringLiteral("cpRelatorios"));
-
-    cdDados = new db::TClientDataSet(this);
-    cdDados->setObjectName(QStringLiteral("cdDados"));
+void TdfmSuperClassePesquisar::MontarDados()
+{
+    cpRelatorios = estilo::Novo<report::ImpressoraGrade>(this, "cpRelatorios");
+    cdDados = estilo::Novo<db::TClientDataSet>(this, "cdDados");
     // cdDadosBeforeOpen: every opening goes through the list's provider.
     cdDados->BeforeOpen = [this](db::TDataSet *) { cdDados->SetProvider(Provider); };
+}
 
-    // Commands.
+void TdfmSuperClassePesquisar::LigarComandos()
+{
     auto ligar = [this](auto *emissor, auto sinal, void (TdfmSuperClassePesquisar::*metodo)()) {
-        connect(emissor, sinal, this, [this, metodo] { estilo::Proteger([this, metodo] { (this->*metodo)(); }); });
+        connect(emissor, sinal, this, [this, metodo] { ui::Proteger([this, metodo] { (this->*metodo)(); }); });
     };
     for (QAction *a : {novo1, mpNovo})
         ligar(a, &QAction::triggered, &TdfmSuperClassePesquisar::sbNovoClick);
@@ -331,8 +343,6 @@ TdfmSuperClassePesquisar::TdfmSuperClassePesquisar(QWidget *parent) : QDialog(pa
     ligar(sbSair, &QToolButton::clicked, &TdfmSuperClassePesquisar::sbSairClick);
     ligar(SpeedButton1, &QToolButton::clicked, &TdfmSuperClassePesquisar::sbSairClick);
     ligar(Sair1, &QAction::triggered, &TdfmSuperClassePesquisar::sbSairClick);
-
-    FormCreate();
 }
 
 TdfmSuperClassePesquisar::~TdfmSuperClassePesquisar()
@@ -427,7 +437,7 @@ void TdfmSuperClassePesquisar::showEvent(QShowEvent *evento)
 {
     QDialog::showEvent(evento);
     if (!evento->spontaneous())
-        estilo::Proteger([this] { FormShow(); });
+        ui::Proteger([this] { FormShow(); });
 }
 
 void TdfmSuperClassePesquisar::FormShow()
@@ -449,7 +459,7 @@ void TdfmSuperClassePesquisar::FormClose()
 
 void TdfmSuperClassePesquisar::closeEvent(QCloseEvent *evento)
 {
-    estilo::Proteger([this] { FormClose(); });
+    ui::Proteger([this] { FormClose(); });
     QDialog::closeEvent(evento);
 }
 
@@ -481,7 +491,7 @@ void TdfmSuperClassePesquisar::keyPressEvent(QKeyEvent *evento)
 {
     bool usada = false;
     if (evento->modifiers() == Qt::NoModifier || evento->modifiers() == Qt::KeypadModifier)
-        estilo::Proteger([&] { usada = FormKeyPress(evento->key()); });
+        ui::Proteger([&] { usada = FormKeyPress(evento->key()); });
     if (!usada)
         QDialog::keyPressEvent(evento);
 }
@@ -491,7 +501,7 @@ bool TdfmSuperClassePesquisar::eventFilter(QObject *objeto, QEvent *evento)
     if (m_keyPreview && evento->type() == QEvent::KeyPress && objeto->isWidgetType() &&
         static_cast<QWidget *>(objeto)->window() == this) {
         bool usada = false;
-        estilo::Proteger([&] { usada = FormKeyDown(static_cast<QKeyEvent *>(evento)->key()); });
+        ui::Proteger([&] { usada = FormKeyDown(static_cast<QKeyEvent *>(evento)->key()); });
         if (usada)
             return true;
     }
@@ -507,16 +517,10 @@ bool TdfmSuperClassePesquisar::ListaComDados() const
 
 std::unique_ptr<TdfmSuperClasseCadastro> TdfmSuperClassePesquisar::CriarEditor()
 {
-    std::unique_ptr<QDialog> tela = ui::CriarTela(FormCadastro, this);
-    if (!tela)
-        throw Erro(QStringLiteral("Classe %1 não encontrada.").arg(FormCadastro));
-    auto *editor = qobject_cast<TdfmSuperClasseCadastro *>(tela.get());
-    if (!editor)
-        throw Erro(QStringLiteral("A classe %1 não é uma tela de cadastro.").arg(FormCadastro));
-    tela.release();
-    std::unique_ptr<TdfmSuperClasseCadastro> resultado(editor);
-    ui::DefinirNomeComponente(editor, FormCadastro.mid(1));
-    return resultado;
+    std::unique_ptr<TdfmSuperClasseCadastro> editor =
+        CriarTelaRegistrada<TdfmSuperClasseCadastro>(FormCadastro, this, "cadastro");
+    ui::DefinirNomeComponente(editor.get(), FormCadastro.mid(1));
+    return editor;
 }
 
 void TdfmSuperClassePesquisar::PassarChaves(TdfmSuperClasseCadastro *editor) const
@@ -562,7 +566,6 @@ bool TdfmSuperClassePesquisar::Excluir()
     if (!ListaComDados())
         return false;
     std::unique_ptr<TdfmSuperClasseCadastro> editor = CriarEditor();
-    editor->SetOwnerPesquisa(this);
     PassarChaves(editor.get());
     const bool resultado = editor->ExcluirPorChave();
     if (resultado) {
@@ -596,19 +599,14 @@ void TdfmSuperClassePesquisar::sbExcluirClick()
 
 bool TdfmSuperClassePesquisar::Pesquisar()
 {
-    std::unique_ptr<QDialog> tela = ui::CriarTela(FormFiltro, this);
-    if (!tela)
-        throw Erro(QStringLiteral("Classe %1 não encontrada.").arg(FormFiltro));
-    auto *filtro = qobject_cast<TdfmSuperClasseFiltro *>(tela.get());
-    if (!filtro)
-        throw Erro(QStringLiteral("A classe %1 não é uma tela de filtro.").arg(FormFiltro));
-    ui::DefinirNomeComponente(filtro, FormFiltro);
-    filtro->SetOwnerPesquisa(this);
+    std::unique_ptr<TdfmSuperClasseFiltro> filtro =
+        CriarTelaRegistrada<TdfmSuperClasseFiltro>(FormFiltro, this, "filtro");
+    ui::DefinirNomeComponente(filtro.get(), FormFiltro);
     filtro->QueryFiltro = m_queryMaster;
     filtro->ClientFiltro = m_clientMaster;
     filtro->exec();
     if (Pesquisa)
-        MontarCriterios(filtro);
+        MontarCriterios(filtro.get());
     return true;
 }
 

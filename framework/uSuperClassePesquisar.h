@@ -10,9 +10,11 @@ class QLabel;
 class QMenu;
 class QMenuBar;
 class QPainter;
+class QSplitter;
 class QToolBar;
 class QToolButton;
 class QTreeWidget;
+class QVBoxLayout;
 
 namespace tavu::db {
 class TClientDataSet;
@@ -173,6 +175,19 @@ protected:
     bool ListaComDados() const;
 
 private:
+    // The construction, in the order the controls come (it is also their Tab order).
+    void MontarMenuPrincipal(QVBoxLayout *layout);
+    void MontarFaixaLogotipo(QVBoxLayout *layout);
+    void MontarTituloSemLateral(QVBoxLayout *layout);
+    void MontarAreas(QVBoxLayout *layout);
+    void MontarPainelLateral(QSplitter *divisor);
+    void MontarAreaPrincipal(QSplitter *divisor);
+    void MontarBarraFerramentas(QVBoxLayout *principal);
+    void MontarGrade(QVBoxLayout *principal);
+    void MontarMenuGrade();
+    void MontarDados();
+    void LigarComandos();
+
     db::TSQLQuery *m_queryMaster = nullptr;
     db::TClientDataSet *m_clientMaster = nullptr;
     QString m_descricao;

@@ -126,6 +126,24 @@ TdfmLogin::TdfmLogin(QWidget *parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
 
+    MontarCampos();
+    MontarPaginas();
+    MontarConsultaETemporizador();
+    LigarSinais();
+
+    TDMGeral *dm = DMGeral();
+    if (!dm)
+        throw Erro(QStringLiteral("O módulo de dados geral não foi criado antes do login."));
+    Conectar(dm);
+    LerModoEntrada(dm);
+    PrepararEntrada(dm->Sessao);
+
+    adjustSize();
+    setFixedSize(sizeHint().expandedTo(QSize(360, 0)));
+}
+
+void TdfmLogin::MontarCampos()
+{
     cxGroupBox1 = new QGroupBox(this);
     cxGroupBox1->setObjectName(QStringLiteral("cxGroupBox1"));
     cxGroupBox1->setFlat(true);
@@ -164,7 +182,11 @@ TdfmLogin::TdfmLogin(QWidget *parent) : QDialog(parent)
     painel->addLayout(campos);
     painel->addSpacing(6);
     painel->addLayout(botoes);
+}
 
+void TdfmLogin::MontarPaginas()
+{
+    // The fields and, in their place while the automatic sign-in runs, the "connecting" line.
     lbConectando = new QLabel(QStringLiteral("Entrando no sistema..."), this);
     lbConectando->setObjectName(QStringLiteral("lbConectando"));
     lbConectando->setAlignment(Qt::AlignCenter);
@@ -175,7 +197,10 @@ TdfmLogin::TdfmLogin(QWidget *parent) : QDialog(parent)
     pilha->addWidget(lbConectando);
     cxGroupBox1->setMinimumWidth(320);
     cbHostName->setMinimumWidth(200);
+}
 
+void TdfmLogin::MontarConsultaETemporizador()
+{
     qrUsuario = new db::TSQLQuery(this);
     qrUsuario->setObjectName(QStringLiteral("qrUsuario"));
     qrUsuario->SetSQL(QStringLiteral("SELECT * FROM TB_USUARIO where NM_LOGIN = :NM_LOGIN"));
@@ -184,6 +209,10 @@ TdfmLogin::TdfmLogin(QWidget *parent) : QDialog(parent)
     tmConexao->setObjectName(QStringLiteral("tmConexao"));
     tmConexao->setInterval(10);
     tmConexao->setSingleShot(true);
+}
+
+void TdfmLogin::LigarSinais()
+{
     connect(tmConexao, &QTimer::timeout, this, &TdfmLogin::tmConexaoTimer);
     connect(btnLogin, &QPushButton::clicked, this, &TdfmLogin::btnLoginClick);
 
@@ -191,16 +220,14 @@ TdfmLogin::TdfmLogin(QWidget *parent) : QDialog(parent)
     const auto filhos = findChildren<QWidget *>();
     for (QWidget *w : filhos)
         w->installEventFilter(this);
+}
 
-    TDMGeral *dm = DMGeral();
-    if (!dm)
-        throw Erro(QStringLiteral("O módulo de dados geral não foi criado antes do login."));
-    TSessao &sessao = dm->Sessao;
-
+void TdfmLogin::Conectar(TDMGeral *dm)
+{
     // 1-2. Configuration.
     cbHostName->clear();
     const QString pasta = login::PastaPrograma();
-    LerConfiguracao(sessao, pasta);
+    LerConfiguracao(dm->Sessao, pasta);
     m_dominio = ConfiguracaoDominio::Ler(pasta);
 
     // 3. Main connection (a failure is logged by ConectarBanco itself). Without the database no
@@ -208,7 +235,11 @@ TdfmLogin::TdfmLogin(QWidget *parent) : QDialog(parent)
     dm->ConectarBanco();
     if (!dm->ErroConexao.isEmpty())
         throw ErroBanco(dm->ErroConexao);
+}
 
+void TdfmLogin::LerModoEntrada(TDMGeral *dm)
+{
+    TSessao &sessao = dm->Sessao;
     // 4-5. Module of this executable and its sign-in mode. The executable's name is outside input:
     // it goes in as a quoted literal.
     try {
@@ -233,7 +264,10 @@ TdfmLogin::TdfmLogin(QWidget *parent) : QDialog(parent)
     }
     if (m_autenticacaoDominio)
         sessao.SolicitaLogin = true;
+}
 
+void TdfmLogin::PrepararEntrada(const TSessao &sessao)
+{
     // 6-7. The operating-system account of whoever runs the program.
     m_contaSistema = os::NomeContaSistema();
     if (m_autenticacaoDominio)
@@ -246,11 +280,8 @@ TdfmLogin::TdfmLogin(QWidget *parent) : QDialog(parent)
 
     if (sessao.SolicitaLogin)
         MostrarCampos();
-    else
+    else if (auto *pilha = qobject_cast<QStackedLayout *>(layout()))
         pilha->setCurrentWidget(lbConectando);
-
-    adjustSize();
-    setFixedSize(sizeHint().expandedTo(QSize(360, 0)));
 }
 
 TdfmLogin::~TdfmLogin() = default;

@@ -15,6 +15,9 @@ class TSQLQuery;
 
 namespace tavu {
 
+class TDMGeral;
+struct TSessao;
+
 // Directory settings of domain sign-in, Config.ini section [Dominio].
 struct ConfiguracaoDominio
 {
@@ -63,6 +66,15 @@ protected:
     bool eventFilter(QObject *objeto, QEvent *e) override;
 
 private:
+    // The construction: the controls, then the start-up work of the dialog.
+    void MontarCampos();
+    void MontarPaginas();
+    void MontarConsultaETemporizador();
+    void LigarSinais();
+    void Conectar(TDMGeral *dm);
+    void LerModoEntrada(TDMGeral *dm);
+    void PrepararEntrada(const TSessao &sessao);
+
     void tmConexaoTimer();
     bool VerificarUsuario();
     bool VerificarDominio(const QString &usuario, const QString &senha);

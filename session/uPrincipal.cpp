@@ -72,6 +72,18 @@ TdfmPrincipal::TdfmPrincipal(QWidget *parent) : TdfmSuperClassePrincipal(parent)
     for (int i = 0; i < arte::ibQuantidade; ++i)
         ilBarra << arte::IconeBarra(i);
 
+    MontarBanda();
+    MontarAreaImagens();
+    trvMenu->setStyleSheet(QStringLiteral("QTreeWidget { background: #f7f9fc; padding-top: 6px; }"
+                                          "QTreeWidget::item { padding: 3px 2px; }"));
+
+    MontarTemporizador();
+
+    AtualizarImagens();
+}
+
+void TdfmPrincipal::MontarBanda()
+{
     // Band across the top: the toolbar, then the progress group beside it.
     auto *banda = new QWidget(this);
     banda->setObjectName(QStringLiteral("pnlBarra"));
@@ -80,6 +92,20 @@ TdfmPrincipal::TdfmPrincipal(QWidget *parent) : TdfmSuperClassePrincipal(parent)
     layoutBanda->setContentsMargins(4, 2, 8, 2);
     layoutBanda->setSpacing(12);
 
+    MontarBarraFerramentas(banda, layoutBanda);
+    MontarGrupoProgresso(banda, layoutBanda);
+    layoutBanda->addStretch(1);
+    BandaSuperior()->addWidget(banda);
+
+    auto *linha = new QFrame(this);
+    linha->setFrameShape(QFrame::HLine);
+    linha->setFrameShadow(QFrame::Plain);
+    linha->setStyleSheet(QStringLiteral("color: #c8d2de;"));
+    BandaSuperior()->addWidget(linha);
+}
+
+void TdfmPrincipal::MontarBarraFerramentas(QWidget *banda, QHBoxLayout *layoutBanda)
+{
     tbGeral = new QToolBar(banda);
     tbGeral->setObjectName(QStringLiteral("tbGeral"));
     tbGeral->setMovable(false);
@@ -99,14 +125,17 @@ TdfmPrincipal::TdfmPrincipal(QWidget *parent) : TdfmSuperClassePrincipal(parent)
     tbSair = CriarBotao("tbSair", 15, QStringLiteral("Sair do Sistema"), arte::ibSair);
     for (QToolButton *b : {tbNovo, tbAbrir, tbPesquisar, ToolButton4, tbExportar, tbImprimir, tbSair})
         connect(b, &QToolButton::clicked, this, [this, b] { AbrirTela(b); });
-    connect(tbBackup, &QToolButton::clicked, this, [this] { Proteger([this] { emit BackupSolicitado(); }); });
-    connect(tbImportar, &QToolButton::clicked, this, [this] { Proteger([this] { emit RestauracaoSolicitada(); }); });
+    connect(tbBackup, &QToolButton::clicked, this, [this] { ui::Proteger([this] { emit BackupSolicitado(); }); });
+    connect(tbImportar, &QToolButton::clicked, this, [this] { ui::Proteger([this] { emit RestauracaoSolicitada(); }); });
     // All nine buttons always: a narrow window squeezes the progress group, never the toolbar
     // (which would fold its last buttons into an overflow menu).
     tbGeral->setMinimumWidth(tbGeral->sizeHint().width());
     tbGeral->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     layoutBanda->addWidget(tbGeral);
+}
 
+void TdfmPrincipal::MontarGrupoProgresso(QWidget *banda, QHBoxLayout *layoutBanda)
+{
     // The caption above the bar keeps the group narrow enough for a 1024-pixel screen and within
     // the band's height.
     gbProgress = new QGroupBox(banda);
@@ -129,15 +158,10 @@ TdfmPrincipal::TdfmPrincipal(QWidget *parent) : TdfmSuperClassePrincipal(parent)
     gbProgress->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     gbProgress->hide();
     layoutBanda->addWidget(gbProgress);
-    layoutBanda->addStretch(1);
-    BandaSuperior()->addWidget(banda);
+}
 
-    auto *linha = new QFrame(this);
-    linha->setFrameShape(QFrame::HLine);
-    linha->setFrameShadow(QFrame::Plain);
-    linha->setStyleSheet(QStringLiteral("color: #c8d2de;"));
-    BandaSuperior()->addWidget(linha);
-
+void TdfmPrincipal::MontarAreaImagens()
+{
     // The content area: the two product pictures at the right.
     auto *fundo = new TFundo(AreaConteudo());
     fundo->setObjectName(QStringLiteral("pnlImagens"));
@@ -160,16 +184,14 @@ TdfmPrincipal::TdfmPrincipal(QWidget *parent) : TdfmSuperClassePrincipal(parent)
     imagens->addWidget(m_imagem2, 0, Qt::AlignHCenter);
     imagens->addStretch(1);
     colunas->addLayout(imagens);
+}
 
-    trvMenu->setStyleSheet(QStringLiteral("QTreeWidget { background: #f7f9fc; padding-top: 6px; }"
-                                          "QTreeWidget::item { padding: 3px 2px; }"));
-
+void TdfmPrincipal::MontarTemporizador()
+{
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, &TdfmPrincipal::Timer1Timer);
-
-    AtualizarImagens();
 }
 
 TdfmPrincipal::~TdfmPrincipal()
@@ -236,7 +258,7 @@ bool TdfmPrincipal::event(QEvent *evento)
 void TdfmPrincipal::Timer1Timer()
 {
     Timer1->stop();
-    Proteger([this] { emit Timer1Disparou(); });
+    ui::Proteger([this] { emit Timer1Disparou(); });
 }
 
 void TdfmPrincipal::IniciarProgresso(int total)

@@ -6,6 +6,7 @@
 #include "session/uSuperClassePrincipal.h"
 
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QProgressBar;
 class QTimer;
@@ -75,6 +76,13 @@ protected:
     bool event(QEvent *evento) override;
 
 private:
+    // The construction, band first: it is also the Tab order.
+    void MontarBanda();
+    void MontarBarraFerramentas(QWidget *banda, QHBoxLayout *layoutBanda);
+    void MontarGrupoProgresso(QWidget *banda, QHBoxLayout *layoutBanda);
+    void MontarAreaImagens();
+    void MontarTemporizador();
+
     QToolButton *CriarBotao(const char *nome, int tag, const QString &dica, int imagem);
     void AtualizarImagens();
 

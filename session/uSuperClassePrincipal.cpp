@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSplitter>
 #include <QStatusBar>
@@ -91,10 +92,6 @@ void DefinirEncerramentoPrograma(std::function<void()> encerrar)
 
 void EncerrarPrograma() { RotinaEncerramento()(); }
 
-void MostrarErroTratador(const std::exception &e) { ui::MostrarErro(e); }
-
-void MostrarErroTratador() { ui::MostrarErro(QStringLiteral("Erro inesperado.")); }
-
 // --------------------------------------------------------------------------------------------------
 
 TdfmSuperClassePrincipal::TdfmSuperClassePrincipal(QWidget *parent) : QMainWindow(parent)
@@ -105,10 +102,22 @@ TdfmSuperClassePrincipal::TdfmSuperClassePrincipal(QWidget *parent) : QMainWindo
     ImageList1[0] = arte::IconeMenu(0);
     ImageList1[1] = arte::IconeMenu(1);
 
+    MontarBarraMenu();
+    setCentralWidget(MontarAreaCentral());
+    MontarBarraEstado();
+    MontarConsultas();
+    LigarArvore();
+}
+
+void TdfmSuperClassePrincipal::MontarBarraMenu()
+{
     Menu = new QMenuBar(this);
     Menu->setObjectName(QStringLiteral("Menu"));
     setMenuBar(Menu);
+}
 
+QWidget *TdfmSuperClassePrincipal::MontarAreaCentral()
+{
     auto *central = new QWidget(this);
     central->setObjectName(QStringLiteral("pnlPrincipal"));
     auto *layout = new QVBoxLayout(central);
@@ -125,6 +134,18 @@ TdfmSuperClassePrincipal::TdfmSuperClassePrincipal(QWidget *parent) : QMainWindo
     m_divisor->setHandleWidth(1);
     layout->addWidget(m_divisor, 1);
 
+    MontarArvore();
+
+    m_areaConteudo = new QWidget(m_divisor);
+    m_areaConteudo->setObjectName(QStringLiteral("pnlConteudo"));
+    m_divisor->setStretchFactor(0, 0);
+    m_divisor->setStretchFactor(1, 1);
+    m_divisor->setSizes({260, 1000});
+    return central;
+}
+
+void TdfmSuperClassePrincipal::MontarArvore()
+{
     m_painelMenu = new QWidget(m_divisor);
     m_painelMenu->setObjectName(QStringLiteral("pnlMenu"));
     auto *layoutMenu = new QVBoxLayout(m_painelMenu);
@@ -140,15 +161,10 @@ TdfmSuperClassePrincipal::TdfmSuperClassePrincipal(QWidget *parent) : QMainWindo
     trvMenu->setMinimumWidth(220);
     trvMenu->setFrameShape(QFrame::NoFrame);
     layoutMenu->addWidget(trvMenu);
+}
 
-    m_areaConteudo = new QWidget(m_divisor);
-    m_areaConteudo->setObjectName(QStringLiteral("pnlConteudo"));
-    m_divisor->setStretchFactor(0, 0);
-    m_divisor->setStretchFactor(1, 1);
-    m_divisor->setSizes({260, 1000});
-
-    setCentralWidget(central);
-
+void TdfmSuperClassePrincipal::MontarBarraEstado()
+{
     sbPrincipal = new QStatusBar(this);
     sbPrincipal->setObjectName(QStringLiteral("sbPrincipal"));
     sbPrincipal->setSizeGripEnabled(false);
@@ -158,9 +174,8 @@ TdfmSuperClassePrincipal::TdfmSuperClassePrincipal(QWidget *parent) : QMainWindo
         auto *painel = new QLabel(sbPrincipal);
         painel->setObjectName(QStringLiteral("sbPrincipalPainel%1").arg(i + 1));
         painel->setContentsMargins(6, 1, 6, 1);
-        if (i < 2)
-            painel->setStyleSheet(QStringLiteral("QLabel { border-right: 1px solid #a9b5c3; }"));
         if (i < 2) {
+            painel->setStyleSheet(QStringLiteral("QLabel { border-right: 1px solid #a9b5c3; }"));
             painel->setMinimumWidth(150);
             sbPrincipal->addWidget(painel);
         } else {
@@ -169,16 +184,23 @@ TdfmSuperClassePrincipal::TdfmSuperClassePrincipal(QWidget *parent) : QMainWindo
         m_paineis << painel;
     }
     m_paineis[0]->setText(QStringLiteral("TAVU"));
+}
 
-    qrModulo = new db::TSQLQuery(this);
-    qrModulo->setObjectName(QStringLiteral("qrModulo"));
-    qrMenu = new db::TSQLQuery(this);
-    qrMenu->setObjectName(QStringLiteral("qrMenu"));
-    qrSubMenu = new db::TSQLQuery(this);
-    qrSubMenu->setObjectName(QStringLiteral("qrSubMenu"));
-    qrForm = new db::TSQLQuery(this);
-    qrForm->setObjectName(QStringLiteral("qrForm"));
+void TdfmSuperClassePrincipal::MontarConsultas()
+{
+    auto consulta = [this](const char *nome) {
+        auto *q = new db::TSQLQuery(this);
+        q->setObjectName(QString::fromLatin1(nome));
+        return q;
+    };
+    qrModulo = consulta("qrModulo");
+    qrMenu = consulta("qrMenu");
+    qrSubMenu = consulta("qrSubMenu");
+    qrForm = consulta("qrForm");
+}
 
+void TdfmSuperClassePrincipal::LigarArvore()
+{
     connect(trvMenu, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *atual, QTreeWidgetItem *) { AoMudarSelecao(atual); });
     trvMenu->installEventFilter(this);
@@ -189,7 +211,7 @@ TdfmSuperClassePrincipal::~TdfmSuperClassePrincipal() = default;
 
 void TdfmSuperClassePrincipal::FormCreate()
 {
-    Proteger([this] { MontarMenu(); });
+    ui::Proteger([this] { MontarMenu(); });
     setWindowTitle(windowTitle() + QStringLiteral(" - ") + TextoVersao());
 }
 
@@ -347,18 +369,18 @@ int TdfmSuperClassePrincipal::CodigoMenu(const QAction *item)
 
 void TdfmSuperClassePrincipal::AbrirTela(QAction *item)
 {
-    Proteger([&] { AbrirTelaMenu(CodigoMenu(item)); });
+    ui::Proteger([&] { AbrirTelaMenu(CodigoMenu(item)); });
 }
 
 void TdfmSuperClassePrincipal::AbrirTela(QTreeWidgetItem *no)
 {
-    Proteger([&] { AbrirTelaMenu(CodigoMenu(no)); });
+    ui::Proteger([&] { AbrirTelaMenu(CodigoMenu(no)); });
 }
 
 void TdfmSuperClassePrincipal::AbrirTela(QAbstractButton *botao)
 {
     const QVariant tag = botao ? botao->property("Tag") : QVariant();
-    Proteger([&] { AbrirTelaMenu(tag.isValid() ? tag.toInt() : 0); });
+    ui::Proteger([&] { AbrirTelaMenu(tag.isValid() ? tag.toInt() : 0); });
 }
 
 void TdfmSuperClassePrincipal::AbrirTelaMenu(int codigoMenu)
@@ -394,15 +416,10 @@ void TdfmSuperClassePrincipal::AbrirTelaMenu(int codigoMenu)
 
     // Whatever happens in the screen, the main window takes the keyboard back when it closes
     // (a desktop without a window manager would leave nothing active).
-    struct Reativar
-    {
-        QWidget *janela;
-        ~Reativar()
-        {
-            if (janela->isVisible())
-                janela->activateWindow();
-        }
-    } reativar{this};
+    const auto reativar = qScopeGuard([this] {
+        if (isVisible())
+            activateWindow();
+    });
     ExibirTela(ui::NomeRegistrado(classe), nome, codigoMenu);
 }
 

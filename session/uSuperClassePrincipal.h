@@ -3,7 +3,6 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <QVersionNumber>
-#include <exception>
 #include <functional>
 
 class QAbstractButton;
@@ -23,10 +22,6 @@ class TSQLQuery;
 }
 
 namespace tavu {
-
-// The standard error box for an error that reached an event handler.
-void MostrarErroTratador(const std::exception &e);
-void MostrarErroTratador();
 
 // " Versão 1.2.3" from the first three numbers of a version; empty for no version.
 QString TextoVersao(const QVersionNumber &versao);
@@ -100,19 +95,21 @@ protected:
     // Space beside the tree (derived windows place their content here) and the band above both.
     QWidget *AreaConteudo() const { return m_areaConteudo; }
     QVBoxLayout *BandaSuperior() const { return m_bandaSuperior; }
-    QWidget *PainelMenu() const { return m_painelMenu; }
 
     bool eventFilter(QObject *objeto, QEvent *evento) override;
-
-    // Runs an event handler's work; an error ends in the standard error box, as the toolkit's
-    // application handler would show it.
-    template <class F>
-    void Proteger(F &&acao);
 
     // ImageList1: 0 an entry that groups others, 1 an entry that opens a screen.
     QIcon ImageList1[2];
 
 private:
+    // The construction, in the order the controls come (it is also their Tab order).
+    void MontarBarraMenu();
+    QWidget *MontarAreaCentral();
+    void MontarArvore();
+    void MontarBarraEstado();
+    void MontarConsultas();
+    void LigarArvore();
+
     void MontarSubMenu(const QString &nivelPai, QMenu *itemPai, QTreeWidgetItem *noPai);
     void AoMudarSelecao(QTreeWidgetItem *atual);
     void AtivarNoSelecionado();
@@ -127,17 +124,5 @@ private:
     bool m_encerrado = false;
     bool m_autoExpandir = false;
 };
-
-template <class F>
-void TdfmSuperClassePrincipal::Proteger(F &&acao)
-{
-    try {
-        acao();
-    } catch (const std::exception &e) {
-        MostrarErroTratador(e);
-    } catch (...) {
-        MostrarErroTratador();
-    }
-}
 
 }  // namespace tavu

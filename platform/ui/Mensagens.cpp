@@ -79,6 +79,21 @@ void MostrarErro(const std::exception &e)
         MostrarErro(QString::fromUtf8(e.what()));
 }
 
+void MostrarErroTratador(const std::exception &e) { MostrarErro(e); }
+
+void MostrarErroTratador() { MostrarErro(QStringLiteral("Erro inesperado.")); }
+
+void Proteger(const std::function<void()> &acao)
+{
+    try {
+        acao();
+    } catch (const std::exception &e) {
+        MostrarErroTratador(e);
+    } catch (...) {
+        MostrarErroTratador();
+    }
+}
+
 RoteiroMensagens::RoteiroMensagens() : m_anterior(&Canal()) { DefinirCanal(this); }
 
 RoteiroMensagens::~RoteiroMensagens() { DefinirCanal(m_anterior == this ? nullptr : m_anterior); }

@@ -42,6 +42,15 @@ Botao MostrarMensagem(const QString &texto, const QString &titulo = QString(), I
 void MostrarErro(const QString &texto);
 void MostrarErro(const std::exception &e);
 
+// The same box for an error that reached an event handler; an error that is no std::exception
+// says "Erro inesperado.".
+void MostrarErroTratador(const std::exception &e);
+void MostrarErroTratador();
+
+// Runs an event handler's work; an error that escapes it ends in the error box above, as the
+// toolkit's application handler would show it.
+void Proteger(const std::function<void()> &acao);
+
 // Test channel: records every message and answers from a queue (default: the box's default button).
 // Installs itself on construction and restores the previous channel on destruction.
 class RoteiroMensagens : public CanalMensagens
