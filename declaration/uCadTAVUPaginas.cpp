@@ -142,7 +142,7 @@ void TdfmCadTAVU::CriarSideBar()
         b->setAutoRaise(true);
         b->setMinimumWidth(112);
         b->setFocusPolicy(Qt::TabFocus);
-        connect(b, &QToolButton::clicked, this, [this, i] { estilo::Proteger([this, i] { dxSideBar1ItemClick(i); }); });
+        connect(b, &QToolButton::clicked, this, [this, i] { ui::Proteger([this, i] { dxSideBar1ItemClick(i); }); });
         itens->addWidget(b);
         ItensSideBar << b;
     }
@@ -168,8 +168,8 @@ QWidget *TdfmCadTAVU::CriarBarraNavegacao()
     l->addWidget(btnAnterior);
     l->addStretch(1);
     l->addWidget(btnProximo);
-    connect(btnAnterior, &QPushButton::clicked, this, [this] { estilo::Proteger([this] { btnAnteriorClick(); }); });
-    connect(btnProximo, &QPushButton::clicked, this, [this] { estilo::Proteger([this] { btnProximoClick(); }); });
+    connect(btnAnterior, &QPushButton::clicked, this, [this] { ui::Proteger([this] { btnAnteriorClick(); }); });
+    connect(btnProximo, &QPushButton::clicked, this, [this] { ui::Proteger([this] { btnProximoClick(); }); });
     return barra;
 }
 
@@ -591,7 +591,7 @@ void TdfmCadTAVU::LigarPassagemDePagina()
 {
     auto proximo = [this] {
         if (isVisible())
-            estilo::Proteger([this] { btnProximoClick(); });
+            ui::Proteger([this] { btnProximoClick(); });
     };
     connect(cxDBTimeEdit8, &ui::TDBEditBase::Saiu, this, proximo);
     connect(cxDBComboBox3, &ui::TDBComboBox::Saiu, this, proximo);
@@ -603,7 +603,7 @@ void TdfmCadTAVU::LigarEventos()
     auto ao = [this](auto *emissor, auto sinal, auto acao) {
         connect(emissor, sinal, this, [this, acao] {
             if (isVisible())
-                estilo::Proteger([this, acao] { (this->*acao)(); });
+                ui::Proteger([this, acao] { (this->*acao)(); });
         });
     };
     ao(edCNPJ, &ui::TDBEditBase::Entrou, &TdfmCadTAVU::edCNPJEnter);
@@ -624,25 +624,25 @@ void TdfmCadTAVU::LigarEventos()
     ao(btnCancelarProp, &QPushButton::clicked, &TdfmCadTAVU::btnCancelarPropClick);
     ao(edCNPJProp, &ui::TDBEditBase::Entrou, &TdfmCadTAVU::edCNPJPropEnter);
     ao(edCNPJProp, &ui::TDBEditBase::Saiu, &TdfmCadTAVU::edCNPJPropExit);
-    dsProprietario->OnStateChange = [this](db::TDataSource *) { estilo::Proteger([this] { dsProprietarioStateChange(); }); };
+    dsProprietario->OnStateChange = [this](db::TDataSource *) { ui::Proteger([this] { dsProprietarioStateChange(); }); };
 
     ao(btnIncluirAtividade, &QPushButton::clicked, &TdfmCadTAVU::btnIncluirAtividadeClick);
     ao(btnExcluirAtividade, &QPushButton::clicked, &TdfmCadTAVU::btnExcluirAtividadeClick);
     ao(btnConfirmarAtividade, &QPushButton::clicked, &TdfmCadTAVU::btnConfirmarAtividadeClick);
     ao(btnCancelarAtividade, &QPushButton::clicked, &TdfmCadTAVU::btnCancelarAtividadeClick);
-    frmCNAE1->OnEnter = [this] { estilo::Proteger([this] { frmCNAE1Enter(); }); };
-    frmCNAE1->OnExitID = [this] { estilo::Proteger([this] { frmCNAE1edIDExit(); }); };
-    dsAtividade->OnStateChange = [this](db::TDataSource *) { estilo::Proteger([this] { dsAtividadeStateChange(); }); };
+    frmCNAE1->OnEnter = [this] { ui::Proteger([this] { frmCNAE1Enter(); }); };
+    frmCNAE1->OnExitID = [this] { ui::Proteger([this] { frmCNAE1edIDExit(); }); };
+    dsAtividade->OnStateChange = [this](db::TDataSource *) { ui::Proteger([this] { dsAtividadeStateChange(); }); };
     auto *zero = new FiltroZero(this, [this](ui::TDBTimeEdit *e) {
         if (isVisible())
-            estilo::Proteger([this, e] { cxDBTimeEdit1KeyPress(e); });
+            ui::Proteger([this, e] { cxDBTimeEdit1KeyPress(e); });
     });
     for (ui::TDBTimeEdit *e : {cxDBTimeEdit1, cxDBTimeEdit2, cxDBTimeEdit3, cxDBTimeEdit4, cxDBTimeEdit5,
                                cxDBTimeEdit6, cxDBTimeEdit7, cxDBTimeEdit8})
         e->installEventFilter(zero);
     // After the bound editors (connected first): the frame's code box already shows the new code.
     connect(dsAtividade, &db::TDataSource::DataChange, this, [this](db::TField *campo) {
-        estilo::Proteger([this, campo] { dsAtividadeDataChange(campo); });
+        ui::Proteger([this, campo] { dsAtividadeDataChange(campo); });
     });
 }
 

@@ -101,7 +101,7 @@ TdfmCnsTAVU::TdfmCnsTAVU(QWidget *parent) : TdfmSuperClassePesquisar(parent)
     timeFechar = new QTimer(this);
     timeFechar->setObjectName(QStringLiteral("timeFechar"));
     timeFechar->setInterval(100);
-    connect(timeFechar, &QTimer::timeout, this, [this] { estilo::Proteger([this] { timeFecharTimer(); }); });
+    connect(timeFechar, &QTimer::timeout, this, [this] { ui::Proteger([this] { timeFecharTimer(); }); });
 
     rpTAVU = new TRelTAVU(Modulo().scModulo, this);
     rpTAVU->setObjectName(QStringLiteral("rpTAVU"));

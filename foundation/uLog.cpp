@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <exception>
 
 namespace tavu {
 
@@ -119,6 +120,28 @@ void EscreverLogLinhas(const QStringList &mensagens)
     if (!gravou)
         throw ErroES(QStringLiteral("Não foi possível gravar no arquivo de log %1: %2")
                          .arg(QDir::toNativeSeparators(arquivo.fileName()), erro));
+}
+
+void EscreverLogSemFalhar(const QString &mensagem)
+{
+    try {
+        EscreverLog(mensagem);
+    } catch (...) {
+        qWarning("%s (o log não pôde ser gravado: %s)", qUtf8Printable(mensagem), qUtf8Printable(ErroAtual()));
+    }
+}
+
+QString ErroAtual()
+{
+    try {
+        if (const std::exception_ptr atual = std::current_exception())
+            std::rethrow_exception(atual);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("erro desconhecido");
+    }
+    return QString();  // called outside a catch block
 }
 
 }  // namespace tavu

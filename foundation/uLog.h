@@ -22,6 +22,13 @@ void EscreverLog(const QString &mensagem);
 // in a row (the import logs every statement it generates). Same errors as EscreverLog.
 void EscreverLogLinhas(const QStringList &mensagens);
 
+// Writes `mensagem` to the log where raising is not an option (a clean-up, an error met while
+// another is handled, sign-in): a log that cannot be written is told on standard error instead.
+void EscreverLogSemFalhar(const QString &mensagem);
+
+// Inside a catch block: the text of the exception being handled, for the log.
+QString ErroAtual();
+
 namespace log {
 
 // Seams for tests: the folder that holds Logs (empty = the executable's folder) and the clock

@@ -6,7 +6,6 @@
 #include <functional>
 #include <optional>
 
-#include "platform/ui/Mensagens.h"
 
 class QAbstractButton;
 class QAction;
@@ -84,9 +83,6 @@ QLabel *CriarTitulo(QWidget *pai, const char *nome);
 // platform this program came from): the ambiguous shortcut clicks the button when it is enabled and
 // visible, and opens the menu otherwise.
 void PriorizarBotoes(QMenuBar *menu, const QList<QAbstractButton *> &botoes);
-
-// Screens that run their handlers through estilo:: reach the one in the message seam.
-using ui::Proteger;
 
 // Icons not in the product's toolbar artwork, drawn by the style.
 QIcon IconeSalvar();

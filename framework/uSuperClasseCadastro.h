@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QChar>
 #include <QDialog>
+#include <QPointer>
 #include <QStringList>
 #include <functional>
 
@@ -53,6 +54,7 @@ public:
     void SetTabela(const QString &tabela);
     const QString &DescricaoCadastro() const { return m_descricao; }
     void SetDescricaoCadastro(const QString &descricao);  // also shown in pnlEstado
+    const QString &KeyFieldSeqPla() const { return m_keyField; }
     void SetKeyFieldSeqPla(const QString &campo) { m_keyField = campo; }
     QChar Status() const { return m_status; }
     db::TSQLConnection *Connect() const { return m_connect; }
@@ -60,7 +62,14 @@ public:
     bool ValidaUsuario() const { return m_validaUsuario; }
     void SetValidaUsuario(bool v) { m_validaUsuario = v; }
     bool OcorreuManutencao() const { return m_ocorreuManutencao; }
+    QWidget *OwnerPesquisa() const { return m_ownerPesquisa; }
+    void SetOwnerPesquisa(QWidget *lista) { m_ownerPesquisa = lista; }
+    const QString &NomeFormMenu() const { return m_nomeFormMenu; }
     void SetNomeFormMenu(const QString &v) { m_nomeFormMenu = v; }
+    bool UtilizarTransacao() const { return m_utilizarTransacao; }
+    void SetUtilizarTransacao(bool v) { m_utilizarTransacao = v; }
+    bool GravaLog() const { return m_gravaLog; }
+    void SetGravaLog(bool v) { m_gravaLog = v; }
     // Key preview: the screen sees key presses before its controls (Esc closes, Enter moves on).
     bool KeyPreview() const { return m_keyPreview; }
     void SetKeyPreview(bool v);
@@ -184,6 +193,7 @@ private:
     db::TSQLConnection *m_connect = nullptr;
     bool m_validaUsuario = true;
     bool m_ocorreuManutencao = false;
+    QPointer<QWidget> m_ownerPesquisa;
     QString m_nomeFormMenu;
     bool m_utilizarTransacao = false;
     bool m_gravaLog = true;

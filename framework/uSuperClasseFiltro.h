@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <QPointer>
 
 class QFrame;
 class QLabel;
@@ -26,6 +27,8 @@ public:
     explicit TdfmSuperClasseFiltro(QWidget *parent = nullptr);
     ~TdfmSuperClasseFiltro() override;
 
+    QWidget *OwnerPesquisa() const { return m_ownerPesquisa; }
+    void SetOwnerPesquisa(QWidget *lista) { m_ownerPesquisa = lista; }
     db::TSQLQuery *QueryFiltro = nullptr;
     db::TClientDataSet *ClientFiltro = nullptr;
 
@@ -59,6 +62,7 @@ protected:
     void showEvent(QShowEvent *evento) override;
 
 private:
+    QPointer<QWidget> m_ownerPesquisa;
     QGridLayout *m_criterios = nullptr;
 };
 

@@ -566,6 +566,7 @@ bool TdfmSuperClassePesquisar::Excluir()
     if (!ListaComDados())
         return false;
     std::unique_ptr<TdfmSuperClasseCadastro> editor = CriarEditor();
+    editor->SetOwnerPesquisa(this);
     PassarChaves(editor.get());
     const bool resultado = editor->ExcluirPorChave();
     if (resultado) {
@@ -602,6 +603,7 @@ bool TdfmSuperClassePesquisar::Pesquisar()
     std::unique_ptr<TdfmSuperClasseFiltro> filtro =
         CriarTelaRegistrada<TdfmSuperClasseFiltro>(FormFiltro, this, "filtro");
     ui::DefinirNomeComponente(filtro.get(), FormFiltro);
+    filtro->SetOwnerPesquisa(this);
     filtro->QueryFiltro = m_queryMaster;
     filtro->ClientFiltro = m_clientMaster;
     filtro->exec();

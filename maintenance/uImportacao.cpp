@@ -186,28 +186,6 @@ QString PastaLogsManutencao()
     return logs;
 }
 
-void EscreverLogSemFalhar(const QString &mensagem)
-{
-    try {
-        EscreverLog(mensagem);
-    } catch (...) {
-        qWarning("%s (o log não pôde ser gravado: %s)", qUtf8Printable(mensagem), qUtf8Printable(ErroAtual()));
-    }
-}
-
-QString ErroAtual()
-{
-    try {
-        if (const std::exception_ptr atual = std::current_exception())
-            std::rethrow_exception(atual);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("erro desconhecido");
-    }
-    return QString();  // called outside a catch block
-}
-
 bool ArquivarImportado(const QString &arquivo, const QString &destino, bool substituir, QString *erro)
 {
     const auto falha = [&](const QString &texto) {

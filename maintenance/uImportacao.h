@@ -77,13 +77,6 @@ bool MesmoArquivo(const QString &a, const QString &b);
 // (it keeps the activity log and archived databases, both with personal data). Returns its path.
 QString PastaLogsManutencao();
 
-// Writes `mensagem` to the activity log where raising is not an option (a clean-up, an error met
-// while another is handled): a log that cannot be written is told on standard error instead.
-void EscreverLogSemFalhar(const QString &mensagem);
-
-// Inside a catch block: the text of the exception being handled, for the log.
-QString ErroAtual();
-
 // Moves an imported file into Logs as `destino`: renamed where the file system allows, so that at
 // every moment the file is under one of the two names, else copied beside `destino` and renamed
 // into place before the original is removed. An existing `destino` is replaced only when

@@ -54,15 +54,6 @@ QString MensagemDe(const std::exception &e)
     return QString::fromLocal8Bit(e.what());
 }
 
-// The log is for whoever supports the installation; failing to write it must not disturb sign-in.
-void RegistrarNoLog(const QString &mensagem)
-{
-    try {
-        EscreverLog(mensagem);
-    } catch (const std::exception &) {
-    }
-}
-
 // NM_LOGIN is VARCHAR(60) in WIN1252.
 constexpr int kTamanhoLogin = 60;
 
@@ -379,7 +370,7 @@ void TdfmLogin::btnLoginClick()
         edSenha->clear();
         edUsuario->selectAll();
     } catch (const std::exception &e) {
-        RegistrarNoLog(QStringLiteral("Erro ao autenticar usuario uLogin/btnLoginClick ---> ") + MensagemDe(e));
+        EscreverLogSemFalhar(QStringLiteral("Erro ao autenticar usuario uLogin/btnLoginClick ---> ") + MensagemDe(e));
     }
 }
 
@@ -432,7 +423,7 @@ bool TdfmLogin::VerificarDominio(const QString &usuario, const QString &senha)
     // A wrong password is the user's business; anything else (no server, TLS, settings) is the
     // installation's and goes to the log for support.
     if (!r.ok && !r.credenciaisRecusadas)
-        RegistrarNoLog(QStringLiteral("Falha na autenticação pelo diretório uLogin/btnLoginClick ---> ") + r.mensagem);
+        EscreverLogSemFalhar(QStringLiteral("Falha na autenticação pelo diretório uLogin/btnLoginClick ---> ") + r.mensagem);
     return r.ok;
 }
 
