@@ -182,4 +182,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestAtualizacaoEstrutura)
-#include "test_AtualizacaoEstrutura.moc"
+#include "test_atualizacao_estrutura.moc"

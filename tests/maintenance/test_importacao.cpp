@@ -407,4 +407,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestImportacao)
-#include "test_Importacao.moc"
+#include "test_importacao.moc"

@@ -363,4 +363,4 @@ private slots:
 };
 
 QTEST_MAIN(TesteCnsTAVU)
-#include "test_cnsTAVU.moc"
+#include "test_cns_tavu.moc"

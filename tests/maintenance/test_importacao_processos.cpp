@@ -171,4 +171,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestImportacaoProcessos)
-#include "test_ImportacaoProcessos.moc"
+#include "test_importacao_processos.moc"

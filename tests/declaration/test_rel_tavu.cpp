@@ -423,4 +423,4 @@ private:
 };
 
 QTEST_MAIN(TesteRelTAVU)
-#include "test_relTAVU.moc"
+#include "test_rel_tavu.moc"

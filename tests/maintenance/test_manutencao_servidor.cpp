@@ -145,4 +145,4 @@ private slots:
 };
 
 QTEST_MAIN(TestManutencaoServidor)
-#include "test_ManutencaoServidor.moc"
+#include "test_manutencao_servidor.moc"

@@ -285,4 +285,4 @@ private slots:
 };
 
 QTEST_MAIN(TestManutencao)
-#include "test_Manutencao.moc"
+#include "test_manutencao.moc"
