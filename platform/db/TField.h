@@ -4,6 +4,7 @@
 #include <QVariant>
 #include <functional>
 
+#include "platform/db/FormatoValor.h"
 #include "platform/db/TiposDB.h"
 
 namespace tavu::db {
@@ -118,9 +119,5 @@ private:
     QString m_tabelaBase, m_colunaBase;
     TProviderFlags m_flags;
 };
-
-// Formats a value the way Delphi's FormatDateTime/FormatFloat do for the formats this system uses
-// ("DD/MM/YYYY", "hh:nn", "#,##0.00", "0.00", ...), with Brazilian separators.
-QString FormatarValor(const QVariant &valor, const QString &formato);
 
 }  // namespace tavu::db

@@ -1,0 +1,59 @@
+#pragma once
+#include <QGroupBox>
+
+#include "platform/ui/VinculoCampo.h"
+
+class QButtonGroup;
+class QGridLayout;
+class QRadioButton;
+
+namespace tavu::ui {
+
+// Radio group: items with captions and values (a value defaults to its caption), laid out in
+// columns; writes at once. A field value matching no item leaves every button clear.
+class TDBRadioGroup : public QGroupBox
+{
+    Q_OBJECT
+public:
+    explicit TDBRadioGroup(QWidget *parent = nullptr);
+    ~TDBRadioGroup() override;
+
+    db::TDataSource *DataSource() const { return m_vinculo->DataSource(); }
+    void SetDataSource(db::TDataSource *fonte) { m_vinculo->SetDataSource(fonte); }
+    QString DataField() const { return m_vinculo->DataField(); }
+    void SetDataField(const QString &campo) { m_vinculo->SetDataField(campo); }
+    db::TField *Field() const { return m_vinculo->Field(); }
+
+    void SetItems(const QStringList &legendas, const QStringList &valores = QStringList());
+    QStringList Items() const { return m_legendas; }
+    QStringList Values() const { return m_valores; }
+    int Columns() const { return m_colunas; }
+    void SetColumns(int colunas);
+
+    int ItemIndex() const;                 // -1 when none is chosen
+    // Chooses an item as the user would (writes it into the field when bound).
+    void SetItemIndex(int indice);
+    QString Valor() const;                 // value of the chosen item, empty when none
+    QRadioButton *Botao(int indice) const;
+
+signals:
+    void Entrou();
+    void Saiu();
+    void Alterado();  // the user chose another item
+
+private:
+    void Montar();
+    void Mostrar();
+    void Marcar(int indice);
+    void AoClicar(int indice);
+    void AoMudarFoco(QWidget *antigo, QWidget *novo);
+
+    VinculoCampo *m_vinculo;
+    QButtonGroup *m_grupo;
+    QGridLayout *m_grade;
+    QList<QRadioButton *> m_botoes;
+    QStringList m_legendas, m_valores;
+    int m_colunas = 1;
+};
+
+}  // namespace tavu::ui
