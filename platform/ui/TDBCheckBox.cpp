@@ -7,10 +7,10 @@
 
 namespace tavu::ui {
 
-TDBCheckBox::TDBCheckBox(QWidget *parent) : QCheckBox(parent), m_vinculo(new VinculoCampo(this)) { Iniciar(); }
+TDBCheckBox::TDBCheckBox(QWidget *parent) : QCheckBox(parent), ControleVinculado(this) { Iniciar(); }
 
 TDBCheckBox::TDBCheckBox(const QString &legenda, QWidget *parent)
-    : QCheckBox(legenda, parent), m_vinculo(new VinculoCampo(this))
+    : QCheckBox(legenda, parent), ControleVinculado(this)
 {
     Iniciar();
 }
@@ -20,8 +20,7 @@ void TDBCheckBox::Iniciar()
     MarcarControleTavu(this);
     connect(this, &QCheckBox::clicked, this, &TDBCheckBox::AoClicar);
     connect(m_vinculo, &VinculoCampo::Recarregar, this, &TDBCheckBox::Mostrar);
-    connect(m_vinculo, &VinculoCampo::EstadoMudou, this,
-            [this] { setEnabled(!DataSource() || m_vinculo->PodeEditar()); });
+    connect(m_vinculo, &VinculoCampo::EstadoMudou, this, [this] { setEnabled(m_vinculo->ControleEditavel()); });
 }
 
 void TDBCheckBox::SetValueChecked(const QString &v)

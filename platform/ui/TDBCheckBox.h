@@ -6,18 +6,12 @@
 namespace tavu::ui {
 
 // Check box writing ValueChecked / ValueUnchecked (default "S" / "N") at once.
-class TDBCheckBox : public QCheckBox
+class TDBCheckBox : public QCheckBox, public ControleVinculado
 {
     Q_OBJECT
 public:
     explicit TDBCheckBox(QWidget *parent = nullptr);
     explicit TDBCheckBox(const QString &legenda, QWidget *parent = nullptr);
-
-    db::TDataSource *DataSource() const { return m_vinculo->DataSource(); }
-    void SetDataSource(db::TDataSource *fonte) { m_vinculo->SetDataSource(fonte); }
-    QString DataField() const { return m_vinculo->DataField(); }
-    void SetDataField(const QString &campo) { m_vinculo->SetDataField(campo); }
-    db::TField *Field() const { return m_vinculo->Field(); }
 
     QString ValueChecked() const { return m_marcado; }
     void SetValueChecked(const QString &v);
@@ -38,7 +32,6 @@ private:
     void Mostrar();
     void AoClicar(bool marcado);
 
-    VinculoCampo *m_vinculo;
     QString m_marcado = QStringLiteral("S");
     QString m_desmarcado = QStringLiteral("N");
 };

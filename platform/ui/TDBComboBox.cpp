@@ -7,7 +7,7 @@
 
 namespace tavu::ui {
 
-TDBComboBox::TDBComboBox(QWidget *parent) : QComboBox(parent), m_vinculo(new VinculoCampo(this))
+TDBComboBox::TDBComboBox(QWidget *parent) : QComboBox(parent), ControleVinculado(this)
 {
     MarcarControleTavu(this);
     setEditable(false);
@@ -15,8 +15,7 @@ TDBComboBox::TDBComboBox(QWidget *parent) : QComboBox(parent), m_vinculo(new Vin
     setMaxVisibleItems(15);
     connect(this, &QComboBox::activated, this, &TDBComboBox::AoEscolher);
     connect(m_vinculo, &VinculoCampo::Recarregar, this, &TDBComboBox::Mostrar);
-    connect(m_vinculo, &VinculoCampo::EstadoMudou, this,
-            [this] { setEnabled(!DataSource() || m_vinculo->PodeEditar()); });
+    connect(m_vinculo, &VinculoCampo::EstadoMudou, this, [this] { setEnabled(m_vinculo->ControleEditavel()); });
 }
 
 QStringList TDBComboBox::Items() const

@@ -6,17 +6,11 @@
 namespace tavu::ui {
 
 // Combo box over a fixed list of texts (the text is the value); writes at once.
-class TDBComboBox : public QComboBox
+class TDBComboBox : public QComboBox, public ControleVinculado
 {
     Q_OBJECT
 public:
     explicit TDBComboBox(QWidget *parent = nullptr);
-
-    db::TDataSource *DataSource() const { return m_vinculo->DataSource(); }
-    void SetDataSource(db::TDataSource *fonte) { m_vinculo->SetDataSource(fonte); }
-    QString DataField() const { return m_vinculo->DataField(); }
-    void SetDataField(const QString &campo) { m_vinculo->SetDataField(campo); }
-    db::TField *Field() const { return m_vinculo->Field(); }
 
     QStringList Items() const;
     void SetItems(const QStringList &itens);
@@ -36,7 +30,6 @@ private:
     void Mostrar();
     void AoEscolher(int indice);
 
-    VinculoCampo *m_vinculo;
     bool m_mostrando = false;
 };
 

@@ -50,14 +50,8 @@ QDate TDBDateEdit::Data() const
 void TDBDateEdit::SetData(const QDate &data)
 {
     SetValor(data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString());
-    if (Vinculado()) {
-        if (!Vinculo()->Ativo() || (!Vinculo()->Editando() && !Vinculo()->Editar())) {
-            Mostrar();
-            return;
-        }
-        Vinculo()->SetModificado(true);
-    }
-    emit Alterado();
+    if (m_vinculo->Alterar())
+        emit Alterado();
 }
 
 void TDBDateEdit::MostrarCampo(db::TField *campo)

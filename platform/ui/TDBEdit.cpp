@@ -24,8 +24,8 @@ void TDBEdit::DefinirTextoMantendoCursor(const QString &texto)
     const int pos = NovaPosicao(cursorPosition(), int(antes.size()), int(texto.size()));
     setText(texto);
     setCursorPosition(pos);
-    if (Vinculado() && Vinculo()->Ativo() && (Vinculo()->Editando() || Vinculo()->Editar()))
-        Vinculo()->SetModificado(true);
+    if (Vinculado() && m_vinculo->Editar())
+        m_vinculo->SetModificado(true);
 }
 
 void TDBEdit::AoDigitar()

@@ -7,7 +7,7 @@
 
 namespace tavu::ui {
 
-TDBEditBase::TDBEditBase(QWidget *parent) : TMaskEdit(parent), m_vinculo(new VinculoCampo(this))
+TDBEditBase::TDBEditBase(QWidget *parent) : TMaskEdit(parent), ControleVinculado(this)
 {
     connect(m_vinculo, &VinculoCampo::Recarregar, this, &TDBEditBase::Mostrar);
     connect(m_vinculo, &VinculoCampo::EstadoMudou, this, &TDBEditBase::AtualizarEdicao);
@@ -15,15 +15,9 @@ TDBEditBase::TDBEditBase(QWidget *parent) : TMaskEdit(parent), m_vinculo(new Vin
     connect(this, &QLineEdit::textEdited, this, &TDBEditBase::AoEditarTexto);
 }
 
-void TDBEditBase::SetSomenteLeitura(bool v)
-{
-    m_somenteLeitura = v;
-    AtualizarEdicao();
-}
-
 void TDBEditBase::AtualizarEdicao()
 {
-    setReadOnly(m_somenteLeitura || (Vinculado() && !m_vinculo->PodeEditar()));
+    setReadOnly(!m_vinculo->ControleEditavel());
 }
 
 void TDBEditBase::Mostrar()
@@ -54,14 +48,8 @@ bool TDBEditBase::ValorDigitado(QVariant &valor)
 void TDBEditBase::AoEditarTexto()
 {
     AoDigitar();
-    if (Vinculado()) {
-        if (!m_vinculo->Ativo() || (!m_vinculo->Editando() && !m_vinculo->Editar())) {
-            Mostrar();
-            return;
-        }
-        m_vinculo->SetModificado(true);
-    }
-    emit Alterado();
+    if (m_vinculo->Alterar())
+        emit Alterado();
 }
 
 bool TDBEditBase::Confirmar()

@@ -7,21 +7,15 @@
 namespace tavu::ui {
 
 // Base of the single-line editors.
-class TDBEditBase : public TMaskEdit
+class TDBEditBase : public TMaskEdit, public ControleVinculado
 {
     Q_OBJECT
 public:
     explicit TDBEditBase(QWidget *parent = nullptr);
 
-    db::TDataSource *DataSource() const { return m_vinculo->DataSource(); }
-    void SetDataSource(db::TDataSource *fonte) { m_vinculo->SetDataSource(fonte); }
-    QString DataField() const { return m_vinculo->DataField(); }
-    void SetDataField(const QString &campo) { m_vinculo->SetDataField(campo); }
-    db::TField *Field() const { return m_vinculo->Field(); }
-
     // The editor's own read-only switch (on top of what the data set allows).
-    bool SomenteLeitura() const { return m_somenteLeitura; }
-    void SetSomenteLeitura(bool v);
+    bool SomenteLeitura() const { return m_vinculo->SomenteLeitura(); }
+    void SetSomenteLeitura(bool v) { m_vinculo->SetSomenteLeitura(v); }
 
     // Writes a pending value now; false when it was refused (the field is shown again).
     bool Confirmar();
@@ -46,15 +40,11 @@ protected:
     void focusInEvent(QFocusEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
     bool Vinculado() const { return DataSource() != nullptr; }
-    VinculoCampo *Vinculo() const { return m_vinculo; }
     void Mostrar();
     void AtualizarEdicao();
 
 private:
     void AoEditarTexto();
-
-    VinculoCampo *m_vinculo;
-    bool m_somenteLeitura = false;
 };
 
 }  // namespace tavu::ui

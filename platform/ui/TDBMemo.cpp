@@ -9,7 +9,7 @@
 
 namespace tavu::ui {
 
-TDBMemo::TDBMemo(QWidget *parent) : QPlainTextEdit(parent), m_vinculo(new VinculoCampo(this))
+TDBMemo::TDBMemo(QWidget *parent) : QPlainTextEdit(parent), ControleVinculado(this)
 {
     MarcarControleTavu(this);
     setTabChangesFocus(true);
@@ -19,15 +19,9 @@ TDBMemo::TDBMemo(QWidget *parent) : QPlainTextEdit(parent), m_vinculo(new Vincul
     connect(m_vinculo, &VinculoCampo::GravarPendente, this, &TDBMemo::Confirmar);
 }
 
-void TDBMemo::SetSomenteLeitura(bool v)
-{
-    m_somenteLeitura = v;
-    AtualizarEdicao();
-}
-
 void TDBMemo::AtualizarEdicao()
 {
-    setReadOnly(m_somenteLeitura || (DataSource() && !m_vinculo->PodeEditar()));
+    setReadOnly(!m_vinculo->ControleEditavel());
 }
 
 int TDBMemo::LimiteCaracteres() const
@@ -80,14 +74,8 @@ void TDBMemo::AoMudarTexto()
         c.setPosition(pos);
         setTextCursor(c);
     }
-    if (DataSource()) {
-        if (!m_vinculo->Ativo() || (!m_vinculo->Editando() && !m_vinculo->Editar())) {
-            Mostrar();
-            return;
-        }
-        m_vinculo->SetModificado(true);
-    }
-    emit Alterado();
+    if (m_vinculo->Alterar())
+        emit Alterado();
 }
 
 bool TDBMemo::Confirmar()

@@ -10,7 +10,7 @@
 namespace tavu::ui {
 
 TDBRadioGroup::TDBRadioGroup(QWidget *parent)
-    : QGroupBox(parent), m_vinculo(new VinculoCampo(this)), m_grupo(new QButtonGroup(this)),
+    : QGroupBox(parent), ControleVinculado(this), m_grupo(new QButtonGroup(this)),
       m_grade(new QGridLayout(this))
 {
     MarcarControleTavu(this);
@@ -20,8 +20,7 @@ TDBRadioGroup::TDBRadioGroup(QWidget *parent)
     m_grade->setVerticalSpacing(4);
     connect(m_grupo, &QButtonGroup::idClicked, this, &TDBRadioGroup::AoClicar);
     connect(m_vinculo, &VinculoCampo::Recarregar, this, &TDBRadioGroup::Mostrar);
-    connect(m_vinculo, &VinculoCampo::EstadoMudou, this,
-            [this] { setEnabled(!DataSource() || m_vinculo->PodeEditar()); });
+    connect(m_vinculo, &VinculoCampo::EstadoMudou, this, [this] { setEnabled(m_vinculo->ControleEditavel()); });
     connect(qApp, &QApplication::focusChanged, this, &TDBRadioGroup::AoMudarFoco);
 }
 

@@ -11,18 +11,12 @@ namespace tavu::ui {
 
 // Radio group: items with captions and values (a value defaults to its caption), laid out in
 // columns; writes at once. A field value matching no item leaves every button clear.
-class TDBRadioGroup : public QGroupBox
+class TDBRadioGroup : public QGroupBox, public ControleVinculado
 {
     Q_OBJECT
 public:
     explicit TDBRadioGroup(QWidget *parent = nullptr);
     ~TDBRadioGroup() override;
-
-    db::TDataSource *DataSource() const { return m_vinculo->DataSource(); }
-    void SetDataSource(db::TDataSource *fonte) { m_vinculo->SetDataSource(fonte); }
-    QString DataField() const { return m_vinculo->DataField(); }
-    void SetDataField(const QString &campo) { m_vinculo->SetDataField(campo); }
-    db::TField *Field() const { return m_vinculo->Field(); }
 
     void SetItems(const QStringList &legendas, const QStringList &valores = QStringList());
     QStringList Items() const { return m_legendas; }
@@ -48,7 +42,6 @@ private:
     void AoClicar(int indice);
     void AoMudarFoco(QWidget *antigo, QWidget *novo);
 
-    VinculoCampo *m_vinculo;
     QButtonGroup *m_grupo;
     QGridLayout *m_grade;
     QList<QRadioButton *> m_botoes;

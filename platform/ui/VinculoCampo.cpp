@@ -118,6 +118,24 @@ bool VinculoCampo::Gravar(const QVariant &valor)
     }
 }
 
+bool VinculoCampo::Alterar()
+{
+    if (!m_fonte)
+        return true;
+    if (!Editar()) {
+        emit Recarregar();
+        return false;
+    }
+    m_modificado = true;
+    return true;
+}
+
+void VinculoCampo::SetSomenteLeitura(bool v)
+{
+    m_somenteLeitura = v;
+    emit EstadoMudou();
+}
+
 void VinculoCampo::AoMudarDados(db::TField *campo)
 {
     if (m_gravando)
