@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -305,7 +306,7 @@ void TDBGrid::AoMudarLinha(const QModelIndex &atual)
 {
     if (m_sincronizando)
         return;
-    if (!property("buscando").toBool())
+    if (!m_buscando)
         m_busca.clear();
     db::TDataSet *ds = m_modelo->DataSet();
     const int registro = atual.isValid() ? m_modelo->RegistroDaLinha(atual.row()) : -1;
@@ -376,9 +377,8 @@ bool TDBGrid::TeclaBusca(QKeyEvent *e)
     auto procurar = [&](const QString &texto) {
         const int linha = m_modelo->Procurar(coluna, texto, std::max(LinhaAtual(), 0));
         if (linha >= 0) {
-            setProperty("buscando", true);
+            const QScopedValueRollback<bool> buscando(m_buscando, true);
             SetLinhaAtual(linha);
-            setProperty("buscando", false);
         }
         return linha >= 0;
     };

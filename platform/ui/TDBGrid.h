@@ -102,6 +102,7 @@ private:
     QLabel *m_rodape;
     bool m_sincronizando = false;
     bool m_buscaIncremental = true;
+    bool m_buscando = false;  // the search itself moves the row: the typed text stays
     QString m_busca;
     QVector<bool> m_larguraAjustada;
 };
