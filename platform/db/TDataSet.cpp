@@ -1,6 +1,7 @@
 #include "platform/db/TDataSet.h"
 
 #include <QHash>
+#include <QScopeGuard>
 #include <algorithm>
 
 #include "platform/os/Erro.h"
@@ -192,15 +193,12 @@ void TDataSet::Open()
     m_estado = dsBrowse;
     if (!m_desabilitado)
         emit StateChange();
-    m_abrindo = true;
-    try {
+    {
+        m_abrindo = true;
+        const auto fim = qScopeGuard([this] { m_abrindo = false; });
         if (AfterOpen)
             AfterOpen(this);
-    } catch (...) {
-        m_abrindo = false;
-        throw;
     }
-    m_abrindo = false;
     AvisarReset();
     if (AfterScroll)
         AfterScroll(this);
