@@ -10,6 +10,15 @@ namespace tavu::db {
 
 namespace {
 
+// The value of a field (name, case ignored) in a row of values in field order; null when absent.
+QVariant ValorDoCampo(const QStringList &campos, const TLinha &valores, const QString &campo)
+{
+    for (int i = 0; i < campos.size(); ++i)
+        if (campos[i].compare(campo, Qt::CaseInsensitive) == 0)
+            return valores.value(i);
+    return QVariant();
+}
+
 // A modified or deleted row back to its values as read, out of the change log.
 void VoltarAoLido(TRegistro &r)
 {
@@ -161,18 +170,12 @@ Assentamento Assentar(QVector<TRegistro> &linhas, QVector<TRegistro> &excluidos,
 
 QVariant EReconcileError::OldValue(const QString &campo) const
 {
-    for (int i = 0; i < m_campos.size(); ++i)
-        if (m_campos[i].compare(campo, Qt::CaseInsensitive) == 0)
-            return m_antigos.value(i);
-    return QVariant();
+    return ValorDoCampo(m_campos, m_antigos, campo);
 }
 
 QVariant EReconcileError::NewValue(const QString &campo) const
 {
-    for (int i = 0; i < m_campos.size(); ++i)
-        if (m_campos[i].compare(campo, Qt::CaseInsensitive) == 0)
-            return m_novos.value(i);
-    return QVariant();
+    return ValorDoCampo(m_campos, m_novos, campo);
 }
 
 TClientDataSet::TClientDataSet(QObject *parent) : TDataSet(parent)

@@ -77,6 +77,69 @@ QDateTime LerDataHora(const QString &t)
     return d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime();
 }
 
+// The date, time or date-time a value holds, a text read in the usual forms; invalid when none.
+QDate DataDe(const QVariant &v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::QDate: return v.toDate();
+    case QMetaType::QDateTime: return v.toDateTime().date();
+    case QMetaType::QString: return LerData(v.toString());
+    default: return QDate();
+    }
+}
+
+QTime HoraDe(const QVariant &v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::QTime: return v.toTime();
+    case QMetaType::QDateTime: return v.toDateTime().time();
+    case QMetaType::QString: return LerHora(v.toString());
+    default: return QTime();
+    }
+}
+
+QDateTime DataHoraDe(const QVariant &v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::QDateTime: return v.toDateTime();
+    case QMetaType::QDate: return QDateTime(v.toDate(), QTime(0, 0));
+    case QMetaType::QString: return LerDataHora(v.toString());
+    default: return QDateTime();
+    }
+}
+
+// A date "dd/MM/yyyy", a time "hh:mm:ss", a date-time "dd/MM/yyyy hh:mm:ss" (its date alone at
+// midnight): the fixed text of these values wherever no display format applies.
+QString TextoDataHora(const QVariant &v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QTime:
+        return v.toTime().toString(QStringLiteral("hh:mm:ss"));
+    default: {
+        const QDateTime d = v.toDateTime();
+        if (d.time() == QTime(0, 0))
+            return d.date().toString(QStringLiteral("dd/MM/yyyy"));
+        return d.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    }
+    }
+}
+
+// "S", "T", "1", "TRUE" and "SIM", any case, are true.
+bool TextoVerdadeiro(const QString &texto)
+{
+    const QString s = texto.trimmed().toUpper();
+    return s == QLatin1String("S") || s == QLatin1String("T") || s == QLatin1String("1") ||
+           s == QLatin1String("TRUE") || s == QLatin1String("SIM");
+}
+
+ErroConversao NaoEhInteiro(const QVariant &v, const QString &campo)
+{
+    return ErroConversao(QStringLiteral("O campo %2 não contém um número inteiro válido.\n'%1' is not a valid integer value")
+                             .arg(v.toString(), campo));
+}
+
 }  // namespace
 
 TField::TField(TDataSet *dataSet, const QString &nome, TFieldType tipo, int tamanho)
@@ -142,16 +205,8 @@ QString TField::AsString() const
     if (v.isNull())
         return QString();
     switch (v.metaType().id()) {
-    case QMetaType::QDate:
-        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case QMetaType::QTime:
-        return v.toTime().toString(QStringLiteral("hh:mm:ss"));
-    case QMetaType::QDateTime: {
-        const QDateTime d = v.toDateTime();
-        if (d.time() == QTime(0, 0))
-            return d.date().toString(QStringLiteral("dd/MM/yyyy"));
-        return d.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
-    }
+    case QMetaType::QDate: case QMetaType::QTime: case QMetaType::QDateTime:
+        return TextoDataHora(v);
     case QMetaType::Double: case QMetaType::Float:
         return NumeroPlano(v.toDouble());
     case QMetaType::Bool:
@@ -172,14 +227,12 @@ int TField::AsInteger() const
         bool ok = false;
         const int n = v.toString().trimmed().toInt(&ok);
         if (!ok)
-            throw ErroConversao(QStringLiteral("O campo %2 não contém um número inteiro válido.\n'%1' is not a valid integer value")
-                                    .arg(v.toString(), DisplayLabel()));
+            throw NaoEhInteiro(v, DisplayLabel());
         return n;
     }
     const double d = v.toDouble();
     if (d > std::numeric_limits<int>::max() || d < std::numeric_limits<int>::min())
-        throw ErroConversao(QStringLiteral("O campo %2 não contém um número inteiro válido.\n'%1' is not a valid integer value")
-                                    .arg(v.toString(), DisplayLabel()));
+        throw NaoEhInteiro(v, DisplayLabel());
     return int(std::llround(d));
 }
 
@@ -192,8 +245,7 @@ qint64 TField::AsLargeInt() const
         bool ok = false;
         const qint64 n = v.toString().trimmed().toLongLong(&ok);
         if (!ok)
-            throw ErroConversao(QStringLiteral("O campo %2 não contém um número inteiro válido.\n'%1' is not a valid integer value")
-                                    .arg(v.toString(), DisplayLabel()));
+            throw NaoEhInteiro(v, DisplayLabel());
         return n;
     }
     if (v.metaType().id() == QMetaType::Double)
@@ -248,11 +300,8 @@ bool TField::AsBoolean() const
     const QVariant v = Value();
     if (v.isNull())
         return false;
-    if (v.metaType().id() == QMetaType::QString) {
-        const QString s = v.toString().trimmed().toUpper();
-        return s == QLatin1String("S") || s == QLatin1String("T") || s == QLatin1String("1") ||
-               s == QLatin1String("TRUE") || s == QLatin1String("SIM");
-    }
+    if (v.metaType().id() == QMetaType::QString)
+        return TextoVerdadeiro(v.toString());
     return v.toBool();
 }
 
@@ -263,16 +312,8 @@ QString TField::Formatar(const QVariant &v) const
     if (!m_formato.isEmpty())
         return FormatarValor(v, m_formato);
     switch (v.metaType().id()) {
-    case QMetaType::QDate:
-        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case QMetaType::QTime:
-        return v.toTime().toString(QStringLiteral("hh:mm:ss"));
-    case QMetaType::QDateTime: {
-        const QDateTime d = v.toDateTime();
-        if (d.time() == QTime(0, 0))
-            return d.date().toString(QStringLiteral("dd/MM/yyyy"));
-        return d.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
-    }
+    case QMetaType::QDate: case QMetaType::QTime: case QMetaType::QDateTime:
+        return TextoDataHora(v);
     case QMetaType::Double: case QMetaType::Float: {
         QString s = m_tipo == ftBCD && m_escala > 0 ? QString::number(v.toDouble(), 'f', m_escala)
                                                     : NumeroPlano(v.toDouble());
@@ -307,6 +348,11 @@ QVariant TField::Converter(const QVariant &v) const
         return ErroConversao(QStringLiteral("O valor \"%1\" não é válido para o campo %2.\n'%1' is not a valid %3")
                                  .arg(v.toString(), DisplayLabel(), QLatin1String(tipo)));
     };
+    auto valido = [&](const auto &valor, const char *tipo) -> QVariant {
+        if (!valor.isValid())
+            throw falha(tipo);
+        return QVariant(valor);
+    };
     switch (m_tipo) {
     case ftString:
     case ftFixedChar:
@@ -314,13 +360,8 @@ QVariant TField::Converter(const QVariant &v) const
         QString r;
         if (texto)
             r = s;
-        else if (id == QMetaType::QDate)
-            r = v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-        else if (id == QMetaType::QDateTime)
-            r = v.toDateTime().time() == QTime(0, 0) ? v.toDateTime().toString(QStringLiteral("dd/MM/yyyy"))
-                                                     : v.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
-        else if (id == QMetaType::QTime)
-            r = v.toTime().toString(QStringLiteral("hh:mm:ss"));
+        else if (id == QMetaType::QDate || id == QMetaType::QDateTime || id == QMetaType::QTime)
+            r = TextoDataHora(v);
         else if (id == QMetaType::Double || id == QMetaType::Float)
             r = NumeroPlano(v.toDouble());
         else if (id == QMetaType::QByteArray)
@@ -388,43 +429,16 @@ QVariant TField::Converter(const QVariant &v) const
         }
         return QVariant(d);
     }
-    case ftDate: {
-        QDate d;
-        if (id == QMetaType::QDate) d = v.toDate();
-        else if (id == QMetaType::QDateTime) d = v.toDateTime().date();
-        else if (texto) d = LerData(s);
-        if (!d.isValid())
-            throw falha("date");
-        return QVariant(d);
-    }
-    case ftTime: {
-        QTime t;
-        if (id == QMetaType::QTime) t = v.toTime();
-        else if (id == QMetaType::QDateTime) t = v.toDateTime().time();
-        else if (texto) t = LerHora(s);
-        if (!t.isValid())
-            throw falha("time");
-        return QVariant(t);
-    }
-    case ftDateTime: {
-        QDateTime d;
-        if (id == QMetaType::QDateTime) d = v.toDateTime();
-        else if (id == QMetaType::QDate) d = QDateTime(v.toDate(), QTime(0, 0));
-        else if (texto) d = LerDataHora(s);
-        if (!d.isValid())
-            throw falha("date and time");
-        return QVariant(d);
-    }
+    case ftDate:
+        return valido(DataDe(v), "date");
+    case ftTime:
+        return valido(HoraDe(v), "time");
+    case ftDateTime:
+        return valido(DataHoraDe(v), "date and time");
     case ftBlob:
         return QVariant(texto ? s.toUtf8() : v.toByteArray());
-    case ftBoolean: {
-        if (texto) {
-            const QString u = s.trimmed().toUpper();
-            return QVariant(u == QLatin1String("S") || u == QLatin1String("T") || u == QLatin1String("1") ||
-                            u == QLatin1String("TRUE") || u == QLatin1String("SIM"));
-        }
-        return QVariant(v.toBool());
-    }
+    case ftBoolean:
+        return QVariant(texto ? TextoVerdadeiro(s) : v.toBool());
     case ftUnknown:
         break;
     }
