@@ -345,12 +345,6 @@ Banda &Relatorio::NovoCabecalho(qreal alturaMm)
     return *cabecalhoPagina.back();
 }
 
-Banda &Relatorio::NovoRodape(qreal alturaMm)
-{
-    rodapePagina.push_back(std::make_shared<Banda>(alturaMm));
-    return *rodapePagina.back();
-}
-
 SubRelatorio &Relatorio::NovaParte(const QString &nome)
 {
     partes.push_back(std::make_shared<SubRelatorio>());
@@ -457,12 +451,6 @@ std::vector<std::vector<Relatorio::Colocacao>> Relatorio::Paginar(QPagedPaintDev
         }
     }
     return paginas;
-}
-
-int Relatorio::ContarPaginas(QPagedPaintDevice &disp)
-{
-    m_paginas = int(Paginar(disp, EscalaDe(disp)).size());
-    return m_paginas;
 }
 
 int Relatorio::Renderizar(QPagedPaintDevice &disp, Tracos *registro)
