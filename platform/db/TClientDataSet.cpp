@@ -10,15 +10,6 @@ namespace tavu::db {
 
 namespace {
 
-// The value of a field (name, case ignored) in a row of values in field order; null when absent.
-QVariant ValorDoCampo(const QStringList &campos, const TLinha &valores, const QString &campo)
-{
-    for (int i = 0; i < campos.size(); ++i)
-        if (campos[i].compare(campo, Qt::CaseInsensitive) == 0)
-            return valores.value(i);
-    return QVariant();
-}
-
 // A modified or deleted row back to its values as read, out of the change log.
 void VoltarAoLido(TRegistro &r)
 {
@@ -91,7 +82,7 @@ int Aplicar(TClientDataSet *ds, TDataSetProvider *provider, const QVector<TRegis
                 ++erros;
                 TReconcileAction acao = raSkip;
                 if (ds->OnReconcileError) {
-                    const EReconcileError erro(e.Mensagem(), tipo, nomes, antigos, novos);
+                    const EReconcileError erro(e.Mensagem(), nomes, antigos);
                     ds->OnReconcileError(ds, erro, tipo, acao);
                 }
                 if (acao == raCancel)
@@ -170,39 +161,15 @@ Assentamento Assentar(QVector<TRegistro> &linhas, QVector<TRegistro> &excluidos,
 
 QVariant EReconcileError::OldValue(const QString &campo) const
 {
-    return ValorDoCampo(m_campos, m_antigos, campo);
-}
-
-QVariant EReconcileError::NewValue(const QString &campo) const
-{
-    return ValorDoCampo(m_campos, m_novos, campo);
+    for (int i = 0; i < m_campos.size(); ++i)
+        if (m_campos[i].compare(campo, Qt::CaseInsensitive) == 0)
+            return m_antigos.value(i);
+    return QVariant();
 }
 
 TClientDataSet::TClientDataSet(QObject *parent) : TDataSet(parent)
 {
     SetRegistrarMudancas(true);
-}
-
-void TClientDataSet::SetProviderName(const QString &nome)
-{
-    m_nomeProvider = nome;
-    m_provider = nullptr;
-}
-
-TDataSetProvider *TClientDataSet::Provider() const
-{
-    if (m_provider || m_nomeProvider.isEmpty())
-        return m_provider;
-    for (QObject *dono = parent(); dono; dono = dono->parent())
-        if (auto *p = dono->findChild<TDataSetProvider *>(m_nomeProvider))
-            return p;
-    return nullptr;
-}
-
-void TClientDataSet::SetProvider(TDataSetProvider *p)
-{
-    m_provider = p;
-    m_nomeProvider = p ? p->objectName() : QString();
 }
 
 void TClientDataSet::CreateDataSet()
@@ -240,16 +207,6 @@ TUpdateStatus TClientDataSet::UpdateStatus() const
     return f < 0 ? usUnmodified : Linhas()[f].status;
 }
 
-void TClientDataSet::MergeChangeLog()
-{
-    CheckBrowseMode();
-    for (TRegistro &r : Linhas()) {
-        r.status = usUnmodified;
-        r.antigos.clear();
-    }
-    Excluidos().clear();
-}
-
 void TClientDataSet::CancelUpdates()
 {
     if (!Active())
@@ -270,15 +227,6 @@ void TClientDataSet::CancelUpdates()
     }
     Excluidos().clear();
     TrocarLinhas(linhas);
-}
-
-void TClientDataSet::EmptyDataSet()
-{
-    if (!Active())
-        return;
-    Cancel();
-    Excluidos().clear();
-    TrocarLinhas({});
 }
 
 TClientDataSet::TCopiaCache TClientDataSet::CopiarCache() const

@@ -295,16 +295,6 @@ QDate TField::AsDate() const
     return AsDateTime().date();
 }
 
-bool TField::AsBoolean() const
-{
-    const QVariant v = Value();
-    if (v.isNull())
-        return false;
-    if (v.metaType().id() == QMetaType::QString)
-        return TextoVerdadeiro(v.toString());
-    return v.toBool();
-}
-
 QString TField::Formatar(const QVariant &v) const
 {
     if (v.isNull())

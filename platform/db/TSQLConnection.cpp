@@ -154,8 +154,6 @@ void TSQLConnection::Close()
     m_emTransacao = false;
     m_catalogo.clear();
     db.close();
-    if (estava)
-        emit AfterDisconnect();
 }
 
 bool TSQLConnection::Connected() const

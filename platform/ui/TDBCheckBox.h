@@ -13,9 +13,7 @@ public:
     explicit TDBCheckBox(QWidget *parent = nullptr);
     explicit TDBCheckBox(const QString &legenda, QWidget *parent = nullptr);
 
-    QString ValueChecked() const { return m_marcado; }
     void SetValueChecked(const QString &v);
-    QString ValueUnchecked() const { return m_desmarcado; }
     void SetValueUnchecked(const QString &v);
 
 signals:

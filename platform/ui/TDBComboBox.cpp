@@ -18,14 +18,6 @@ TDBComboBox::TDBComboBox(QWidget *parent) : QComboBox(parent), ControleVinculado
     connect(m_vinculo, &VinculoCampo::EstadoMudou, this, [this] { setEnabled(m_vinculo->ControleEditavel()); });
 }
 
-QStringList TDBComboBox::Items() const
-{
-    QStringList l;
-    for (int i = 0; i < count(); ++i)
-        l << itemText(i);
-    return l;
-}
-
 void TDBComboBox::SetItems(const QStringList &itens)
 {
     m_mostrando = true;

@@ -12,7 +12,6 @@ class TDBComboBox : public QComboBox, public ControleVinculado
 public:
     explicit TDBComboBox(QWidget *parent = nullptr);
 
-    QStringList Items() const;
     void SetItems(const QStringList &itens);
     // The value shown (a value missing from the list is shown greyed and given here as well).
     QString Texto() const;

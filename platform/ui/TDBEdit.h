@@ -11,7 +11,6 @@ class TDBEdit : public TDBEditBase
     Q_OBJECT
 public:
     explicit TDBEdit(QWidget *parent = nullptr);
-    TEditCharCase CharCase() const { return m_caixa; }
     void SetCharCase(TEditCharCase c);
     // Replaces the text keeping the caret where it was (for screens that rewrite what is typed).
     void DefinirTextoMantendoCursor(const QString &texto);

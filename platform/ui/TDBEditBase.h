@@ -14,7 +14,6 @@ public:
     explicit TDBEditBase(QWidget *parent = nullptr);
 
     // The editor's own read-only switch (on top of what the data set allows).
-    bool SomenteLeitura() const { return m_vinculo->SomenteLeitura(); }
     void SetSomenteLeitura(bool v) { m_vinculo->SetSomenteLeitura(v); }
 
     // Writes a pending value now; false when it was refused (the field is shown again).

@@ -204,11 +204,6 @@ void TDBGrid::SetBarraFiltroVisivel(bool visivel)
     }
 }
 
-bool TDBGrid::BarraFiltroVisivel() const
-{
-    return !m_barraFiltro->isHidden();
-}
-
 void TDBGrid::MontarBarraFiltro()
 {
     qDeleteAll(m_editoresFiltro);

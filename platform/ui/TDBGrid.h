@@ -50,21 +50,17 @@ public:
     void Ordenar(int coluna, Qt::SortOrder ordem = Qt::AscendingOrder);
     void RemoverOrdenacao();
     int ColunaOrdenada() const { return m_modelo->ColunaOrdenada(); }
-    Qt::SortOrder Ordem() const { return m_modelo->Ordem(); }
     void SetFiltroColuna(int coluna, const QString &texto);
     QString FiltroColuna(int coluna) const { return m_modelo->Filtro(coluna); }
     void LimparFiltros();
     bool FiltroAtivo() const { return m_modelo->FiltroAtivo(); }
     void SetBarraFiltroVisivel(bool visivel);
-    bool BarraFiltroVisivel() const;
     void SetBuscaIncremental(bool ligada) { m_buscaIncremental = ligada; }
-    bool BuscaIncremental() const { return m_buscaIncremental; }
     QString TextoBusca() const { return m_busca; }
 
     // --- rows as the grid shows them -------------------------------------------------------------
     int RowCount() const { return m_modelo->Linhas(); }
     QString TextoCelula(int linha, int coluna) const { return m_modelo->Texto(linha, coluna); }
-    QVariant ValorCelula(int linha, int coluna) const { return m_modelo->Valor(linha, coluna); }
     int RegistroDaLinha(int linha) const { return m_modelo->RegistroDaLinha(linha) + 1; }  // RecNo
     int LinhaAtual() const;
     void SetLinhaAtual(int linha);

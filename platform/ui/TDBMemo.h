@@ -17,7 +17,6 @@ public:
     void DefinirTextoMantendoCursor(const QString &texto);
     bool Confirmar();
     bool Modificado() const { return m_vinculo->Modificado(); }
-    bool SomenteLeitura() const { return m_vinculo->SomenteLeitura(); }
     void SetSomenteLeitura(bool v) { m_vinculo->SetSomenteLeitura(v); }
 
 signals:

@@ -89,16 +89,6 @@ void TDBRadioGroup::Marcar(int indice)
     m_grupo->setExclusive(true);
 }
 
-void TDBRadioGroup::SetItemIndex(int indice)
-{
-    if (indice < 0 || indice >= m_botoes.size()) {
-        Marcar(-1);
-        return;
-    }
-    Marcar(indice);
-    AoClicar(indice);
-}
-
 void TDBRadioGroup::Mostrar()
 {
     if (!DataSource())

@@ -19,14 +19,11 @@ public:
     ~TDBRadioGroup() override;
 
     void SetItems(const QStringList &legendas, const QStringList &valores = QStringList());
-    QStringList Items() const { return m_legendas; }
     QStringList Values() const { return m_valores; }
     int Columns() const { return m_colunas; }
     void SetColumns(int colunas);
 
     int ItemIndex() const;                 // -1 when none is chosen
-    // Chooses an item as the user would (writes it into the field when bound).
-    void SetItemIndex(int indice);
     QString Valor() const;                 // value of the chosen item, empty when none
     QRadioButton *Botao(int indice) const;
 

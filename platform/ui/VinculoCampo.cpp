@@ -55,7 +55,7 @@ void VinculoCampo::SetDataField(const QString &campo)
 
 db::TField *VinculoCampo::Field() const
 {
-    if (!m_fonte || !m_fonte->Enabled() || m_campo.isEmpty())
+    if (!m_fonte || m_campo.isEmpty())
         return nullptr;
     db::TDataSet *ds = m_fonte->DataSet();
     if (!ds || !ds->Active())

@@ -59,7 +59,6 @@ public:
     void SetModificado(bool v) { m_modificado = v; }
 
     // The control's own read-only switch, on top of what the field allows (EstadoMudou follows).
-    bool SomenteLeitura() const { return m_somenteLeitura; }
     void SetSomenteLeitura(bool v);
     // The user may change what the control shows: it is not read-only, and it is either a plain
     // control (no data source) or its field may be edited now.
