@@ -1,11 +1,163 @@
 #include "platform/db/TClientDataSet.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 
 #include "platform/db/TDataSetProvider.h"
 #include "platform/db/TSQLConnection.h"
 
 namespace tavu::db {
+
+namespace {
+
+// A modified or deleted row back to its values as read, out of the change log.
+void VoltarAoLido(TRegistro &r)
+{
+    r.DefinirValores(r.antigos);
+    r.antigos.clear();
+    r.status = usUnmodified;
+}
+
+TDataSetProvider *ProviderExigido(const TClientDataSet *ds)
+{
+    TDataSetProvider *p = ds->Provider();
+    if (!p)
+        throw ErroBanco(QStringLiteral("%1: Missing data provider or data packet")
+                            .arg(ds->objectName().isEmpty() ? QStringLiteral("ClientDataSet") : ds->objectName()));
+    return p;
+}
+
+// The steps of ApplyUpdates. They work on the rows and the change log the data set hands them,
+// which keeps them out of the class (and its header) without giving them more than they need.
+
+// One change of the log, in the order the changes were made, and what the apply made of it.
+struct Alteracao
+{
+    enum Destino { Manter, Aceitar, Desfazer };
+    quint32 seq;
+    bool excluido;  // indice counts in the deleted rows rather than in the rows
+    int indice;
+    Destino destino = Manter;
+};
+
+QVector<Alteracao> OrdenarAlteracoes(const QVector<TRegistro> &linhas, const QVector<TRegistro> &excluidos)
+{
+    QVector<Alteracao> alteracoes;
+    for (int i = 0; i < linhas.size(); ++i)
+        if (linhas[i].status != usUnmodified)
+            alteracoes.append({linhas[i].seq, false, i});
+    for (int i = 0; i < excluidos.size(); ++i)
+        alteracoes.append({excluidos[i].seq, true, i});
+    std::sort(alteracoes.begin(), alteracoes.end(),
+              [](const Alteracao &a, const Alteracao &b) { return a.seq < b.seq; });
+    return alteracoes;
+}
+
+// Writes the changes in one transaction (its own unless the caller has one) and returns the
+// errors; `desfazerTudo` tells that they exceeded maxErrors and nothing was written.
+int Aplicar(TClientDataSet *ds, TDataSetProvider *provider, const QVector<TRegistro> &linhas,
+            const QVector<TRegistro> &excluidos, QVector<Alteracao> &alteracoes, int maxErrors, bool &desfazerTudo)
+{
+    TSQLConnection *conexao = provider->Conexao();
+    const QList<TField *> campos = ds->Fields();
+    const QStringList nomes = ds->FieldNames();
+
+    const bool transacaoPropria = !conexao->InTransaction();
+    if (transacaoPropria)
+        conexao->StartTransaction();
+
+    int erros = 0;
+    desfazerTudo = false;
+    // Not a scope guard: the rollback may throw itself, which must not happen while unwinding.
+    try {
+        for (Alteracao &a : alteracoes) {
+            const TRegistro &r = a.excluido ? excluidos[a.indice] : linhas[a.indice];
+            const TUpdateKind tipo = a.excluido ? ukDelete : (r.status == usInserted ? ukInsert : ukModify);
+            const TLinha antigos = tipo == ukModify || tipo == ukDelete ? r.antigos : TLinha();
+            const TLinha novos = tipo == ukDelete ? TLinha() : r.Valores();
+            try {
+                provider->AplicarAlteracao(tipo, campos, antigos, novos);
+                a.destino = Alteracao::Aceitar;
+            } catch (const tavu::Erro &e) {
+                ++erros;
+                TReconcileAction acao = raSkip;
+                if (ds->OnReconcileError) {
+                    const EReconcileError erro(e.Mensagem(), nomes, antigos);
+                    ds->OnReconcileError(ds, erro, tipo, acao);
+                }
+                if (acao == raCancel)
+                    a.destino = Alteracao::Desfazer;
+                else if (acao == raMerge)
+                    a.destino = Alteracao::Aceitar;
+                if (maxErrors >= 0 && erros > maxErrors) {
+                    desfazerTudo = true;
+                    break;
+                }
+                if (acao == raAbort)
+                    break;
+            }
+        }
+        if (transacaoPropria) {
+            if (desfazerTudo)
+                conexao->Rollback();
+            else
+                conexao->Commit();
+        }
+    } catch (...) {
+        if (transacaoPropria && conexao->InTransaction())
+            conexao->Rollback();
+        throw;
+    }
+    return erros;
+}
+
+// What settling the log leaves for the data set to do to its rows: inserts to drop (highest first)
+// and deleted rows to bring back.
+struct Assentamento
+{
+    QVector<int> linhasRemover;
+    QVector<TRegistro> restaurar;
+};
+
+// The change log after a written apply: applied rows become plain rows, cancelled ones go back
+// to as read; settled deletions leave the deleted rows.
+Assentamento Assentar(QVector<TRegistro> &linhas, QVector<TRegistro> &excluidos, const QVector<Alteracao> &alteracoes)
+{
+    Assentamento a;
+    QVector<int> excluidosRemover;
+    for (const Alteracao &alt : alteracoes) {
+        if (alt.destino == Alteracao::Manter)
+            continue;
+        if (alt.excluido) {
+            excluidosRemover << alt.indice;
+            if (alt.destino == Alteracao::Desfazer) {
+                TRegistro r = excluidos[alt.indice];
+                VoltarAoLido(r);
+                a.restaurar << r;
+            }
+            continue;
+        }
+        TRegistro &r = linhas[alt.indice];
+        if (alt.destino == Alteracao::Desfazer && r.status == usInserted) {
+            a.linhasRemover << alt.indice;
+            continue;
+        }
+        if (alt.destino == Alteracao::Desfazer) {
+            VoltarAoLido(r);
+        } else {
+            r.antigos.clear();
+            r.status = usUnmodified;
+        }
+        r.seq = 0;
+    }
+    std::sort(a.linhasRemover.begin(), a.linhasRemover.end(), std::greater<int>());
+    std::sort(excluidosRemover.begin(), excluidosRemover.end(), std::greater<int>());
+    for (int i : excluidosRemover)
+        excluidos.removeAt(i);
+    return a;
+}
+
+}  // namespace
 
 QVariant EReconcileError::OldValue(const QString &campo) const
 {
@@ -15,52 +167,17 @@ QVariant EReconcileError::OldValue(const QString &campo) const
     return QVariant();
 }
 
-QVariant EReconcileError::NewValue(const QString &campo) const
-{
-    for (int i = 0; i < m_campos.size(); ++i)
-        if (m_campos[i].compare(campo, Qt::CaseInsensitive) == 0)
-            return m_novos.value(i);
-    return QVariant();
-}
-
 TClientDataSet::TClientDataSet(QObject *parent) : TDataSet(parent)
 {
     SetRegistrarMudancas(true);
-}
-
-void TClientDataSet::SetProviderName(const QString &nome)
-{
-    m_nomeProvider = nome;
-    m_provider = nullptr;
-}
-
-TDataSetProvider *TClientDataSet::Provider() const
-{
-    if (m_provider || m_nomeProvider.isEmpty())
-        return m_provider;
-    for (QObject *dono = parent(); dono; dono = dono->parent())
-        if (auto *p = dono->findChild<TDataSetProvider *>(m_nomeProvider))
-            return p;
-    return nullptr;
-}
-
-void TClientDataSet::SetProvider(TDataSetProvider *p)
-{
-    m_provider = p;
-    m_nomeProvider = p ? p->objectName() : QString();
 }
 
 void TClientDataSet::CreateDataSet()
 {
     Close();
     m_criarEmMemoria = true;
-    try {
-        Open();
-    } catch (...) {
-        m_criarEmMemoria = false;
-        throw;
-    }
-    m_criarEmMemoria = false;
+    const auto fim = qScopeGuard([this] { m_criarEmMemoria = false; });
+    Open();
 }
 
 void TClientDataSet::LerDados(QList<TFieldDef> &defs, QVector<TRegistro> &linhas)
@@ -72,11 +189,7 @@ void TClientDataSet::LerDados(QList<TFieldDef> &defs, QVector<TRegistro> &linhas
                 d.tamanho = 20;
         return;
     }
-    TDataSetProvider *p = Provider();
-    if (!p)
-        throw ErroBanco(QStringLiteral("%1: Missing data provider or data packet")
-                            .arg(objectName().isEmpty() ? QStringLiteral("ClientDataSet") : objectName()));
-    p->Fornecer(m_params.Count() > 0 ? &m_params : nullptr, defs, linhas);
+    ProviderExigido(this)->Fornecer(m_params.Count() > 0 ? &m_params : nullptr, defs, linhas);
 }
 
 int TClientDataSet::ChangeCount() const
@@ -94,16 +207,6 @@ TUpdateStatus TClientDataSet::UpdateStatus() const
     return f < 0 ? usUnmodified : Linhas()[f].status;
 }
 
-void TClientDataSet::MergeChangeLog()
-{
-    CheckBrowseMode();
-    for (TRegistro &r : Linhas()) {
-        r.status = usUnmodified;
-        r.antigos.clear();
-    }
-    Excluidos().clear();
-}
-
 void TClientDataSet::CancelUpdates()
 {
     if (!Active())
@@ -115,28 +218,15 @@ void TClientDataSet::CancelUpdates()
         if (r.status == usInserted) {
             linhas.removeAt(i);
         } else if (r.status == usModified) {
-            r.DefinirValores(r.antigos);
-            r.antigos.clear();
-            r.status = usUnmodified;
+            VoltarAoLido(r);
         }
     }
     for (TRegistro r : Excluidos()) {
-        r.DefinirValores(r.antigos);
-        r.antigos.clear();
-        r.status = usUnmodified;
+        VoltarAoLido(r);
         linhas.append(r);
     }
     Excluidos().clear();
     TrocarLinhas(linhas);
-}
-
-void TClientDataSet::EmptyDataSet()
-{
-    if (!Active())
-        return;
-    Cancel();
-    Excluidos().clear();
-    TrocarLinhas({});
 }
 
 TClientDataSet::TCopiaCache TClientDataSet::CopiarCache() const
@@ -163,117 +253,21 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
     CheckBrowseMode();
     if (ChangeCount() == 0)
         return 0;
-    TDataSetProvider *provider = Provider();
-    if (!provider)
-        throw ErroBanco(QStringLiteral("%1: Missing data provider or data packet")
-                            .arg(objectName().isEmpty() ? QStringLiteral("ClientDataSet") : objectName()));
-    TSQLConnection *conexao = provider->Conexao();
-    if (!conexao)
+    TDataSetProvider *provider = ProviderExigido(this);
+    if (!provider->Conexao())
         throw ErroBanco(provider->objectName() + QStringLiteral(": Missing SQLConnection"));
 
-    // The change log in the order the changes were made: (seq, deleted?, index).
-    struct Item { quint32 seq; bool excluido; int indice; };
-    QVector<Item> itens;
-    for (int i = 0; i < Linhas().size(); ++i)
-        if (Linhas()[i].status != usUnmodified)
-            itens.append({Linhas()[i].seq, false, i});
-    for (int i = 0; i < Excluidos().size(); ++i)
-        itens.append({Excluidos()[i].seq, true, i});
-    std::sort(itens.begin(), itens.end(), [](const Item &a, const Item &b) { return a.seq < b.seq; });
-
-    const QList<TField *> campos = Fields();
-    QStringList nomes;
-    for (const TField *f : campos)
-        nomes << f->FieldName();
-
-    const bool transacaoPropria = !conexao->InTransaction();
-    if (transacaoPropria)
-        conexao->StartTransaction();
-
-    enum Destino { Manter, Aceitar, Desfazer };
-    QVector<Destino> destino(itens.size(), Manter);
-    int erros = 0;
+    QVector<Alteracao> alteracoes = OrdenarAlteracoes(Linhas(), Excluidos());
     bool desfazerTudo = false;
-    try {
-        for (int k = 0; k < itens.size(); ++k) {
-            const Item &it = itens[k];
-            const TRegistro &r = it.excluido ? Excluidos()[it.indice] : Linhas()[it.indice];
-            const TUpdateKind tipo = it.excluido ? ukDelete : (r.status == usInserted ? ukInsert : ukModify);
-            const TLinha antigos = tipo == ukModify || tipo == ukDelete ? r.antigos : TLinha();
-            const TLinha novos = tipo == ukDelete ? TLinha() : r.Valores();
-            try {
-                provider->AplicarAlteracao(tipo, campos, antigos, novos);
-                destino[k] = Aceitar;
-            } catch (const tavu::Erro &e) {
-                ++erros;
-                TReconcileAction acao = raSkip;
-                if (OnReconcileError) {
-                    const EReconcileError erro(e.Mensagem(), tipo, nomes, antigos, novos);
-                    OnReconcileError(this, erro, tipo, acao);
-                }
-                if (acao == raCancel)
-                    destino[k] = Desfazer;
-                else if (acao == raMerge)
-                    destino[k] = Aceitar;
-                if (maxErrors >= 0 && erros > maxErrors) {
-                    desfazerTudo = true;
-                    break;
-                }
-                if (acao == raAbort)
-                    break;
-            }
-        }
-        if (transacaoPropria) {
-            if (desfazerTudo)
-                conexao->Rollback();
-            else
-                conexao->Commit();
-        }
-    } catch (...) {
-        if (transacaoPropria && conexao->InTransaction())
-            conexao->Rollback();
-        throw;
-    }
+    const int erros = Aplicar(this, provider, Linhas(), Excluidos(), alteracoes, maxErrors, desfazerTudo);
     if (desfazerTudo)
         return erros;  // nothing written: every change stays in the log
 
-    // Update the change log: applied rows become plain rows, cancelled ones go back to as read.
-    QVector<int> linhasRemover, excluidosRemover;
-    QVector<TRegistro> restaurar;
-    for (int k = 0; k < itens.size(); ++k) {
-        if (destino[k] == Manter)
-            continue;
-        const Item &it = itens[k];
-        if (it.excluido) {
-            excluidosRemover << it.indice;
-            if (destino[k] == Desfazer) {
-                TRegistro r = Excluidos()[it.indice];
-                r.DefinirValores(r.antigos);
-                r.antigos.clear();
-                r.status = usUnmodified;
-                restaurar << r;
-            }
-            continue;
-        }
-        TRegistro &r = Linhas()[it.indice];
-        if (destino[k] == Desfazer && r.status == usInserted) {
-            linhasRemover << it.indice;
-            continue;
-        }
-        if (destino[k] == Desfazer)
-            r.DefinirValores(r.antigos);
-        r.antigos.clear();
-        r.status = usUnmodified;
-        r.seq = 0;
-    }
-    std::sort(linhasRemover.begin(), linhasRemover.end(), std::greater<int>());
-    std::sort(excluidosRemover.begin(), excluidosRemover.end(), std::greater<int>());
-    for (int i : excluidosRemover)
-        Excluidos().removeAt(i);
-    for (int i : linhasRemover)
+    const Assentamento a = Assentar(Linhas(), Excluidos(), alteracoes);
+    for (int i : a.linhasRemover)
         RemoverLinhaFisica(i);
-    Linhas() += restaurar;
-    if (!linhasRemover.isEmpty() || !restaurar.isEmpty())
+    Linhas() += a.restaurar;
+    if (!a.linhasRemover.isEmpty() || !a.restaurar.isEmpty())
         RecarregarVisao();
     AvisarReset();
     return erros;

@@ -14,18 +14,14 @@ class TClientDataSet;
 class EReconcileError : public tavu::ErroBanco
 {
 public:
-    EReconcileError(const QString &mensagem, TUpdateKind tipo, QStringList campos, TLinha antigos, TLinha novos)
-        : ErroBanco(mensagem), m_tipo(tipo), m_campos(std::move(campos)), m_antigos(std::move(antigos)),
-          m_novos(std::move(novos)) {}
-    TUpdateKind UpdateKind() const { return m_tipo; }
-    // Values of the refused row by field name: as read (null for an insert) and as cached (null for a delete).
+    EReconcileError(const QString &mensagem, QStringList campos, TLinha antigos)
+        : ErroBanco(mensagem), m_campos(std::move(campos)), m_antigos(std::move(antigos)) {}
+    // Value of the refused row by field name, as read (null for an insert).
     QVariant OldValue(const QString &campo) const;
-    QVariant NewValue(const QString &campo) const;
 
 private:
-    TUpdateKind m_tipo;
     QStringList m_campos;
-    TLinha m_antigos, m_novos;
+    TLinha m_antigos;
 };
 
 using TReconcileErrorEvent =
@@ -46,12 +42,9 @@ class TClientDataSet : public TDataSet
 public:
     explicit TClientDataSet(QObject *parent = nullptr);
 
-    // The provider by object name, looked up among the children of this object's parent (and
-    // grandparents) when the data set opens.
-    QString ProviderName() const { return m_nomeProvider; }
-    void SetProviderName(const QString &nome);
-    TDataSetProvider *Provider() const;
-    void SetProvider(TDataSetProvider *p);
+    // The provider the data set reads from and applies through.
+    TDataSetProvider *Provider() const { return m_provider; }
+    void SetProvider(TDataSetProvider *p) { m_provider = p; }
 
     // Parameters handed to the provider's query when opening (they override the query's own).
     TParams &Params() { return m_params; }
@@ -60,9 +53,7 @@ public:
     int ApplyUpdates(int maxErrors);
     void CancelUpdates();            // back to the rows as read
     int ChangeCount() const;         // rows inserted, modified or deleted and not yet applied
-    void MergeChangeLog();           // accept the cached values as read, without writing
     TUpdateStatus UpdateStatus() const;  // of the current row
-    void EmptyDataSet();             // removes every row (not logged)
 
     // The rows with their change log, taken before applying inside a transaction of the caller's,
     // and put back when that transaction is rolled back (the apply had marked them written).
@@ -84,7 +75,6 @@ protected:
     void LerDados(QList<TFieldDef> &defs, QVector<TRegistro> &linhas) override;
 
 private:
-    QString m_nomeProvider;
     TDataSetProvider *m_provider = nullptr;
     TParams m_params;
     QList<TFieldDef> m_defs;

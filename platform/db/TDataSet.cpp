@@ -1,6 +1,7 @@
 #include "platform/db/TDataSet.h"
 
 #include <QHash>
+#include <QScopeGuard>
 #include <algorithm>
 
 #include "platform/os/Erro.h"
@@ -139,8 +140,7 @@ void TDataSet::DefinirCampos(const QList<TFieldDef> &defs)
         f->m_escala = d.escala;
         f->m_tabelaBase = d.tabelaBase;
         f->m_colunaBase = d.colunaBase;
-        if (!(f->m_definidos & TField::DefRequerido))
-            f->m_requerido = d.requerido;
+        f->m_requerido = d.requerido;
         if (!(f->m_definidos & TField::DefOrigem))
             f->m_origem = d.origem;
         if (!(f->m_definidos & TField::DefFlags))
@@ -182,25 +182,16 @@ void TDataSet::Open()
     m_linhaEditada = -1;
     m_modificado = false;
     m_seq = 0;
-    m_usaVisao = false;
-    m_visao.clear();
-    if (!m_indiceCampos.isEmpty() || m_filtro)
-        RecarregarVisao();
-    m_atual = RecordCount() > 0 ? 0 : -1;
-    m_bof = true;
-    m_eof = RecordCount() == 0;
+    VoltarAoInicio();
     m_estado = dsBrowse;
     if (!m_desabilitado)
         emit StateChange();
-    m_abrindo = true;
-    try {
+    {
+        m_abrindo = true;
+        const auto fim = qScopeGuard([this] { m_abrindo = false; });
         if (AfterOpen)
             AfterOpen(this);
-    } catch (...) {
-        m_abrindo = false;
-        throw;
     }
-    m_abrindo = false;
     AvisarReset();
     if (AfterScroll)
         AfterScroll(this);
@@ -223,7 +214,6 @@ void TDataSet::Close()
     m_usaVisao = false;
     m_atual = -1;
     m_bof = m_eof = true;
-    AoFechar();
     if (AfterClose)
         AfterClose(this);
     if (!m_desabilitado) {
@@ -319,18 +309,6 @@ void TDataSet::Prior()
     } else {
         m_bof = true;
     }
-}
-
-int TDataSet::MoveBy(int distancia)
-{
-    VerificarAtivo();
-    const int antes = m_atual;
-    const int n = RecordCount();
-    int destino = m_atual + distancia;
-    Rolar(destino);
-    m_bof = destino < 0 || n == 0;
-    m_eof = destino >= n || n == 0;
-    return m_atual - antes;
 }
 
 void TDataSet::SetRecNo(int recNo)
@@ -669,6 +647,12 @@ void TDataSet::RemoverLinhaFisica(int fisica)
 void TDataSet::TrocarLinhas(QVector<TRegistro> linhas)
 {
     m_linhas = std::move(linhas);
+    VoltarAoInicio();
+    AvisarReset();
+}
+
+void TDataSet::VoltarAoInicio()
+{
     m_usaVisao = false;
     m_visao.clear();
     if (!m_indiceCampos.isEmpty() || m_filtro)
@@ -676,7 +660,6 @@ void TDataSet::TrocarLinhas(QVector<TRegistro> linhas)
     m_atual = RecordCount() > 0 ? 0 : -1;
     m_bof = true;
     m_eof = RecordCount() == 0;
-    AvisarReset();
 }
 
 // --- views ----------------------------------------------------------------------------------------

@@ -101,7 +101,6 @@ public:
     void Open();
     void Close();
     bool Active() const { return m_estado != dsInactive; }
-    void SetActive(bool v) { v ? Open() : Close(); }
     TDataSetState State() const { return m_estado; }
 
     // --- cursor (1-based record numbers over the visible rows) --------------------------------------
@@ -109,7 +108,6 @@ public:
     void Last();
     void Next();
     void Prior();
-    int MoveBy(int distancia);
     bool Eof() const { return m_eof; }
     bool Bof() const { return m_bof; }
     int RecordCount() const;
@@ -138,10 +136,8 @@ public:
     // --- views for grids ----------------------------------------------------------------------------
     // Sorting by fields "A;B" (append " DESC" to a name for descending); empty restores read order.
     void SetIndexFieldNames(const QString &campos);
-    QString IndexFieldNames() const { return m_indiceCampos; }
     // Only rows for which the predicate returns true are visible; nullptr shows all.
     void SetFiltro(std::function<bool(const TLinha &linha)> filtro);
-    bool Filtered() const { return bool(m_filtro); }
     // Value of field `coluna` in visible row `linha` (0-based), without moving the cursor.
     // The record being edited shows its pending values.
     QVariant Valor(int linha, int coluna) const;
@@ -172,8 +168,6 @@ protected:
     virtual void LerDados(QList<TFieldDef> &defs, QVector<TRegistro> &linhas) = 0;
     // Raises when the data set may not be edited (queries are read-only).
     virtual void VerificarModificavel() const {}
-    // Called when the data set closes.
-    virtual void AoFechar() {}
 
     // Builds (or reuses, by name) the field objects for `defs`.
     void DefinirCampos(const QList<TFieldDef> &defs);
@@ -197,6 +191,8 @@ private:
     void GravarValor(TField *campo, const QVariant &valor);
     void Rolar(int novaVisivel);
     void NovoRegistro(bool noFim);
+    // Rows just replaced: the view rebuilt over them and the cursor on the first one.
+    void VoltarAoInicio();
     void VerificarAtivo() const;
     void EmitirDataChange(TField *campo);
 

@@ -30,9 +30,7 @@ public:
 
     TSQLQuery *DataSet() const { return m_query; }
     void SetDataSet(TSQLQuery *q) { m_query = q; }
-    TUpdateMode UpdateMode() const { return m_modo; }
     void SetUpdateMode(TUpdateMode m) { m_modo = m; }
-    QString UpdateTableName() const { return m_tabela; }
     void SetUpdateTableName(const QString &t) { m_tabela = t; }
 
     // Reads the query's fields and rows (with `params` bound over the query's own when given).

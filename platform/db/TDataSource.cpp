@@ -27,16 +27,6 @@ void TDataSource::SetDataSet(TDataSet *ds)
         AoMudarDados(nullptr);
 }
 
-void TDataSource::SetEnabled(bool v)
-{
-    if (v == m_habilitado)
-        return;
-    m_habilitado = v;
-    AoMudarEstado();
-    if (v && m_dataSet && m_dataSet->Active())
-        AoMudarDados(nullptr);
-}
-
 void TDataSource::SetAutoEdit(bool v)
 {
     if (v == m_autoEdit)
@@ -48,12 +38,12 @@ void TDataSource::SetAutoEdit(bool v)
 
 TDataSetState TDataSource::State() const
 {
-    return m_dataSet && m_habilitado ? m_dataSet->State() : dsInactive;
+    return m_dataSet ? m_dataSet->State() : dsInactive;
 }
 
 bool TDataSource::Edit()
 {
-    if (!m_dataSet || !m_habilitado || !m_dataSet->Active())
+    if (!m_dataSet || !m_dataSet->Active())
         return false;
     const TDataSetState e = m_dataSet->State();
     if (e == dsEdit || e == dsInsert)
@@ -66,8 +56,6 @@ bool TDataSource::Edit()
 
 void TDataSource::AoMudarEstado()
 {
-    if (!m_habilitado)
-        return;
     if (OnStateChange)
         OnStateChange(this);
     emit StateChange();
@@ -75,8 +63,6 @@ void TDataSource::AoMudarEstado()
 
 void TDataSource::AoMudarDados(TField *campo)
 {
-    if (!m_habilitado)
-        return;
     if (OnDataChange)
         OnDataChange(this, campo);
     emit DataChange(campo);
@@ -84,8 +70,6 @@ void TDataSource::AoMudarDados(TField *campo)
 
 void TDataSource::AoAtualizarDados()
 {
-    if (!m_habilitado)
-        return;
     if (OnUpdateData)
         OnUpdateData(this);
     emit UpdateData();

@@ -8,7 +8,7 @@
 namespace tavu::db {
 
 // Links data-aware controls (and screens' handlers) to a data set, which it may be pointed at
-// and away from at run time. Relays the data set's notifications while Enabled:
+// and away from at run time. Relays the data set's notifications:
 // StateChange, DataChange(field) (nullptr = whole record: open, scroll, post, cancel, and when
 // the source is pointed at an open data set) and UpdateData (write pending text now).
 class TDataSource : public QObject
@@ -19,8 +19,6 @@ public:
 
     TDataSet *DataSet() const { return m_dataSet; }
     void SetDataSet(TDataSet *ds);
-    bool Enabled() const { return m_habilitado; }
-    void SetEnabled(bool v);
     // Controls put the data set into edit when the user starts typing (default true).
     bool AutoEdit() const { return m_autoEdit; }
     void SetAutoEdit(bool v);
@@ -47,7 +45,6 @@ private:
     void AoAtualizarDados();
     QPointer<TDataSet> m_dataSet;
     QList<QMetaObject::Connection> m_conexoes;
-    bool m_habilitado = true;
     bool m_autoEdit = true;
 };
 

@@ -1,7 +1,6 @@
 #include "platform/db/TField.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 #include <cmath>
 #include <limits>
 
@@ -78,239 +77,70 @@ QDateTime LerDataHora(const QString &t)
     return d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime();
 }
 
-QString NumeroPlano(double v)
+// The date, time or date-time a value holds, a text read in the usual forms; invalid when none.
+QDate DataDe(const QVariant &v)
 {
-    QString s = QString::number(v, 'f', 10);
-    if (s.contains(QLatin1Char('.'))) {
-        while (s.endsWith(QLatin1Char('0')))
-            s.chop(1);
-        if (s.endsWith(QLatin1Char('.')))
-            s.chop(1);
+    switch (v.metaType().id()) {
+    case QMetaType::QDate: return v.toDate();
+    case QMetaType::QDateTime: return v.toDateTime().date();
+    case QMetaType::QString: return LerData(v.toString());
+    default: return QDate();
     }
-    if (s == QLatin1String("-0"))
-        s = QStringLiteral("0");
-    return s;
 }
 
-// Delphi FormatDateTime subset: d dd ddd dddd m mm mmm mmmm yy yyyy h hh n nn s ss z zzz, "m" after
-// an hour meaning minutes, quoted literals; letters matched with case ignored.
-QString FormatarDataHora(const QDateTime &dt, bool temData, const QString &fmt)
+QTime HoraDe(const QVariant &v)
 {
-    static const QStringList dias = {QStringLiteral("dom"), QStringLiteral("seg"), QStringLiteral("ter"),
-                                     QStringLiteral("qua"), QStringLiteral("qui"), QStringLiteral("sex"),
-                                     QStringLiteral("sáb")};
-    static const QStringList diasLongos = {QStringLiteral("domingo"), QStringLiteral("segunda-feira"),
-                                           QStringLiteral("terça-feira"), QStringLiteral("quarta-feira"),
-                                           QStringLiteral("quinta-feira"), QStringLiteral("sexta-feira"),
-                                           QStringLiteral("sábado")};
-    static const QStringList meses = {QStringLiteral("jan"), QStringLiteral("fev"), QStringLiteral("mar"),
-                                      QStringLiteral("abr"), QStringLiteral("mai"), QStringLiteral("jun"),
-                                      QStringLiteral("jul"), QStringLiteral("ago"), QStringLiteral("set"),
-                                      QStringLiteral("out"), QStringLiteral("nov"), QStringLiteral("dez")};
-    static const QStringList mesesLongos = {
-        QStringLiteral("janeiro"), QStringLiteral("fevereiro"), QStringLiteral("março"), QStringLiteral("abril"),
-        QStringLiteral("maio"), QStringLiteral("junho"), QStringLiteral("julho"), QStringLiteral("agosto"),
-        QStringLiteral("setembro"), QStringLiteral("outubro"), QStringLiteral("novembro"), QStringLiteral("dezembro")};
-    const QDate d = dt.date();
-    const QTime t = dt.time();
-    QString r;
-    bool aposHora = false;
-    int i = 0;
-    const int n = int(fmt.size());
-    auto conta = [&](QChar c) {
-        int k = i;
-        while (k < n && fmt[k].toLower() == c)
-            ++k;
-        return k - i;
-    };
-    while (i < n) {
-        const QChar c = fmt[i];
-        const QChar l = c.toLower();
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            int k = i + 1;
-            while (k < n && fmt[k] != c)
-                r += fmt[k++];
-            i = k + 1;
-            continue;
-        }
-        int q = 0;
-        if (l == QLatin1Char('d')) {
-            q = conta(l);
-            aposHora = false;
-            if (q == 1) r += QString::number(d.day());
-            else if (q == 2) r += QStringLiteral("%1").arg(d.day(), 2, 10, QLatin1Char('0'));
-            else if (q == 3) r += dias.value(d.dayOfWeek() % 7);
-            else if (q == 4) r += diasLongos.value(d.dayOfWeek() % 7);
-            else if (q == 5) r += d.toString(QStringLiteral("dd/MM/yyyy"));
-            else r += d.toString(QStringLiteral("d 'de' MMMM 'de' yyyy"));
-        } else if (l == QLatin1Char('m')) {
-            q = conta(l);
-            if (aposHora && q <= 2) {
-                r += q == 1 ? QString::number(t.minute()) : QStringLiteral("%1").arg(t.minute(), 2, 10, QLatin1Char('0'));
-            } else if (q == 1) r += QString::number(d.month());
-            else if (q == 2) r += QStringLiteral("%1").arg(d.month(), 2, 10, QLatin1Char('0'));
-            else if (q == 3) r += meses.value(d.month() - 1);
-            else r += mesesLongos.value(d.month() - 1);
-            aposHora = false;
-        } else if (l == QLatin1Char('y')) {
-            q = conta(l);
-            aposHora = false;
-            r += q <= 2 ? QStringLiteral("%1").arg(d.year() % 100, 2, 10, QLatin1Char('0')) : QString::number(d.year());
-        } else if (l == QLatin1Char('h')) {
-            q = conta(l);
-            aposHora = true;
-            r += q == 1 ? QString::number(t.hour()) : QStringLiteral("%1").arg(t.hour(), 2, 10, QLatin1Char('0'));
-        } else if (l == QLatin1Char('n')) {
-            q = conta(l);
-            r += q == 1 ? QString::number(t.minute()) : QStringLiteral("%1").arg(t.minute(), 2, 10, QLatin1Char('0'));
-        } else if (l == QLatin1Char('s')) {
-            q = conta(l);
-            r += q == 1 ? QString::number(t.second()) : QStringLiteral("%1").arg(t.second(), 2, 10, QLatin1Char('0'));
-        } else if (l == QLatin1Char('z')) {
-            q = conta(l);
-            r += q == 1 ? QString::number(t.msec()) : QStringLiteral("%1").arg(t.msec(), 3, 10, QLatin1Char('0'));
-        } else {
-            q = 1;
-            r += c;
-        }
-        i += q;
+    switch (v.metaType().id()) {
+    case QMetaType::QTime: return v.toTime();
+    case QMetaType::QDateTime: return v.toDateTime().time();
+    case QMetaType::QString: return LerHora(v.toString());
+    default: return QTime();
     }
-    Q_UNUSED(temData);
-    return r;
 }
 
-// Delphi FormatFloat subset: "0", "#", "," (grouping), "." (decimal point), quoted literals,
-// sections "positive;negative;zero". Brazilian separators in the output.
-QString FormatarNumero(double v, const QString &formatoTodo)
+QDateTime DataHoraDe(const QVariant &v)
 {
-    QStringList secoes;
-    {
-        QString atual;
-        QChar aspas;
-        for (QChar c : formatoTodo) {
-            if (!aspas.isNull()) {
-                if (c == aspas)
-                    aspas = QChar();
-                atual += c;
-            } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-                aspas = c;
-                atual += c;
-            } else if (c == QLatin1Char(';')) {
-                secoes << atual;
-                atual.clear();
-            } else {
-                atual += c;
-            }
-        }
-        secoes << atual;
+    switch (v.metaType().id()) {
+    case QMetaType::QDateTime: return v.toDateTime();
+    case QMetaType::QDate: return QDateTime(v.toDate(), QTime(0, 0));
+    case QMetaType::QString: return LerDataHora(v.toString());
+    default: return QDateTime();
     }
-    QString fmt = secoes[0];
-    bool usarSinal = true;
-    if (v < 0 && secoes.size() > 1 && !secoes[1].isEmpty()) {
-        fmt = secoes[1];
-        usarSinal = false;
-    } else if (v == 0 && secoes.size() > 2 && !secoes[2].isEmpty()) {
-        fmt = secoes[2];
-    }
-    // Split into literal prefix, number pattern and literal suffix.
-    int ini = -1, fim = -1;
-    {
-        QChar aspas;
-        for (int i = 0; i < fmt.size(); ++i) {
-            const QChar c = fmt[i];
-            if (!aspas.isNull()) {
-                if (c == aspas)
-                    aspas = QChar();
-                continue;
-            }
-            if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-                aspas = c;
-                continue;
-            }
-            if (c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char('.') || c == QLatin1Char(',')) {
-                if (ini < 0)
-                    ini = i;
-                fim = i;
-            }
-        }
-    }
-    auto literal = [](const QString &s) {
-        QString r;
-        QChar aspas;
-        for (QChar c : s) {
-            if (!aspas.isNull()) {
-                if (c == aspas)
-                    aspas = QChar();
-                else
-                    r += c;
-            } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-                aspas = c;
-            } else {
-                r += c;
-            }
-        }
-        return r;
-    };
-    if (ini < 0)
-        return literal(fmt);
-    const QString prefixo = literal(fmt.left(ini));
-    const QString sufixo = literal(fmt.mid(fim + 1));
-    const QString padrao = fmt.mid(ini, fim - ini + 1);
-    const int ponto = int(padrao.indexOf(QLatin1Char('.')));
-    const QString parteInteira = ponto >= 0 ? padrao.left(ponto) : padrao;
-    const QString parteDecimal = ponto >= 0 ? padrao.mid(ponto + 1) : QString();
-    const bool agrupar = parteInteira.contains(QLatin1Char(','));
-    const int minInteiros = int(parteInteira.count(QLatin1Char('0')));
-    const int maxDecimais = int(parteDecimal.count(QLatin1Char('0')) + parteDecimal.count(QLatin1Char('#')));
-    const int minDecimais = int(parteDecimal.count(QLatin1Char('0')));
+}
 
-    const bool negativo = v < 0;
-    QString num = QString::number(std::fabs(v), 'f', maxDecimais);
-    QString inteiro = num, decimal;
-    const int p = int(num.indexOf(QLatin1Char('.')));
-    if (p >= 0) {
-        inteiro = num.left(p);
-        decimal = num.mid(p + 1);
+// A date "dd/MM/yyyy", a time "hh:mm:ss", a date-time "dd/MM/yyyy hh:mm:ss" (its date alone at
+// midnight): the fixed text of these values wherever no display format applies.
+QString TextoDataHora(const QVariant &v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QTime:
+        return v.toTime().toString(QStringLiteral("hh:mm:ss"));
+    default: {
+        const QDateTime d = v.toDateTime();
+        if (d.time() == QTime(0, 0))
+            return d.date().toString(QStringLiteral("dd/MM/yyyy"));
+        return d.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
     }
-    while (decimal.size() > minDecimais && decimal.endsWith(QLatin1Char('0')))
-        decimal.chop(1);
-    if (inteiro == QLatin1String("0") && minInteiros == 0)
-        inteiro.clear();
-    while (inteiro.size() < minInteiros)
-        inteiro.prepend(QLatin1Char('0'));
-    if (agrupar) {
-        for (int k = int(inteiro.size()) - 3; k > 0; k -= 3)
-            inteiro.insert(k, QLatin1Char('.'));
     }
-    QString r = inteiro;
-    if (!decimal.isEmpty())
-        r += QLatin1Char(',') + decimal;
-    const bool tudoZero = !r.contains(QRegularExpression(QStringLiteral("[1-9]")));
-    if (negativo && usarSinal && !tudoZero)
-        r.prepend(QLatin1Char('-'));
-    return prefixo + r + sufixo;
+}
+
+// "S", "T", "1", "TRUE" and "SIM", any case, are true.
+bool TextoVerdadeiro(const QString &texto)
+{
+    const QString s = texto.trimmed().toUpper();
+    return s == QLatin1String("S") || s == QLatin1String("T") || s == QLatin1String("1") ||
+           s == QLatin1String("TRUE") || s == QLatin1String("SIM");
+}
+
+ErroConversao NaoEhInteiro(const QVariant &v, const QString &campo)
+{
+    return ErroConversao(QStringLiteral("O campo %2 não contém um número inteiro válido.\n'%1' is not a valid integer value")
+                             .arg(v.toString(), campo));
 }
 
 }  // namespace
-
-QString FormatarValor(const QVariant &valor, const QString &formato)
-{
-    if (valor.isNull())
-        return QString();
-    switch (valor.metaType().id()) {
-    case QMetaType::QDate:
-        return FormatarDataHora(QDateTime(valor.toDate(), QTime(0, 0)), true, formato);
-    case QMetaType::QTime:
-        return FormatarDataHora(QDateTime(QDate(1899, 12, 30), valor.toTime()), false, formato);
-    case QMetaType::QDateTime:
-        return FormatarDataHora(valor.toDateTime(), true, formato);
-    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Double: case QMetaType::Float:
-    case QMetaType::Short: case QMetaType::UInt: case QMetaType::ULongLong:
-        return FormatarNumero(valor.toDouble(), formato);
-    default:
-        return valor.toString();
-    }
-}
 
 TField::TField(TDataSet *dataSet, const QString &nome, TFieldType tipo, int tamanho)
     : m_dataSet(dataSet), m_nome(nome), m_tipo(tipo), m_tamanho(tamanho)
@@ -375,16 +205,8 @@ QString TField::AsString() const
     if (v.isNull())
         return QString();
     switch (v.metaType().id()) {
-    case QMetaType::QDate:
-        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case QMetaType::QTime:
-        return v.toTime().toString(QStringLiteral("hh:mm:ss"));
-    case QMetaType::QDateTime: {
-        const QDateTime d = v.toDateTime();
-        if (d.time() == QTime(0, 0))
-            return d.date().toString(QStringLiteral("dd/MM/yyyy"));
-        return d.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
-    }
+    case QMetaType::QDate: case QMetaType::QTime: case QMetaType::QDateTime:
+        return TextoDataHora(v);
     case QMetaType::Double: case QMetaType::Float:
         return NumeroPlano(v.toDouble());
     case QMetaType::Bool:
@@ -405,14 +227,12 @@ int TField::AsInteger() const
         bool ok = false;
         const int n = v.toString().trimmed().toInt(&ok);
         if (!ok)
-            throw ErroConversao(QStringLiteral("O campo %2 não contém um número inteiro válido.\n'%1' is not a valid integer value")
-                                    .arg(v.toString(), DisplayLabel()));
+            throw NaoEhInteiro(v, DisplayLabel());
         return n;
     }
     const double d = v.toDouble();
     if (d > std::numeric_limits<int>::max() || d < std::numeric_limits<int>::min())
-        throw ErroConversao(QStringLiteral("O campo %2 não contém um número inteiro válido.\n'%1' is not a valid integer value")
-                                    .arg(v.toString(), DisplayLabel()));
+        throw NaoEhInteiro(v, DisplayLabel());
     return int(std::llround(d));
 }
 
@@ -425,8 +245,7 @@ qint64 TField::AsLargeInt() const
         bool ok = false;
         const qint64 n = v.toString().trimmed().toLongLong(&ok);
         if (!ok)
-            throw ErroConversao(QStringLiteral("O campo %2 não contém um número inteiro válido.\n'%1' is not a valid integer value")
-                                    .arg(v.toString(), DisplayLabel()));
+            throw NaoEhInteiro(v, DisplayLabel());
         return n;
     }
     if (v.metaType().id() == QMetaType::Double)
@@ -476,19 +295,6 @@ QDate TField::AsDate() const
     return AsDateTime().date();
 }
 
-bool TField::AsBoolean() const
-{
-    const QVariant v = Value();
-    if (v.isNull())
-        return false;
-    if (v.metaType().id() == QMetaType::QString) {
-        const QString s = v.toString().trimmed().toUpper();
-        return s == QLatin1String("S") || s == QLatin1String("T") || s == QLatin1String("1") ||
-               s == QLatin1String("TRUE") || s == QLatin1String("SIM");
-    }
-    return v.toBool();
-}
-
 QString TField::Formatar(const QVariant &v) const
 {
     if (v.isNull())
@@ -496,16 +302,8 @@ QString TField::Formatar(const QVariant &v) const
     if (!m_formato.isEmpty())
         return FormatarValor(v, m_formato);
     switch (v.metaType().id()) {
-    case QMetaType::QDate:
-        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case QMetaType::QTime:
-        return v.toTime().toString(QStringLiteral("hh:mm:ss"));
-    case QMetaType::QDateTime: {
-        const QDateTime d = v.toDateTime();
-        if (d.time() == QTime(0, 0))
-            return d.date().toString(QStringLiteral("dd/MM/yyyy"));
-        return d.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
-    }
+    case QMetaType::QDate: case QMetaType::QTime: case QMetaType::QDateTime:
+        return TextoDataHora(v);
     case QMetaType::Double: case QMetaType::Float: {
         QString s = m_tipo == ftBCD && m_escala > 0 ? QString::number(v.toDouble(), 'f', m_escala)
                                                     : NumeroPlano(v.toDouble());
@@ -540,6 +338,11 @@ QVariant TField::Converter(const QVariant &v) const
         return ErroConversao(QStringLiteral("O valor \"%1\" não é válido para o campo %2.\n'%1' is not a valid %3")
                                  .arg(v.toString(), DisplayLabel(), QLatin1String(tipo)));
     };
+    auto valido = [&](const auto &valor, const char *tipo) -> QVariant {
+        if (!valor.isValid())
+            throw falha(tipo);
+        return QVariant(valor);
+    };
     switch (m_tipo) {
     case ftString:
     case ftFixedChar:
@@ -547,13 +350,8 @@ QVariant TField::Converter(const QVariant &v) const
         QString r;
         if (texto)
             r = s;
-        else if (id == QMetaType::QDate)
-            r = v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-        else if (id == QMetaType::QDateTime)
-            r = v.toDateTime().time() == QTime(0, 0) ? v.toDateTime().toString(QStringLiteral("dd/MM/yyyy"))
-                                                     : v.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
-        else if (id == QMetaType::QTime)
-            r = v.toTime().toString(QStringLiteral("hh:mm:ss"));
+        else if (id == QMetaType::QDate || id == QMetaType::QDateTime || id == QMetaType::QTime)
+            r = TextoDataHora(v);
         else if (id == QMetaType::Double || id == QMetaType::Float)
             r = NumeroPlano(v.toDouble());
         else if (id == QMetaType::QByteArray)
@@ -621,43 +419,16 @@ QVariant TField::Converter(const QVariant &v) const
         }
         return QVariant(d);
     }
-    case ftDate: {
-        QDate d;
-        if (id == QMetaType::QDate) d = v.toDate();
-        else if (id == QMetaType::QDateTime) d = v.toDateTime().date();
-        else if (texto) d = LerData(s);
-        if (!d.isValid())
-            throw falha("date");
-        return QVariant(d);
-    }
-    case ftTime: {
-        QTime t;
-        if (id == QMetaType::QTime) t = v.toTime();
-        else if (id == QMetaType::QDateTime) t = v.toDateTime().time();
-        else if (texto) t = LerHora(s);
-        if (!t.isValid())
-            throw falha("time");
-        return QVariant(t);
-    }
-    case ftDateTime: {
-        QDateTime d;
-        if (id == QMetaType::QDateTime) d = v.toDateTime();
-        else if (id == QMetaType::QDate) d = QDateTime(v.toDate(), QTime(0, 0));
-        else if (texto) d = LerDataHora(s);
-        if (!d.isValid())
-            throw falha("date and time");
-        return QVariant(d);
-    }
+    case ftDate:
+        return valido(DataDe(v), "date");
+    case ftTime:
+        return valido(HoraDe(v), "time");
+    case ftDateTime:
+        return valido(DataHoraDe(v), "date and time");
     case ftBlob:
         return QVariant(texto ? s.toUtf8() : v.toByteArray());
-    case ftBoolean: {
-        if (texto) {
-            const QString u = s.trimmed().toUpper();
-            return QVariant(u == QLatin1String("S") || u == QLatin1String("T") || u == QLatin1String("1") ||
-                            u == QLatin1String("TRUE") || u == QLatin1String("SIM"));
-        }
-        return QVariant(v.toBool());
-    }
+    case ftBoolean:
+        return QVariant(texto ? TextoVerdadeiro(s) : v.toBool());
     case ftUnknown:
         break;
     }

@@ -4,6 +4,7 @@
 #include <QVariant>
 #include <functional>
 
+#include "platform/db/FormatoValor.h"
 #include "platform/db/TiposDB.h"
 
 namespace tavu::db {
@@ -32,7 +33,6 @@ public:
     bool IsDateTimeKind() const;              // Date, Time, DateTime
 
     bool Required() const { return m_requerido; }
-    void SetRequired(bool v) { m_requerido = v; m_definidos |= DefRequerido; }
     // "TABLE.COLUMN" of the column the value comes from; empty for computed columns.
     const QString &Origin() const { return m_origem; }
     void SetOrigin(const QString &v) { m_origem = v; m_definidos |= DefOrigem; }
@@ -70,7 +70,6 @@ public:
     double AsFloat() const;         // 0 for null
     QDateTime AsDateTime() const;   // invalid for null
     QDate AsDate() const;
-    bool AsBoolean() const;         // "S"/"T"/"1"/"TRUE" (any case) are true
     QString DisplayText() const;    // AsString formatted by DisplayFormat
     QString Text() const { return DisplayText(); }
 
@@ -81,9 +80,7 @@ public:
     void SetAsInteger(int v) { SetValue(v); }
     void SetAsLargeInt(qint64 v) { SetValue(v); }
     void SetAsFloat(double v) { SetValue(v); }
-    void SetAsDateTime(const QDateTime &v) { SetValue(v); }
     void SetAsDate(const QDate &v) { SetValue(v); }
-    void SetAsBoolean(bool v) { SetValue(v); }
     void Clear() { SetValue(QVariant()); }
 
     // Converts `v` to this field's storage type; raises ErroConversao. Text is normalised to NFC and
@@ -112,15 +109,11 @@ private:
     bool m_somenteLeitura = false;
     bool m_multiLinha = false;
     // Settings made by the program win over what the next Open() reads.
-    enum { DefOrigem = 1, DefFlags = 2, DefRequerido = 4, DefFormato = 8 };
+    enum { DefOrigem = 1, DefFlags = 2, DefFormato = 4 };
     int m_definidos = 0;
     QString m_origem, m_formato, m_mascara, m_rotulo;
     QString m_tabelaBase, m_colunaBase;
     TProviderFlags m_flags;
 };
-
-// Formats a value the way Delphi's FormatDateTime/FormatFloat do for the formats this system uses
-// ("DD/MM/YYYY", "hh:nn", "#,##0.00", "0.00", ...), with Brazilian separators.
-QString FormatarValor(const QVariant &valor, const QString &formato);
 
 }  // namespace tavu::db

@@ -26,7 +26,6 @@ public:
     void SetAsLargeInt(qint64 v) { m_valor = v; }
     void SetAsFloat(double v) { m_valor = v; }
     void SetAsDate(const QDate &v) { m_valor = v; }
-    void SetAsDateTime(const QDateTime &v) { m_valor = v; }
     void Clear() { m_valor = QVariant(); }
 
 private:

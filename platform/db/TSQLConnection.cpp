@@ -41,9 +41,15 @@ TSQLConnection::TSQLConnection(QObject *parent)
 
 TSQLConnection::~TSQLConnection()
 {
+    // A destructor must not throw: a failure to close is only reported.
     try {
         Close();
+    } catch (const std::exception &e) {
+        qWarning("TSQLConnection %s: closing the connection on destruction failed: %s",
+                 qUtf8Printable(objectName()), e.what());
     } catch (...) {
+        qWarning("TSQLConnection %s: closing the connection on destruction failed with an unknown error",
+                 qUtf8Printable(objectName()));
     }
     if (QSqlDatabase::contains(m_nomeQt))
         QSqlDatabase::removeDatabase(m_nomeQt);
@@ -148,8 +154,6 @@ void TSQLConnection::Close()
     m_emTransacao = false;
     m_catalogo.clear();
     db.close();
-    if (estava)
-        emit AfterDisconnect();
 }
 
 bool TSQLConnection::Connected() const

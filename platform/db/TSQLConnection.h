@@ -58,13 +58,11 @@ public:
     void SetLibraryName(const QString &v) { m_libraryName = v; }
     QString VendorLib() const { return m_vendorLib; }
     void SetVendorLib(const QString &v) { m_vendorLib = v; }
-    bool LoginPrompt() const { return m_loginPrompt; }  // never prompts; stored only
-    void SetLoginPrompt(bool v) { m_loginPrompt = v; }
+    void SetLoginPrompt(bool) {}  // this layer never prompts
 
     void Open();    // no-op when already open; raises ErroBanco
     void Close();   // rolls back a transaction still in progress
     bool Connected() const;
-    void SetConnected(bool v) { v ? Open() : Close(); }
 
     // One explicit transaction at a time; statements outside it commit by themselves.
     void StartTransaction();
@@ -92,12 +90,10 @@ public:
 
 signals:
     void AfterConnect();
-    void AfterDisconnect();
 
 private:
     QStringList m_params;
     QString m_connectionName, m_driverName, m_getDriverFunc, m_libraryName, m_vendorLib;
-    bool m_loginPrompt = false;
     bool m_emTransacao = false;
     QString m_nomeQt;  // unique QSqlDatabase connection name of this instance
     QHash<QString, QHash<QString, TColunaCatalogo>> m_catalogo;

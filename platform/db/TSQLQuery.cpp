@@ -78,26 +78,22 @@ void TSQLQuery::SetSQLConnection(TSQLConnection *c)
     if (c != m_conexao)
         Close();
     m_conexao = c;
-    m_preparada = false;
 }
 
 QStringList &TSQLQuery::SQL()
 {
-    m_preparada = false;
     return m_sql;
 }
 
 void TSQLQuery::SetSQL(const QString &texto)
 {
     m_sql = texto.split(QLatin1Char('\n'));
-    m_preparada = false;
     SincronizarParametros();
 }
 
 void TSQLQuery::SetSQL(const QStringList &linhas)
 {
     m_sql = linhas;
-    m_preparada = false;
     SincronizarParametros();
 }
 
@@ -143,34 +139,35 @@ void PrepararEVincular(QSqlQuery &q, const QString &sql, TParams &params, const 
 
 }  // namespace
 
-void TSQLQuery::Prepare()
+QSqlQuery TSQLQuery::NovoComando(const QString &dono)
 {
     if (!m_conexao)
-        throw ErroBanco(objectName() + QStringLiteral(": Missing SQLConnection"));
+        throw ErroBanco(dono + QStringLiteral("Missing SQLConnection"));
     SincronizarParametros();
     QSqlQuery q(m_conexao->Banco());
     q.setForwardOnly(true);
+    return q;
+}
+
+void TSQLQuery::Prepare()
+{
+    QSqlQuery q = NovoComando(objectName() + QStringLiteral(": "));
     QString posicional;
     ExtrairParametros(SQLText(), &posicional);
     if (!q.prepare(posicional))
         throw ErroBanco(TSQLConnection::MensagemErro(q.lastError()));
-    m_preparada = true;
 }
 
 int TSQLQuery::ExecSQL()
 {
-    if (!m_conexao)
-        throw ErroBanco(objectName() + QStringLiteral(": Missing SQLConnection"));
-    SincronizarParametros();
-    QSqlQuery q(m_conexao->Banco());
-    q.setForwardOnly(true);
+    QSqlQuery q = NovoComando(objectName() + QStringLiteral(": "));
     PrepararEVincular(q, SQLText(), m_params, objectName().isEmpty() ? QString() : objectName() + QStringLiteral(": "));
     if (!q.exec())
         throw ErroBanco(TSQLConnection::MensagemErro(q.lastError()));
-    m_linhasAfetadas = q.isSelect() ? 0 : q.numRowsAffected();
+    const int linhasAfetadas = q.isSelect() ? 0 : q.numRowsAffected();
     if (EhDDL(SQLText()))
         m_conexao->EsquecerCatalogo();
-    return m_linhasAfetadas;
+    return linhasAfetadas;
 }
 
 void TSQLQuery::VerificarModificavel() const
@@ -182,17 +179,12 @@ void TSQLQuery::VerificarModificavel() const
 void TSQLQuery::LerDados(QList<TFieldDef> &defs, QVector<TRegistro> &linhas)
 {
     const QString dono = objectName().isEmpty() ? QString() : objectName() + QStringLiteral(": ");
-    if (!m_conexao)
-        throw ErroBanco(dono + QStringLiteral("Missing SQLConnection"));
-    SincronizarParametros();
-    QSqlQuery q(m_conexao->Banco());
-    q.setForwardOnly(true);
+    QSqlQuery q = NovoComando(dono);
     PrepararEVincular(q, SQLText(), m_params, dono);
     if (!q.exec())
         throw ErroBanco(TSQLConnection::MensagemErro(q.lastError()));
     if (!q.isSelect())
         throw ErroBanco(dono + QStringLiteral("Cursor not returned from Query"));
-    m_preparada = true;
 
     const QSqlRecord rec = q.record();
     const int n = rec.count();

@@ -1,6 +1,8 @@
 #pragma once
 #include <QStringList>
 
+class QSqlQuery;
+
 #include "platform/db/TDataSet.h"
 #include "platform/db/TParam.h"
 
@@ -44,12 +46,9 @@ public:
 
     // Checks the statement with the engine (raises ErroBanco on a syntax or name error).
     void Prepare();
-    bool Prepared() const { return m_preparada; }
-    void UnPrepare() { m_preparada = false; }
 
     // Runs a statement without result set (INSERT/UPDATE/DELETE/DDL...); returns rows affected.
     int ExecSQL();
-    int RowsAffected() const { return m_linhasAfetadas; }
 
     // The rows read by the last Open() (shared with whoever copies them, e.g. a provider).
     const QVector<TRegistro> &LinhasLidas() const { return Linhas(); }
@@ -63,12 +62,13 @@ protected:
 
 private:
     void SincronizarParametros();
+    // A forward-only statement on the connection, the parameters first brought in line with the
+    // text; `dono` starts the message when there is no connection.
+    QSqlQuery NovoComando(const QString &dono);
     TSQLConnection *m_conexao = nullptr;
     QStringList m_sql;
     QString m_textoParametros;  // SQL text the parameter list was built from
     TParams m_params;
-    bool m_preparada = false;
-    int m_linhasAfetadas = -1;
 };
 
 }  // namespace tavu::db

@@ -56,8 +56,6 @@ public:
 
     LinkGrade *AdicionarLink(std::shared_ptr<LinkGrade> link);  // becomes the current link
     LinkGrade *LinkAtual() const { return m_atual; }
-    void DefinirLinkAtual(LinkGrade *link) { m_atual = link; }
-    const std::vector<std::shared_ptr<LinkGrade>> &Links() const { return m_links; }
 
     // Modal preview of the current link; without a link nothing is shown (returns false).
     bool Visualizar(QWidget *pai);

@@ -21,8 +21,6 @@ public:
     JanelaVisualizacao(Relatorio &relatorio, const Relatorio::OpcoesVisualizacao &opcoes, QWidget *pai = nullptr);
 
     QPrintPreviewWidget *Visualizador() const { return m_previa; }
-    QToolBar *BarraFerramentas() const { return m_barra; }
-    QPrinter &Impressora() { return m_impressora; }
 
 protected:
     void showEvent(QShowEvent *evento) override;

@@ -29,6 +29,26 @@ QRectF AreaUtilMm(const QPagedPaintDevice &disp)
 
 bool ElementoVisivel(const Elemento &el, const Contexto &c) { return !el.visivel || el.visivel(c); }
 
+// A pen's width is in millimetres (0 keeps the device's thinnest line).
+QPen CanetaNoDispositivo(QPen caneta, const Escala &e)
+{
+    if (caneta.widthF() > 0)
+        caneta.setWidthF(e.Dispositivo(caneta.widthF()));
+    return caneta;
+}
+
+// A text or memo element: a text in a font and an alignment, inside a rectangle of the band.
+Elemento ElementoTexto(Elemento::Tipo tipo, const QRectF &mm, TextoDinamico texto, const QFont &fonte, int alinhamento)
+{
+    Elemento el;
+    el.tipo = tipo;
+    el.mm = mm;
+    el.texto = std::move(texto);
+    el.fonte = fonte;
+    el.alinhamento = alinhamento;
+    return el;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -41,25 +61,13 @@ Banda &Banda::Texto(const QRectF &mm, const QString &texto, const QFont &fonte, 
 
 Banda &Banda::Texto(const QRectF &mm, TextoDinamico texto, const QFont &fonte, int alinhamento)
 {
-    Elemento el;
-    el.tipo = Elemento::Tipo::Texto;
-    el.mm = mm;
-    el.texto = std::move(texto);
-    el.fonte = fonte;
-    el.alinhamento = alinhamento;
-    m_elementos.push_back(std::move(el));
+    m_elementos.push_back(ElementoTexto(Elemento::Tipo::Texto, mm, std::move(texto), fonte, alinhamento));
     return *this;
 }
 
 Banda &Banda::Memo(const QRectF &mm, TextoDinamico texto, const QFont &fonte, int alinhamento)
 {
-    Elemento el;
-    el.tipo = Elemento::Tipo::Memo;
-    el.mm = mm;
-    el.texto = std::move(texto);
-    el.fonte = fonte;
-    el.alinhamento = alinhamento | Qt::TextWordWrap;
-    m_elementos.push_back(std::move(el));
+    m_elementos.push_back(ElementoTexto(Elemento::Tipo::Memo, mm, std::move(texto), fonte, alinhamento | Qt::TextWordWrap));
     return *this;
 }
 
@@ -262,9 +270,7 @@ void Banda::Pintar(QPainter &p, const QRectF &areaMm, const Escala &e, const Con
             break;
         }
         case Elemento::Tipo::Linha: {
-            QPen caneta = el.caneta;
-            if (caneta.widthF() > 0)
-                caneta.setWidthF(e.Dispositivo(caneta.widthF()));
+            const QPen caneta = CanetaNoDispositivo(el.caneta, e);
             p.setPen(caneta);
             const QPointF de(e.Dispositivo(r.left()), e.Dispositivo(r.top()));
             const QPointF ate(e.Dispositivo(r.right()), e.Dispositivo(r.bottom()));
@@ -273,9 +279,7 @@ void Banda::Pintar(QPainter &p, const QRectF &areaMm, const Escala &e, const Con
             break;
         }
         case Elemento::Tipo::Retangulo: {
-            QPen caneta = el.caneta;
-            if (caneta.widthF() > 0)
-                caneta.setWidthF(e.Dispositivo(caneta.widthF()));
+            const QPen caneta = CanetaNoDispositivo(el.caneta, e);
             p.setPen(caneta);
             p.setBrush(el.fundo);
             p.drawRect(e.Dispositivo(r));
@@ -339,12 +343,6 @@ Banda &Relatorio::NovoCabecalho(qreal alturaMm)
 {
     cabecalhoPagina.push_back(std::make_shared<Banda>(alturaMm));
     return *cabecalhoPagina.back();
-}
-
-Banda &Relatorio::NovoRodape(qreal alturaMm)
-{
-    rodapePagina.push_back(std::make_shared<Banda>(alturaMm));
-    return *rodapePagina.back();
 }
 
 SubRelatorio &Relatorio::NovaParte(const QString &nome)
@@ -453,12 +451,6 @@ std::vector<std::vector<Relatorio::Colocacao>> Relatorio::Paginar(QPagedPaintDev
         }
     }
     return paginas;
-}
-
-int Relatorio::ContarPaginas(QPagedPaintDevice &disp)
-{
-    m_paginas = int(Paginar(disp, EscalaDe(disp)).size());
-    return m_paginas;
 }
 
 int Relatorio::Renderizar(QPagedPaintDevice &disp, Tracos *registro)

@@ -105,15 +105,12 @@ public:
     // The last element added (to give it a visibility rule, a pen...).
     Elemento &Ultimo() { return m_elementos.back(); }
 
-    // Fixed height in millimetres; `AlturaDinamica` overrides it (e.g. a row that needs two lines).
-    qreal Altura() const { return m_altura; }
-    void DefinirAltura(qreal mm) { m_altura = mm; }
+    // Overrides the fixed height given at construction (e.g. a row that needs two lines).
     std::function<qreal(const Contexto &)> AlturaDinamica;
 
     // Asked before the band is laid out (a "before print" event); false leaves it out.
     std::function<bool(const Contexto &)> Visivel;
 
-    const std::vector<Elemento> &Elementos() const { return m_elementos; }
     // Forgets the memo measures kept between the layout and the painting of one rendering.
     void EsquecerMedidas() const { m_medidas.clear(); }
 
@@ -171,7 +168,6 @@ public:
     std::vector<std::shared_ptr<SubRelatorio>> partes;    // the body, in order
 
     Banda &NovoCabecalho(qreal alturaMm = 0);
-    Banda &NovoRodape(qreal alturaMm = 0);
     SubRelatorio &NovaParte(const QString &nome = QString());
 
     // Width of the printable area of the current page layout, in millimetres.
@@ -181,8 +177,6 @@ public:
     // Returns the number of pages.
     // With `registro`, also returns every page's display list.
     int Renderizar(QPagedPaintDevice &disp, Tracos *registro = nullptr);
-    // Only paginates; the page count the device would get.
-    int ContarPaginas(QPagedPaintDevice &disp);
 
     // Writes the report as a PDF file; throws tavu::ErroES when the file cannot be written.
     int GerarPdf(const QString &arquivo);

@@ -236,14 +236,4 @@ QString MascaraEdicao::MascaraQt() const
     return qt;
 }
 
-QString FormatarComMascara(const QString &mascara, const QString &valor)
-{
-    return MascaraEdicao(mascara).Formatar(valor);
-}
-
-QString ValorDaMascara(const QString &mascara, const QString &textoEditado)
-{
-    return MascaraEdicao(mascara).Valor(textoEditado);
-}
-
 }  // namespace tavu::ui

@@ -70,8 +70,4 @@ private:
     QChar m_branco = QLatin1Char('_');
 };
 
-// Shorthands for one-off conversions.
-QString FormatarComMascara(const QString &mascara, const QString &valor);
-QString ValorDaMascara(const QString &mascara, const QString &textoEditado);
-
 }  // namespace tavu::ui

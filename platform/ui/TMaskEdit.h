@@ -45,6 +45,7 @@ private:
     void IrParaPrimeiraPosicaoLivre();
 
     MascaraEdicao m_mascara;
+    bool m_incompleto = false;
 };
 
 }  // namespace tavu::ui

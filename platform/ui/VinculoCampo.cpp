@@ -55,7 +55,7 @@ void VinculoCampo::SetDataField(const QString &campo)
 
 db::TField *VinculoCampo::Field() const
 {
-    if (!m_fonte || !m_fonte->Enabled() || m_campo.isEmpty())
+    if (!m_fonte || m_campo.isEmpty())
         return nullptr;
     db::TDataSet *ds = m_fonte->DataSet();
     if (!ds || !ds->Active())
@@ -116,6 +116,24 @@ bool VinculoCampo::Gravar(const QVariant &valor)
         MostrarErro(e);
         return false;
     }
+}
+
+bool VinculoCampo::Alterar()
+{
+    if (!m_fonte)
+        return true;
+    if (!Editar()) {
+        emit Recarregar();
+        return false;
+    }
+    m_modificado = true;
+    return true;
+}
+
+void VinculoCampo::SetSomenteLeitura(bool v)
+{
+    m_somenteLeitura = v;
+    emit EstadoMudou();
 }
 
 void VinculoCampo::AoMudarDados(db::TField *campo)

@@ -49,9 +49,20 @@ public:
     // post of the record raises RegistroRecusado until the value is corrected or the edit cancelled.
     bool Gravar(const QVariant &valor);
 
+    // The user changed the value in the control: puts the data set into edit and notes the value
+    // as pending. When the data set cannot edit, the control is told to show the field again
+    // (Recarregar) and false is returned. Without a data source there is nothing to note: true.
+    bool Alterar();
+
     // The control holds a value the user changed and that is not yet in the field.
     bool Modificado() const { return m_modificado; }
     void SetModificado(bool v) { m_modificado = v; }
+
+    // The control's own read-only switch, on top of what the field allows (EstadoMudou follows).
+    void SetSomenteLeitura(bool v);
+    // The user may change what the control shows: it is not read-only, and it is either a plain
+    // control (no data source) or its field may be edited now.
+    bool ControleEditavel() const { return !m_somenteLeitura && (!m_fonte || PodeEditar()); }
 
 signals:
     void Recarregar();     // show the field's current value
@@ -67,6 +78,25 @@ private:
     QList<QMetaObject::Connection> m_conexoes;
     bool m_gravando = false;
     bool m_modificado = false;
+    bool m_somenteLeitura = false;
+};
+
+// The binding accessors every data-aware control offers, answered by the one VinculoCampo it
+// holds. A control derives from its widget class first and from this one second.
+class ControleVinculado
+{
+public:
+    db::TDataSource *DataSource() const { return m_vinculo->DataSource(); }
+    void SetDataSource(db::TDataSource *fonte) { m_vinculo->SetDataSource(fonte); }
+    QString DataField() const { return m_vinculo->DataField(); }
+    void SetDataField(const QString &campo) { m_vinculo->SetDataField(campo); }
+    db::TField *Field() const { return m_vinculo->Field(); }
+
+protected:
+    explicit ControleVinculado(QObject *controle) : m_vinculo(new VinculoCampo(controle)) {}
+    ~ControleVinculado() = default;
+
+    VinculoCampo *const m_vinculo;  // a child of the control
 };
 
 // Marks a widget as one of ours (data-aware or skinned), which the screen helpers tell apart from

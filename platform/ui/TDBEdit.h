@@ -1,0 +1,27 @@
+#pragma once
+#include "platform/ui/TDBEditBase.h"
+
+namespace tavu::ui {
+
+enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
+
+// Text editor; the maximum length follows the size of a text field.
+class TDBEdit : public TDBEditBase
+{
+    Q_OBJECT
+public:
+    explicit TDBEdit(QWidget *parent = nullptr);
+    void SetCharCase(TEditCharCase c);
+    // Replaces the text keeping the caret where it was (for screens that rewrite what is typed).
+    void DefinirTextoMantendoCursor(const QString &texto);
+
+protected:
+    void MostrarCampo(db::TField *campo) override;
+    void AoDigitar() override;
+    void focusInEvent(QFocusEvent *e) override;
+
+private:
+    TEditCharCase m_caixa = ecNormal;
+};
+
+}  // namespace tavu::ui
