@@ -22,7 +22,7 @@
 #include "platform/sheet/Visualizador.h"
 #include "platform/ui/EditoresDados.h"
 #include "platform/ui/TDBGrid.h"
-#include "tests/platform/test_sheet_leitor.h"
+#include "tests/platform/LeitorPlanilha.h"
 
 using namespace tavu;
 using tavu::teste::LeitorXlsx;

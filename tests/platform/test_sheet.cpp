@@ -5,7 +5,7 @@
 #include "platform/os/Erro.h"
 #include "platform/sheet/PastaTrabalho.h"
 #include "platform/sheet/Visualizador.h"
-#include "tests/platform/test_sheet_leitor.h"
+#include "tests/platform/LeitorPlanilha.h"
 
 using namespace tavu::sheet;
 using tavu::teste::LeitorXlsx;
