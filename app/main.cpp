@@ -8,6 +8,7 @@
 #include "foundation/ConfiguracaoMotor.h"
 #include "foundation/uDMGeral.h"
 #include "foundation/uDMModulo.h"
+#include "foundation/uLog.h"
 #include "declaration/TelasDeclaracao.h"
 #include "framework/TelasFramework.h"
 #include "maintenance/uManutencao.h"
@@ -78,7 +79,9 @@ bool EsperaRespostaModal()
         try {
             if (c)
                 c->Close();
-        } catch (const std::exception &) {
+        } catch (const std::exception &e) {
+            tavu::EscreverLogSemFalhar(QStringLiteral("Erro ao fechar a conexão no encerramento (EncerrarJa) --- Erro: ") +
+                                       QString::fromUtf8(e.what()));
         }
     }
     ::_exit(0);

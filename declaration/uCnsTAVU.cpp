@@ -4,6 +4,7 @@
 
 #include "declaration/uRelTAVU.h"
 #include "foundation/uDMModulo.h"
+#include "foundation/uLog.h"
 #include "framework/EstiloTelas.h"
 #include "platform/db/DB.h"
 #include "platform/os/Erro.h"
@@ -232,7 +233,9 @@ bool TdfmCnsTAVU::ExcluirDeclaracao()
         if (propria && conexao->InTransaction()) {
             try {
                 conexao->Rollback();
-            } catch (const std::exception &) {
+            } catch (const std::exception &falha) {
+                EscreverLogSemFalhar(QStringLiteral("Erro ao desfazer a exclusão (dfmCnsTAVU/ExcluirDeclaracao) --- Erro: ") +
+                                     QString::fromUtf8(falha.what()));
             }
         }
         excluida = false;

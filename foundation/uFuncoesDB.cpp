@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "foundation/uDMGeral.h"
+#include "foundation/uLog.h"
 #include "platform/db/DB.h"
 #include "platform/os/Erro.h"
 #include "platform/ui/Mensagens.h"
@@ -106,7 +107,9 @@ bool GravarRegistro(TField *chave, bool usarTransacao, const QString &nomeTela, 
         if (iniciouTransacao && conexao && conexao->InTransaction()) {
             try {
                 conexao->Rollback();
-            } catch (const std::exception &) {
+            } catch (const std::exception &e) {
+                EscreverLogSemFalhar(QStringLiteral("Erro ao desfazer a gravação (GravarRegistro) --- Erro: ") +
+                                     QString::fromUtf8(e.what()));
             }
         }
         ui::MostrarMensagem(QStringLiteral("Operação não foi concluída"), QStringLiteral("Atenção"), ui::Icone::Aviso);
