@@ -127,8 +127,10 @@ bool ExcluirRegistro(TField *chave, const QString &nomeTela, bool transacao, boo
         return false;
     try {
         dataSet->Delete();
-        if (auto *cache = qobject_cast<TClientDataSet *>(dataSet))
-            cache->ApplyUpdates(-1);
+        // As for a save: a refused deletion without a handler of its own is a failure, not a success.
+        auto *cache = qobject_cast<TClientDataSet *>(dataSet);
+        if (cache && cache->ApplyUpdates(-1) > 0 && !cache->OnReconcileError)
+            throw ErroBanco(QStringLiteral("O banco de dados recusou a exclusão do registro."));
         return true;
     } catch (const std::exception &) {
         ui::MostrarMensagem(QStringLiteral("Operação não foi concluída"), QStringLiteral("Atenção Erro"),

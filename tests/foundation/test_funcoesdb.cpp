@@ -281,6 +281,34 @@ private slots:
         QCOMPARE(roteiro.Mostradas()[0].icone, ui::Icone::Erro);
     }
 
+    // A deletion the database refuses: with a reconcile handler it is the handler's to tell; without
+    // one the helper fails with its error box, and the row stays in the database.
+    void excluirLinhaRecusada_data()
+    {
+        QTest::addColumn<bool>("comTratamento");
+        QTest::newRow("sem tratamento") << false;
+        QTest::newRow("com tratamento") << true;
+    }
+
+    void excluirLinhaRecusada()
+    {
+        QFETCH(bool, comTratamento);
+        m_dm->scGeral->ExecuteDirect(
+            QStringLiteral("CREATE TABLE TB_FILHO (ID_PESSOA INTEGER NOT NULL REFERENCES TB_PESSOA (ID_PESSOA))"));
+        m_dm->scGeral->ExecuteDirect(QStringLiteral("INSERT INTO TB_FILHO VALUES (1)"));
+        ui::RoteiroMensagens roteiro;
+        int reconciliados = 0;
+        if (comTratamento)
+            m_cd->OnReconcileError = [&](TClientDataSet *, const EReconcileError &, TUpdateKind, TReconcileAction &) {
+                ++reconciliados;
+            };
+        AbrirPessoas(QStringLiteral("ID_PESSOA = 1"));
+        QCOMPARE(ExcluirRegistro(m_cd->FieldByName(QStringLiteral("ID_PESSOA"))), comTratamento);
+        QCOMPARE(reconciliados, comTratamento ? 1 : 0);
+        QCOMPARE(roteiro.Textos(), comTratamento ? QStringList() : QStringList{QStringLiteral("Operação não foi concluída")});
+        QCOMPARE(Ler(QStringLiteral("SELECT COUNT(*) FROM TB_PESSOA")), QStringLiteral("1"));
+    }
+
     void abrirConsulta()
     {
         TSQLQuery q;
