@@ -35,7 +35,6 @@ TDMGeral::TDMGeral(QObject *parent) : QObject(parent)
     setObjectName(QStringLiteral("DMGeral"));
     scGeral = new db::TSQLConnection(this);
     scGeral->setObjectName(QStringLiteral("scGeral"));
-    scGeral->SetLoginPrompt(false);
     qrSequencia = NovaConsulta("qrSequencia", scGeral, this);
     qrAux = NovaConsulta("qrAux", scGeral, this);
     qrAux01 = NovaConsulta("qrAux01", scGeral, this);

@@ -23,7 +23,6 @@ db::TSQLConnection *NovaConexao(const char *nome, const QStringList &params, QOb
     c->SetGetDriverFunc(QStringLiteral("getSQLDriverINTERBASE"));
     c->SetLibraryName(QStringLiteral("dbexpUIBfire15.dll"));
     c->SetVendorLib(QStringLiteral("fbclient.dll"));
-    c->SetLoginPrompt(false);
     c->SetParams(params);
     return c;
 }

@@ -467,7 +467,7 @@ void TdfmSuperClasseCadastro::closeEvent(QCloseEvent *evento)
         fechar = FormClose();
     } catch (const std::exception &e) {
         fechar = false;
-        ui::MostrarErroTratador(e);
+        ui::MostrarErro(e);
     }
     m_fechando = false;
     if (fechar)

@@ -58,7 +58,6 @@ public:
     void SetLibraryName(const QString &v) { m_libraryName = v; }
     QString VendorLib() const { return m_vendorLib; }
     void SetVendorLib(const QString &v) { m_vendorLib = v; }
-    void SetLoginPrompt(bool) {}  // this layer never prompts
 
     void Open();    // no-op when already open; raises ErroBanco
     void Close();   // rolls back a transaction still in progress

@@ -79,18 +79,14 @@ void MostrarErro(const std::exception &e)
         MostrarErro(QString::fromUtf8(e.what()));
 }
 
-void MostrarErroTratador(const std::exception &e) { MostrarErro(e); }
-
-void MostrarErroTratador() { MostrarErro(QStringLiteral("Erro inesperado.")); }
-
 void Proteger(const std::function<void()> &acao)
 {
     try {
         acao();
     } catch (const std::exception &e) {
-        MostrarErroTratador(e);
+        MostrarErro(e);
     } catch (...) {
-        MostrarErroTratador();
+        MostrarErro(QStringLiteral("Erro inesperado."));
     }
 }
 

@@ -42,13 +42,8 @@ Botao MostrarMensagem(const QString &texto, const QString &titulo = QString(), I
 void MostrarErro(const QString &texto);
 void MostrarErro(const std::exception &e);
 
-// The same box for an error that reached an event handler; an error that is no std::exception
-// says "Erro inesperado.".
-void MostrarErroTratador(const std::exception &e);
-void MostrarErroTratador();
-
 // Runs an event handler's work; an error that escapes it ends in the error box above, as the
-// toolkit's application handler would show it.
+// toolkit's application handler would show it ("Erro inesperado." for one that is no std::exception).
 void Proteger(const std::function<void()> &acao);
 
 // Test channel: records every message and answers from a queue (default: the box's default button).

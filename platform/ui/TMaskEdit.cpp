@@ -64,8 +64,6 @@ void TMaskEdit::MostrarIncompleto(bool incompleto)
     if (m_incompleto == incompleto)
         return;
     m_incompleto = incompleto;
-    // Also published as a property, where tests (and style sheet selectors) read it.
-    setProperty("incompleto", incompleto);
     setStyleSheet(incompleto ? QStringLiteral("QLineEdit { border: 1px solid #c0392b; }") : QString());
     setToolTip(incompleto ? QStringLiteral("Preencha todos os dígitos obrigatórios.") : QString());
 }

@@ -12,6 +12,8 @@ namespace tavu::ui {
 class TMaskEdit : public QLineEdit
 {
     Q_OBJECT
+    // Published for style sheet selectors and tests.
+    Q_PROPERTY(bool incompleto READ Incompleto)
 public:
     explicit TMaskEdit(QWidget *parent = nullptr);
 
@@ -30,6 +32,7 @@ public:
 
     // Marks the field as left incomplete (red frame and tip) until the user types again.
     void MostrarIncompleto(bool incompleto);
+    bool Incompleto() const { return m_incompleto; }
 
     QSize sizeHint() const override;
 
