@@ -212,9 +212,6 @@ void TdfmCadTAVU::CriarTabelasMemoria()
 
 bool TdfmCadTAVU::Incluir() { return TdfmSuperClasseCadastro::Incluir(); }
 
-// Esc and the close box leave without the question; "Sair" asks (the base's exit).
-bool TdfmCadTAVU::FormClose() { return true; }
-
 void TdfmCadTAVU::FormShow()
 {
     // Read before the row itself: a save by another workstation in between then shows as a change
@@ -299,8 +296,10 @@ void TdfmCadTAVU::FormShow()
     dxSideBar1ItemClick(0);
     MarcarObrigatorios();
     ContadorInformado = false;
-    // Opening the catalogues counts as a change: an opened declaration is always written back.
+    // "Salvar Informações" always validates and writes an opened declaration; leaving asks only when
+    // something differs from this picture of it.
     Modificado = true;
+    m_retratoInicial = Retrato();
 }
 
 void TdfmCadTAVU::sbSalvarClick()

@@ -49,6 +49,14 @@ public:
     void FormCreate() override;
     void FormShow() override;
     bool FormClose() override;
+    bool FormKeyPress(int tecla) override;
+    bool ConfirmarSaida() override;
+    bool Excluir() override;
+    bool ExcluirPorChave() override;
+    void FocarControle(QWidget *controle) override;
+    // Something differs from what the editor showed when it opened (typed and not yet confirmed
+    // included): only then is there anything to save or lose.
+    bool HaAlteracoes() const;
     void sbSalvarClick() override;
     bool Incluir() override;
     bool ValidarCampos() override;
@@ -78,7 +86,6 @@ public:
     void cxButton1Click();
     void btnAtualizaContadorClick();
     void rgTipoAlteracaoPropertiesEditValueChanged();
-    void cxDBTimeEdit1KeyPress(ui::TDBTimeEdit *editor);  // the key 0 in any hour editor
     void PesquisarContador();
     // Page container of a control: the nearest enclosing widget with a page tag.
     QWidget *PaginaDe(QWidget *controle) const;
@@ -186,6 +193,14 @@ private:
     void LigarNormalizacao();
     void LigarPassagemDePagina();
 
+    // What the declaration holds now, as one comparable text (company row, owners, activities,
+    // forms of operation).
+    QString Retrato() const;
+    // The question on leaving an editor with changes; true when the editor may close.
+    bool PerguntarAoSair();
+    // Asks, then removes the declaration whole in one transaction; false when declined or refused.
+    bool ExcluirDeclaracao();
+
     // Saving.
     bool GravarTudo();
     void EscreverDeclaracao();
@@ -212,6 +227,7 @@ private:
     // Version of the company row as this editor read it: a save finding another one knows that
     // someone else (another workstation) saved or deleted the declaration meanwhile.
     qint64 m_versaoLida = -1;
+    QString m_retratoInicial;  // Retrato() as the declaration was opened
     // The mandatory columns by whether the accountant's are included: the catalogue does not change
     // while the editor is open, and the markers are rebuilt on every leave step.
     QHash<bool, QHash<QString, QString>> m_obrigatorios;

@@ -87,25 +87,6 @@ QIcon Figura(int indice, bool destaque)
     return QIcon(p);
 }
 
-// Runs a function when the digit 0 is pressed in the watched editor, before the editor handles it.
-class FiltroZero : public QObject
-{
-public:
-    FiltroZero(QObject *pai, std::function<void(ui::TDBTimeEdit *)> acao) : QObject(pai), m_acao(std::move(acao)) {}
-
-protected:
-    bool eventFilter(QObject *objeto, QEvent *evento) override
-    {
-        if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(evento)->text() == QLatin1String("0"))
-            if (auto *e = qobject_cast<ui::TDBTimeEdit *>(objeto))
-                m_acao(e);
-        return false;
-    }
-
-private:
-    std::function<void(ui::TDBTimeEdit *)> m_acao;
-};
-
 }  // namespace
 
 // --- side bar and page bar ------------------------------------------------------------------------------
@@ -269,6 +250,9 @@ QWidget *TdfmCadTAVU::CriarPaginaAtividade()
         gh->addWidget(ini, l, c * 4 + 1);
         gh->addWidget(new QLabel(QStringLiteral("às"), gbHorario), l, c * 4 + 2);
         gh->addWidget(fim, l, c * 4 + 3);
+        // A refused hour names the day and the end of the interval it belongs to.
+        ini->setProperty("rotulo", texto + QStringLiteral(" (início)"));
+        fim->setProperty("rotulo", texto + QStringLiteral(" (fim)"));
     };
     cxDBTimeEdit1 = hora("cxDBTimeEdit1", "HR_FUNC_SEG_SEXTA_MANHA_INI");
     cxDBTimeEdit2 = hora("cxDBTimeEdit2", "HR_FUNC_SEG_SEXTA_MANHA_FIM");
@@ -482,9 +466,13 @@ const char *const kCamposContador[] = {"NM_CONTADOR",       "NR_CRC_CONTADOR",  
 
 void TdfmCadTAVU::PesquisarContador()
 {
+    // A blank CRC names no accountant: it must not pull in some other declaration's.
+    const QString crc = edCRC->text().trimmed();
+    if (crc.isEmpty())
+        return;
     qrAux->Close();
     qrAux->SetSQL(QStringLiteral("SELECT * FROM TB_EMPRESA P WHERE P.NR_CRC_CONTADOR = :CRC"));
-    qrAux->ParamByName(QStringLiteral("CRC")).SetAsString(edCRC->text());
+    qrAux->ParamByName(QStringLiteral("CRC")).SetAsString(crc);
     qrAux->Open();
     if (qrAux->IsEmpty() || !dsDados->Edit())
         return;
@@ -496,6 +484,13 @@ void TdfmCadTAVU::PesquisarContador()
 
 void TdfmCadTAVU::btnAtualizaContadorClick()
 {
+    cdDados->UpdateRecord();
+    // Without a CRC there is no accountant to match: every declaration with a blank CRC would be hit.
+    if (cdDados->FieldByName(QStringLiteral("NR_CRC_CONTADOR"))->AsString().trimmed().isEmpty()) {
+        AvisoAtencao(QStringLiteral("Informe o CRC do contador antes de aplicar os seus dados aos demais cadastros."));
+        FocarControle(edCRC);
+        return;
+    }
     if (ui::MostrarMensagem(QStringLiteral("Confirma atualização nos demais cadastros desse Contador?"),
                             QStringLiteral("Atenção"), ui::Icone::Pergunta, ui::Botao::Sim | ui::Botao::Nao,
                             ui::Botao::Nao) != ui::Botao::Sim)
@@ -551,15 +546,6 @@ void TdfmCadTAVU::rgTipoAlteracaoPropertiesEditValueChanged()
     } else {
         edInscMun->setEnabled(true);
     }
-}
-
-void TdfmCadTAVU::cxDBTimeEdit1KeyPress(ui::TDBTimeEdit *editor)
-{
-    // The time shown so far goes into the company row before the key changes it.
-    const QString hora = editor->Hora();
-    if (hora.isEmpty() || !QTime::fromString(hora, QStringLiteral("hh:mm")).isValid() || !dsDados->Edit())
-        return;
-    cdDados->FieldByName(editor->DataField())->SetAsString(hora);
 }
 
 // --- wiring -------------------------------------------------------------------------------------------------------
@@ -633,13 +619,6 @@ void TdfmCadTAVU::LigarEventos()
     frmCNAE1->OnEnter = [this] { ui::Proteger([this] { frmCNAE1Enter(); }); };
     frmCNAE1->OnExitID = [this] { ui::Proteger([this] { frmCNAE1edIDExit(); }); };
     dsAtividade->OnStateChange = [this](db::TDataSource *) { ui::Proteger([this] { dsAtividadeStateChange(); }); };
-    auto *zero = new FiltroZero(this, [this](ui::TDBTimeEdit *e) {
-        if (isVisible())
-            ui::Proteger([this, e] { cxDBTimeEdit1KeyPress(e); });
-    });
-    for (ui::TDBTimeEdit *e : {cxDBTimeEdit1, cxDBTimeEdit2, cxDBTimeEdit3, cxDBTimeEdit4, cxDBTimeEdit5,
-                               cxDBTimeEdit6, cxDBTimeEdit7, cxDBTimeEdit8})
-        e->installEventFilter(zero);
     // After the bound editors (connected first): the frame's code box already shows the new code.
     connect(dsAtividade, &db::TDataSource::DataChange, this, [this](db::TField *campo) {
         ui::Proteger([this, campo] { dsAtividadeDataChange(campo); });

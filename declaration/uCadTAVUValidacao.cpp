@@ -208,7 +208,9 @@ void TdfmCadTAVU::MarcarObrigatorios()
 
 bool TdfmCadTAVU::ValidarObrigatorios(int tag)
 {
-    if (!qrCampos->Active() || qrCampos->SQL().isEmpty())
+    // The check demands exactly what the markers show: the set is rebuilt only with the markers,
+    // never from a state that may have moved on since they were drawn.
+    if (qrCampos->SQL().isEmpty())
         MontarConsultaObrigatorios();
     QHash<QString, QString> campos;
     LerObrigatorios(campos);

@@ -2,6 +2,7 @@
 
 #include <QTimer>
 
+#include "declaration/ExclusaoDeclaracao.h"
 #include "declaration/uRelTAVU.h"
 #include "foundation/uDMModulo.h"
 #include "foundation/uLog.h"
@@ -65,14 +66,6 @@ const ColunaLista kColunas[] = {
 
 // Children of a declaration, deleted after its company row. The events hang on the change
 // records, so they go first; otherwise they would be left pointing at nothing.
-const char *const kExclusoesFilhos[] = {
-    "DELETE FROM TB_EVENTO_ALTERACAO WHERE ID_ALTERACAO IN "
-    "(SELECT ID_ALTERACAO FROM TB_ALTERACAO WHERE ID_EMPRESA = :ID_EMPRESA)",
-    "DELETE FROM TB_ALTERACAO WHERE ID_EMPRESA = :ID_EMPRESA",
-    "DELETE FROM TB_PROPRIETARIO WHERE ID_EMPRESA = :ID_EMPRESA",
-    "DELETE FROM TB_EMPRESA_CNAE WHERE ID_EMPRESA = :ID_EMPRESA",
-    "DELETE FROM TB_EMPRESA_ATUACAO WHERE ID_EMPRESA = :ID_EMPRESA",
-};
 
 TDMModulo &Modulo()
 {
@@ -197,24 +190,12 @@ bool TdfmCnsTAVU::EmpresaExiste(const QString &chave) const
     return !consulta.IsEmpty();
 }
 
-void TdfmCnsTAVU::ExcluirFilhos(const QString &chave) const
-{
-    const qlonglong id = ChaveNumerica(chave);
-    db::TSQLQuery comando;
-    comando.SetSQLConnection(Modulo().scModulo);
-    for (const char *sql : kExclusoesFilhos) {
-        comando.SetSQL(QString::fromLatin1(sql));
-        comando.ParamByName(QStringLiteral("ID_EMPRESA")).SetValue(id);
-        comando.ExecSQL();
-    }
-}
-
 bool TdfmCnsTAVU::ExcluirDeclaracao()
 {
     const QString chave = ClientMaster()->FieldByName(QStringLiteral("ID_EMPRESA"))->AsString();
     db::TSQLConnection *conexao = Modulo().scModulo;
-    // The company row (written by the editor's delete, which joins a transaction in progress) and
-    // its children go together or not at all.
+    // The editor removes the declaration whole and joins the transaction in progress: the list's
+    // re-reading and the deletion are undone together.
     const bool propria = !conexao->InTransaction();
     if (propria)
         conexao->StartTransaction();
@@ -222,9 +203,10 @@ bool TdfmCnsTAVU::ExcluirDeclaracao()
     try {
         OcorreuExclusao = false;
         Excluir();
-        // Still there: the user declined or the editor could not delete it.
+        // Still there: the user declined or the database refused (the editor has said why). Gone:
+        // whatever the editor left of it goes in the same transaction.
         if (!EmpresaExiste(chave)) {
-            ExcluirFilhos(chave);
+            RemoverDeclaracao(conexao, ChaveNumerica(chave));
             excluida = true;
         }
         if (propria)
@@ -239,10 +221,10 @@ bool TdfmCnsTAVU::ExcluirDeclaracao()
             }
         }
         excluida = false;
-        ui::MostrarMensagem(QStringLiteral("A exclusão do(a) TAVU não foi concluída. A declaração e todos os seus "
-                                           "dados foram mantidos.\r\n\r\n") +
-                                QString::fromUtf8(e.what()),
-                            QStringLiteral("Atenção"), ui::Icone::Erro);
+        EscreverLogSemFalhar(QStringLiteral("Erro ao excluir a declaração (dfmCnsTAVU/ExcluirDeclaracao) --- Erro: ") +
+                             QString::fromUtf8(e.what()));
+        ui::MostrarMensagem(MensagemExclusaoRecusada(QString::fromUtf8(e.what())), QStringLiteral("Atenção"),
+                            ui::Icone::Erro);
     }
     if (!excluida && OcorreuExclusao) {
         // The list was re-read inside the transaction that was undone: read it again.

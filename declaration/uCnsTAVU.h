@@ -51,7 +51,6 @@ public:
 private:
     void MontarColunas();
     bool EmpresaExiste(const QString &chave) const;
-    void ExcluirFilhos(const QString &chave) const;
 };
 
 }  // namespace tavu

@@ -24,6 +24,7 @@
 #include "platform/db/DB.h"
 #include "platform/os/Erro.h"
 #include "platform/ui/Mensagens.h"
+#include "platform/ui/VinculoCampo.h"
 #include "foundation/ArteTavu.h"
 #include "session/uPermissao.h"
 
@@ -307,9 +308,24 @@ void TdfmSuperClasseCadastro::FocarBarra()
         cdDados->UpdateRecord();
 }
 
+bool TdfmSuperClasseCadastro::EntregarPendentes()
+{
+    try {
+        FocarBarra();
+        return true;
+    } catch (const ui::RegistroRecusado &recusa) {
+        if (auto *controle = qobject_cast<QWidget *>(recusa.Controle()))
+            FocarControle(controle);
+        return false;
+    }
+}
+
+void TdfmSuperClasseCadastro::FocarControle(QWidget *controle) { controle->setFocus(Qt::OtherFocusReason); }
+
 bool TdfmSuperClasseCadastro::Salvar()
 {
-    FocarBarra();
+    if (!EntregarPendentes())
+        return false;
     if (!Gravar())
         return false;
     Modificado = false;
@@ -422,8 +438,8 @@ void TdfmSuperClasseCadastro::ExecutarComando(QChar comando, const std::function
 void TdfmSuperClasseCadastro::sbSairClick()
 {
     ExecutarComando(QLatin1Char('S'), [this] {
-        FocarBarra();
-        ConfirmarSaida();
+        if (EntregarPendentes())
+            ConfirmarSaida();
     });
 }
 

@@ -167,6 +167,11 @@ protected:
     bool Direito(const QString &direito) const;
     // Moves the focus to the button bar so the control being edited hands its value over.
     void FocarBarra();
+    // FocarBarra, then every pending value written; false when a control refused what was typed
+    // (it has told the clerk why and gets the focus back).
+    bool EntregarPendentes();
+    // Brings a control forward and gives it the focus (an editor with pages shows its page first).
+    virtual void FocarControle(QWidget *controle);
     // Closes the window without asking (VerificarAoFechar cleared first).
     void FecharSemPerguntar();
     // For a derived Gravar that writes by itself: the list reloads after this screen closes.

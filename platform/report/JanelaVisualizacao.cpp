@@ -10,6 +10,9 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "platform/os/Erro.h"
+#include "platform/ui/Mensagens.h"
+
 namespace tavu::report {
 
 JanelaVisualizacao::JanelaVisualizacao(Relatorio &relatorio, const Relatorio::OpcoesVisualizacao &opcoes,
@@ -28,7 +31,7 @@ JanelaVisualizacao::JanelaVisualizacao(Relatorio &relatorio, const Relatorio::Op
     m_previa = new QPrintPreviewWidget(&m_impressora, this);
     m_previa->setObjectName(QStringLiteral("Previa"));
     // The printer's page set-up may change (print dialog): paint with whatever it holds.
-    connect(m_previa, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter *pr) { m_relatorio.Renderizar(*pr); });
+    connect(m_previa, &QPrintPreviewWidget::paintRequested, this, &JanelaVisualizacao::Pintar);
     connect(m_previa, &QPrintPreviewWidget::previewChanged, this, &JanelaVisualizacao::AtualizarPagina);
 
     m_barra = new QToolBar(this);
@@ -132,6 +135,22 @@ void JanelaVisualizacao::Imprimir()
     if (dlg.exec() != QDialog::Accepted)
         return;
     m_previa->print();
+}
+
+void JanelaVisualizacao::Pintar(QPrinter *impressora)
+{
+    // An error must not leave this slot: the preview (or the printing) calls it from inside Qt, where
+    // an exception ends the program. The clerk reads it once the painting is over.
+    try {
+        m_relatorio.Renderizar(*impressora);
+    } catch (const std::exception &e) {
+        const auto *erro = dynamic_cast<const Erro *>(&e);
+        const QString motivo = erro ? erro->Mensagem() : QString::fromUtf8(e.what());
+        QTimer::singleShot(0, this, [motivo] {
+            ui::MostrarMensagem(QStringLiteral("Não foi possível montar a impressão.\r\n\r\n") + motivo,
+                                QStringLiteral("Atenção"), ui::Icone::Erro);
+        });
+    }
 }
 
 void JanelaVisualizacao::AtualizarPagina()

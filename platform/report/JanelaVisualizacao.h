@@ -30,6 +30,7 @@ private:
     QAction *Acao(const QString &texto, const QString &nome, const QString &dica = QString());
     void Imprimir();
     void AtualizarPagina();
+    void Pintar(QPrinter *impressora);
 
     Relatorio &m_relatorio;
     QPrinter m_impressora;

@@ -1,6 +1,7 @@
 #include "platform/ui/TDBEditBase.h"
 
 #include <QFocusEvent>
+#include <QLabel>
 
 #include "platform/db/TField.h"
 #include "platform/ui/ApoioEditores.h"
@@ -22,6 +23,7 @@ void TDBEditBase::AtualizarEdicao()
 
 void TDBEditBase::Mostrar()
 {
+    m_temRecusa = false;
     if (!Vinculado())
         return;
     m_vinculo->SetModificado(false);
@@ -47,6 +49,7 @@ bool TDBEditBase::ValorDigitado(QVariant &valor)
 
 void TDBEditBase::AoEditarTexto()
 {
+    m_temRecusa = false;
     AoDigitar();
     if (m_vinculo->Alterar())
         emit Alterado();
@@ -56,12 +59,34 @@ bool TDBEditBase::Confirmar()
 {
     if (!Vinculado() || !m_vinculo->Modificado())
         return true;
+    if (m_temRecusa && m_recusado == displayText())
+        return false;  // already refused and told; the clerk has not changed it since
     QVariant valor;
     if (!ValorDigitado(valor)) {
-        Mostrar();
+        // What was typed stays to be corrected and the field keeps its value: a post of the record
+        // is refused until the clerk corrects it or cancels the edit.
+        m_recusado = displayText();
+        m_temRecusa = true;
         return false;
     }
     return m_vinculo->Gravar(valor);
+}
+
+QString TDBEditBase::Rotulo() const
+{
+    const QString proprio = property("rotulo").toString();
+    if (!proprio.isEmpty() || !parentWidget())
+        return proprio;
+    for (const QLabel *l : parentWidget()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
+        if (l->buddy() == this) {
+            QString t = l->text();
+            t.remove(QLatin1Char('&'));
+            t = t.trimmed();
+            if (t.endsWith(QLatin1Char(':')))
+                t.chop(1);
+            return t.trimmed();
+        }
+    return QString();
 }
 
 void TDBEditBase::focusInEvent(QFocusEvent *e)

@@ -23,6 +23,10 @@ public:
     // The user changed the text and it is not yet in the field.
     bool Modificado() const { return m_vinculo->Modificado(); }
 
+    // The name the clerk knows the field by, for messages: the "rotulo" property when set, else the
+    // text of the label this editor is the buddy of.
+    QString Rotulo() const;
+
 signals:
     void Entrou();
     void Saiu();
@@ -44,6 +48,11 @@ protected:
 
 private:
     void AoEditarTexto();
+
+    // What was refused last: the same text is not refused twice aloud (the save's own check of
+    // pending values follows the refusal on leaving).
+    QString m_recusado;
+    bool m_temRecusa = false;
 };
 
 }  // namespace tavu::ui

@@ -7,20 +7,44 @@ namespace tavu::ui {
 
 namespace {
 
-// "hh:mm" from what the editor shows; an empty text when it is not a valid time.
-QString LerHoraDigitada(const QString &texto)
+// What the "hh:mm" mask shows, read strictly: both digits of the hour and both of the minutes.
+struct HoraLida
 {
-    QString h = texto.mid(0, 2), m = texto.mid(3, 2);
-    h.remove(QLatin1Char('_')).remove(QLatin1Char(' '));
-    m.remove(QLatin1Char('_')).remove(QLatin1Char(' '));
-    if (h.isEmpty() || (m.size() != 0 && m.size() != 2))
-        return QString();
-    bool okH = false, okM = true;
-    const int hora = h.toInt(&okH);
-    const int minuto = m.isEmpty() ? 0 : m.toInt(&okM);
-    if (!okH || !okM || hora < 0 || hora > 23 || minuto < 0 || minuto > 59)
-        return QString();
-    return QStringLiteral("%1:%2").arg(hora, 2, 10, QLatin1Char('0')).arg(minuto, 2, 10, QLatin1Char('0'));
+    enum Situacao { Vazia, Incompleta, Inexistente, Valida } situacao = Vazia;
+    QString texto;  // "hh:mm" when valid
+};
+
+HoraLida LerHora(const QString &mostrado)
+{
+    QString digitos;
+    int posicoes = 0;
+    for (QChar c : mostrado) {
+        if (c == QLatin1Char(':'))
+            continue;
+        ++posicoes;
+        if (c.isDigit() && c.unicode() < 128)
+            digitos += c;
+    }
+    HoraLida h;
+    if (digitos.isEmpty())
+        return h;
+    // A digit missing anywhere (1_:__, 10:0_) is not a time, whatever a lenient reading might guess.
+    const QString hh = mostrado.mid(0, 2), mm = mostrado.mid(3, 2);
+    const auto doisDigitos = [](const QString &s) {
+        return s.size() == 2 && s.at(0).isDigit() && s.at(1).isDigit() && s.at(0).unicode() < 128 &&
+               s.at(1).unicode() < 128;
+    };
+    if (posicoes != 4 || !doisDigitos(hh) || !doisDigitos(mm) || mostrado.size() != 5) {
+        h.situacao = HoraLida::Incompleta;
+        return h;
+    }
+    if (hh.toInt() > 23 || mm.toInt() > 59) {
+        h.situacao = HoraLida::Inexistente;
+        return h;
+    }
+    h.situacao = HoraLida::Valida;
+    h.texto = hh + QLatin1Char(':') + mm;
+    return h;
 }
 
 }  // namespace
@@ -34,8 +58,8 @@ QString TDBTimeEdit::Hora() const
 {
     if (SemConteudo())
         return QString();
-    const QString h = LerHoraDigitada(displayText());
-    return h.isEmpty() ? displayText() : h;
+    const HoraLida h = LerHora(displayText());
+    return h.situacao == HoraLida::Valida ? h.texto : displayText();
 }
 
 void TDBTimeEdit::MostrarCampo(db::TField *campo)
@@ -53,21 +77,29 @@ void TDBTimeEdit::MostrarCampo(db::TField *campo)
 
 bool TDBTimeEdit::ValorDigitado(QVariant &valor)
 {
-    if (SemConteudo()) {
+    const HoraLida h = SemConteudo() ? HoraLida{} : LerHora(displayText());
+    if (h.situacao == HoraLida::Vazia) {
         valor = QVariant();
         return true;
     }
-    const QString h = LerHoraDigitada(displayText());
-    if (h.isEmpty()) {
-        MostrarMensagem(QStringLiteral("\"%1\" não é um horário válido.").arg(displayText()), QStringLiteral("Atenção"),
-                        Icone::Aviso);
+    const QString nome = Rotulo().isEmpty() ? QString() : QStringLiteral(" de ") + Rotulo();
+    if (h.situacao == HoraLida::Incompleta) {
+        MostrarMensagem(QStringLiteral("O horário%1 está incompleto: digite as horas e os minutos, de 00:00 a 23:59.")
+                            .arg(nome),
+                        QStringLiteral("Atenção"), Icone::Aviso);
+        return false;
+    }
+    if (h.situacao == HoraLida::Inexistente) {
+        MostrarMensagem(QStringLiteral("O horário %1%2 não existe: as horas vão de 00 a 23 e os minutos de 00 a 59.")
+                            .arg(displayText(), nome),
+                        QStringLiteral("Atenção"), Icone::Aviso);
         return false;
     }
     db::TField *campo = Field();
     if (campo && campo->DataType() == db::ftTime)
-        valor = QTime::fromString(h, QStringLiteral("hh:mm"));
+        valor = QTime::fromString(h.texto, QStringLiteral("hh:mm"));
     else
-        valor = h;
+        valor = h.texto;
     return true;
 }
 

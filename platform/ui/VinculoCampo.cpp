@@ -153,7 +153,7 @@ void VinculoCampo::AoAtualizarDados()
     emit GravarPendente();
     // A refused value was already shown; the record must not be posted without it.
     if (m_modificado)
-        throw RegistroRecusado();
+        throw RegistroRecusado(parent());
 }
 
 void MarcarControleTavu(QObject *controle) { controle->setProperty("tavuControle", true); }

@@ -12,8 +12,14 @@ namespace tavu::ui {
 class RegistroRecusado : public tavu::Erro
 {
 public:
-    RegistroRecusado()
-        : Erro(QStringLiteral("O registro não foi gravado: corrija o valor recusado e tente novamente.")) {}
+    explicit RegistroRecusado(QObject *controle = nullptr)
+        : Erro(QStringLiteral("O registro não foi gravado: corrija o valor recusado e tente novamente.")),
+          m_controle(controle) {}
+    // The control holding the refused value (to give it the focus back).
+    QObject *Controle() const { return m_controle; }
+
+private:
+    QPointer<QObject> m_controle;
 };
 
 // The link between one data-aware control and one field of the data set behind a data source.

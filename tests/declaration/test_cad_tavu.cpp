@@ -388,16 +388,19 @@ private slots:
         QCOMPARE(m_amb.Valor("SELECT COUNT(*) FROM TB_EMPRESA_CNAE").toInt(), cnaes + 1);
     }
 
-    void escFechaSemPerguntar()
+    void escComAlteracoesPergunta()
     {
         ui::RoteiroMensagens roteiro;
         const int antes = m_amb.Valor("SELECT COUNT(*) FROM TB_EMPRESA").toInt();
         auto tela = AbrirEditor(QLatin1Char('I'));
         PreencherEmpresa(*tela);
         tela->edRazaoSocial->setFocus();
+        roteiro.Responder(Botao::Nao);
         QTest::keyClick(tela->edRazaoSocial, Qt::Key_Escape);
         QVERIFY(!tela->isVisible());
-        QCOMPARE(roteiro.Textos(), QStringList());
+        QCOMPARE(roteiro.Textos(), QStringList({QStringLiteral("As informações do(a) Cadastro de Empresas foram alteradas\r\n"
+                                                               "Deseja salvar as alterações ?")}));
+        QCOMPARE(roteiro.Mostradas().first().padrao, Botao::Cancelar);
         QCOMPARE(m_amb.Valor("SELECT COUNT(*) FROM TB_EMPRESA").toInt(), antes);
     }
 
@@ -406,6 +409,7 @@ private slots:
         ui::RoteiroMensagens roteiro;
         const int antes = m_amb.Valor("SELECT COUNT(*) FROM TB_EMPRESA").toInt();
         auto tela = AbrirEditor(QLatin1Char('I'));
+        PreencherEmpresa(*tela);
         roteiro.Responder(Botao::Cancelar);
         tela->sbSair->click();
         QVERIFY(tela->isVisible());

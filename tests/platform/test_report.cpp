@@ -11,7 +11,9 @@
 
 #include "platform/os/Erro.h"
 #include "platform/report/ImpressaoGrade.h"
+#include "platform/report/JanelaVisualizacao.h"
 #include "platform/report/Relatorio.h"
+#include "platform/ui/Mensagens.h"
 
 using namespace tavu::report;
 
@@ -242,6 +244,25 @@ private slots:
             QCOMPARE(cap.Vezes(), 1);
             QCOMPARE(cap.PaginasUltima(), 1);
         }
+    }
+
+    // A report whose data fails while the preview paints it: the clerk is told, the program goes on.
+    void previaComFalhaNaoEncerra()
+    {
+        tavu::ui::RoteiroMensagens roteiro;
+        Relatorio r;
+        SubRelatorio &s = r.NovaParte();
+        s.Linhas = [] { return 3; };
+        s.IrPara = [](int linha) {
+            if (linha == 1)
+                throw tavu::ErroBanco(QStringLiteral("conexão perdida"));
+        };
+        s.Detalhe(8).Texto(QRectF(0, 0, 100, 8), QStringLiteral("LINHA"), Fonte(9));
+        JanelaVisualizacao janela(r, {});
+        janela.show();
+        QTRY_COMPARE(roteiro.Textos().size(), 1);
+        QCOMPARE(roteiro.Textos().first(), QStringLiteral("Não foi possível montar a impressão.\r\n\r\nconexão perdida"));
+        QVERIFY(janela.isVisible());
     }
 
 private:

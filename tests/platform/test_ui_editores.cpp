@@ -276,7 +276,8 @@ void TestUiEditores::data()
     QCOMPARE(roteiro.Mostradas().size(), mensagem ? 1 : 0);
     if (mensagem)
         QVERIFY(roteiro.Textos().first().contains(QStringLiteral("não é uma data válida")));
-    QCOMPARE(t.data.Data(), valor.toDate());
+    // A refused date stays in the editor to be corrected; the field keeps its value.
+    QCOMPARE(t.data.Data(), mensagem ? QDate() : valor.toDate());
 }
 
 void TestUiEditores::hora_data()
@@ -285,7 +286,7 @@ void TestUiEditores::hora_data()
     QTest::addColumn<QString>("valor");
     QTest::addColumn<bool>("mensagem");
     QTest::newRow("valida") << "1345" << "13:45" << false;
-    QTest::newRow("so horas") << "09" << "09:00" << false;
+    QTest::newRow("so horas") << "09" << "08:00" << true;  // incomplete: never guessed
     QTest::newRow("hora invalida") << "2500" << "08:00" << true;
     QTest::newRow("minuto invalido") << "1260" << "08:00" << true;
     QTest::newRow("vazia") << "" << "" << false;

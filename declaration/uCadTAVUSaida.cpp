@@ -1,0 +1,252 @@
+// Leaving the declaration editor: what counts as a change, the question before typed work is lost,
+// Esc inside a sub-form, and the deletion of the whole declaration.
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QStackedWidget>
+
+#include "declaration/ExclusaoDeclaracao.h"
+#include "declaration/uCadTAVU.h"
+#include "foundation/uFuncoesDB.h"
+#include "foundation/uLog.h"
+#include "framework/uFrmCNAE.h"
+#include "platform/db/DB.h"
+#include "platform/os/Erro.h"
+#include "platform/ui/EditoresDados.h"
+#include "platform/ui/Mensagens.h"
+
+namespace tavu {
+
+namespace {
+
+bool Editando(db::TDataSet *ds) { return ds && (ds->State() == db::dsEdit || ds->State() == db::dsInsert); }
+
+// A sub-form row being typed: an edited row whose values changed, or a new row with something in
+// it beyond what the editor fills in by itself.
+bool LinhaDigitada(db::TDataSet *ds, const QStringList &automaticos)
+{
+    if (!Editando(ds))
+        return false;
+    if (ds->State() == db::dsEdit)
+        return ds->Modified();
+    for (db::TField *f : ds->Fields())
+        if (!automaticos.contains(f->FieldName(), Qt::CaseInsensitive) && !f->AsString().trimmed().isEmpty())
+            return true;
+    return false;
+}
+
+// Fields a new sub-form row gets from the editor, not from the clerk.
+const QStringList kAutomaticosProprietario = {QStringLiteral("ID_EMPRESA"), QStringLiteral("ID_PROPRIETARIO")};
+const QStringList kAutomaticosAtividade = {QStringLiteral("ID_EMPRESA"), QStringLiteral("IN_PRINCIPAL"),
+                                           QStringLiteral("CD_SEQUENCIA")};
+
+// The same, counting what an editor of the sub-form holds and has not yet handed to the row.
+bool SubformDigitado(const QWidget *area, db::TDataSet *ds, const QStringList &automaticos)
+{
+    if (!Editando(ds))
+        return false;
+    for (const ui::TDBEditBase *e : area->findChildren<ui::TDBEditBase *>())
+        if (e->Modificado())
+            return true;
+    return LinhaDigitada(ds, automaticos);
+}
+
+QString Linha(const QList<db::TField *> &campos)
+{
+    QStringList v;
+    for (db::TField *f : campos)
+        v << f->AsString();
+    return v.join(QChar(0x1f));
+}
+
+}  // namespace
+
+QString TdfmCadTAVU::Retrato() const
+{
+    if (!cdDados->Active())
+        return QString();
+    QStringList partes = {Linha(cdDados->Fields())};
+    for (db::TDataSet *ds : {dsProprietario->DataSet(), dsAtividade->DataSet()}) {
+        if (!ds || !ds->Active())
+            continue;
+        for (int i = 0; i < ds->RecordCount(); ++i) {
+            QStringList v;
+            for (int c = 0; c < ds->FieldCount(); ++c)
+                v << ds->Valor(i, c).toString();
+            partes << v.join(QChar(0x1f));
+        }
+        partes << QStringLiteral("|");
+    }
+    QStringList formas;
+    for (QCheckBox *b : FormasAtuacao)
+        if (b->isChecked())
+            formas << b->property("tag").toString();
+    partes << formas.join(QLatin1Char(','));
+    return partes.join(QChar(0x1e));
+}
+
+bool TdfmCadTAVU::HaAlteracoes() const
+{
+    if (!cdDados || !cdDados->Active())
+        return false;
+    for (const ui::TDBEditBase *e : findChildren<ui::TDBEditBase *>())
+        if (e->Modificado())
+            return true;
+    for (const ui::TDBMemo *m : findChildren<ui::TDBMemo *>())
+        if (m->Modificado())
+            return true;
+    if (LinhaDigitada(dsProprietario->DataSet(), kAutomaticosProprietario) ||
+        LinhaDigitada(dsAtividade->DataSet(), kAutomaticosAtividade))
+        return true;
+    return Retrato() != m_retratoInicial;
+}
+
+bool TdfmCadTAVU::PerguntarAoSair()
+{
+    const ui::Botao resposta = ui::MostrarMensagem(
+        QStringLiteral("As informações do(a) ") + DescricaoCadastro() + QStringLiteral(" foram alteradas") +
+            QStringLiteral("\r\n") + QStringLiteral("Deseja salvar as alterações ?"),
+        QStringLiteral("Atenção !"), ui::Icone::Pergunta, ui::Botao::Sim | ui::Botao::Nao | ui::Botao::Cancelar,
+        // Enter on the question must never throw typed work away.
+        ui::Botao::Cancelar);
+    if (resposta == ui::Botao::Sim) {
+        if (!EntregarPendentes())
+            return false;
+        Modificado = true;
+        if (!Gravar())
+            return false;
+        Modificado = false;
+        return true;
+    }
+    if (resposta == ui::Botao::Nao) {
+        for (db::TDataSet *ds : {dsProprietario->DataSet(), dsAtividade->DataSet()})
+            if (Editando(ds))
+                ds->Cancel();
+        if (cdDados->Active()) {
+            cdDados->Cancel();
+            cdDados->CancelUpdates();
+        }
+        Modificado = false;
+        return DepoisDescartar();
+    }
+    return false;
+}
+
+bool TdfmCadTAVU::ConfirmarSaida()
+{
+    // Nothing differs from what was opened: nothing to ask and nothing to write.
+    if (Modificado && !HaAlteracoes()) {
+        if (cdDados->State() == db::dsEdit)
+            cdDados->Cancel();
+        Modificado = false;
+    }
+    if (!Modificado)
+        return TdfmSuperClasseCadastro::ConfirmarSaida();
+    const bool sair = PerguntarAoSair();
+    if (sair && (Comando == QLatin1Char('R') || Comando == QLatin1Char('S')))
+        FecharSemPerguntar();
+    return sair;
+}
+
+// Esc and the close box: the same question as "Sair" when there is something to lose.
+bool TdfmCadTAVU::FormClose()
+{
+    if (!VerificarAoFechar || !HaAlteracoes())
+        return true;
+    return PerguntarAoSair();
+}
+
+bool TdfmCadTAVU::FormKeyPress(int tecla)
+{
+    if (tecla == Qt::Key_Escape) {
+        // Esc while an owner or an activity is being typed drops that row only.
+        QWidget *foco = QApplication::focusWidget();
+        if (foco && gbProprietario->isAncestorOf(foco) &&
+            SubformDigitado(gbProprietario, dsProprietario->DataSet(), kAutomaticosProprietario)) {
+            btnCancelarPropClick();
+            FocarControle(btnIncluirProp);
+            return true;
+        }
+        QWidget *subform = findChild<QWidget *>(QStringLiteral("gbAtividadeCNAE"));
+        if (foco && subform && subform->isAncestorOf(foco) &&
+            SubformDigitado(subform, dsAtividade->DataSet(), kAutomaticosAtividade)) {
+            btnCancelarAtividadeClick();
+            FocarControle(btnIncluirAtividade);
+            return true;
+        }
+    }
+    return TdfmSuperClasseCadastro::FormKeyPress(tecla);
+}
+
+void TdfmCadTAVU::FocarControle(QWidget *controle)
+{
+    if (QWidget *pagina = PaginaDe(controle)) {
+        const int indice = pagina->property("tag").toInt() - 1;
+        if (indice >= 0 && indice <= 4 && pnlPaginas->currentWidget() != pagina)
+            dxSideBar1ItemClick(indice);
+    }
+    controle->setFocus(Qt::OtherFocusReason);
+}
+
+// --- deletion -----------------------------------------------------------------------------------------------
+
+bool TdfmCadTAVU::Excluir()
+{
+    FocarBarra();
+    if (!ExcluirDeclaracao())
+        return false;
+    MarcarManutencao();
+    FecharSemPerguntar();
+    return true;
+}
+
+bool TdfmCadTAVU::ExcluirPorChave()
+{
+    AbrirConsulta(qrDados, SQLChave());
+    cdDados->Close();
+    cdDados->Open();
+    return ExcluirDeclaracao();
+}
+
+bool TdfmCadTAVU::ExcluirDeclaracao()
+{
+    if (!cdDados->Active() || cdDados->IsEmpty() || !PodeExcluir())
+        return false;
+    if (ui::MostrarMensagem(QStringLiteral("Confirma a exclusão do(a) ") + DescricaoCadastro() + QStringLiteral(" ?"),
+                            QStringLiteral("Atenção !"), ui::Icone::Pergunta, ui::Botao::Sim | ui::Botao::Nao,
+                            ui::Botao::Nao) != ui::Botao::Sim)
+        return false;
+    bool numero = false;
+    const qlonglong id = cdDados->FieldByName(QStringLiteral("ID_EMPRESA"))->AsString().toLongLong(&numero);
+    if (!numero)
+        return false;
+    db::TSQLConnection *conexao = Connect();
+    // The list deletes inside a transaction of its own (it re-reads its rows in it): join it.
+    const bool propria = !conexao->InTransaction();
+    try {
+        if (propria)
+            conexao->StartTransaction();
+        RemoverDeclaracao(conexao, id);
+        if (propria)
+            conexao->Commit();
+    } catch (const std::exception &e) {
+        const auto *erro = dynamic_cast<const Erro *>(&e);
+        const QString motivo = erro ? erro->Mensagem() : QString::fromUtf8(e.what());
+        if (propria && conexao->InTransaction()) {
+            try {
+                conexao->Rollback();
+            } catch (const std::exception &falha) {
+                EscreverLogSemFalhar(QStringLiteral("Erro ao desfazer a exclusão (dfmCadTAVU/Excluir) --- Erro: ") +
+                                     QString::fromUtf8(falha.what()));
+            }
+        }
+        EscreverLogSemFalhar(QStringLiteral("Erro ao excluir a declaração (dfmCadTAVU/Excluir) --- Erro: ") + motivo);
+        ui::MostrarMensagem(MensagemExclusaoRecusada(motivo), QStringLiteral("Atenção"), ui::Icone::Erro);
+        return false;
+    }
+    Modificado = false;
+    return true;
+}
+
+}  // namespace tavu
