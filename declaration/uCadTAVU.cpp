@@ -236,6 +236,7 @@ void TdfmCadTAVU::FormShow()
     cdEvento->Close();
     cdEvento->Open();
     MontarFormasAtuacao();
+    OrdenarTabulacaoFormas();
 
     if (Novo()) {
         dsProprietario->SetDataSet(mdProp);

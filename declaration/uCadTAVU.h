@@ -89,7 +89,11 @@ public:
     void PesquisarContador();
     // Page container of a control: the nearest enclosing widget with a page tag.
     QWidget *PaginaDe(QWidget *controle) const;
+    // Shows a page and selects its side-bar item (Anterior/Próximo count from it); the focus stays.
     void TrazerPagina(QWidget *pagina);
+    void MarcarPagina(int indice);
+    // The forms of operation in the Tab chain between "Não" and the hours.
+    void OrdenarTabulacaoFormas();
 
     // --- owners -----------------------------------------------------------------------------------------
     void HabilitarBotoesProprietario(bool navegando);
@@ -216,6 +220,9 @@ private:
     QList<QWidget *> EditoresVerificados() const;
     static QString ColunaDoEditor(QWidget *editor);
     static QString TextoDoEditor(QWidget *editor);
+    // The name the clerk sees beside an editor (its label), for messages.
+    static QString RotuloDoEditor(QWidget *editor);
+    QString NomePagina(int indice) const;
     void LerObrigatorios(QHash<QString, QString> &campos);
     bool ContadorPreenchido() const;
     void PassoContador();  // the accountant leave step

@@ -87,6 +87,23 @@ QIcon Figura(int indice, bool destaque)
     return QIcon(p);
 }
 
+// Notes on the watched widget whether the focus is leaving it forward (Tab, or Enter, which moves
+// on as Tab does): only then does leaving the last field of a page turn the page. Shift+Tab, a
+// page accelerator or a click go where they point.
+class SaidaAvante : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (evento->type() == QEvent::FocusOut)
+            objeto->setProperty("saidaAvante", static_cast<QFocusEvent *>(evento)->reason() == Qt::TabFocusReason);
+        return false;
+    }
+};
+
 }  // namespace
 
 // --- side bar and page bar ------------------------------------------------------------------------------
@@ -391,16 +408,7 @@ void TdfmCadTAVU::dxSideBar1ItemClick(int indice)
     if (indice < 0 || indice >= ItensSideBar.size())
         return;
     ItensSideBar[indice]->setFocus(Qt::OtherFocusReason);
-    btnProximo->setText(QStringLiteral("Pró&ximo"));
-    btnProximo->setFixedWidth(90);
-    for (int i = 0; i < ItensSideBar.size(); ++i)
-        ItensSideBar[i]->setIcon(Figura(i, false));
-    PaginaAtual = indice;
-    btnAnterior->setEnabled(indice > 0);
-    btnProximo->setEnabled(indice < 4);
-    pnlPaginas->setCurrentIndex(indice);
-    ItensSideBar[indice]->setIcon(Figura(indice, true));
-    ItensSideBar[indice]->setChecked(true);
+    MarcarPagina(indice);
     if (!Novo())
         return;
     QWidget *alvo = nullptr;
@@ -413,6 +421,20 @@ void TdfmCadTAVU::dxSideBar1ItemClick(int indice)
     }
     if (alvo)
         alvo->setFocus(Qt::OtherFocusReason);
+}
+
+void TdfmCadTAVU::MarcarPagina(int indice)
+{
+    btnProximo->setText(QStringLiteral("Pró&ximo"));
+    btnProximo->setFixedWidth(90);
+    for (int i = 0; i < ItensSideBar.size(); ++i)
+        ItensSideBar[i]->setIcon(Figura(i, false));
+    PaginaAtual = indice;
+    btnAnterior->setEnabled(indice > 0);
+    btnProximo->setEnabled(indice < 4);
+    pnlPaginas->setCurrentIndex(indice);
+    ItensSideBar[indice]->setIcon(Figura(indice, true));
+    ItensSideBar[indice]->setChecked(true);
 }
 
 void TdfmCadTAVU::btnProximoClick()
@@ -437,8 +459,25 @@ QWidget *TdfmCadTAVU::PaginaDe(QWidget *controle) const
 
 void TdfmCadTAVU::TrazerPagina(QWidget *pagina)
 {
-    if (pagina)
+    // The side bar and Anterior/Próximo follow the page a message brings forward, so the clerk
+    // walks on from where the correction is.
+    const int indice = pagina ? pagina->property("tag").toInt() - 1 : -1;
+    if (indice >= 0 && indice < ItensSideBar.size())
+        MarcarPagina(indice);
+    else if (pagina)
         pnlPaginas->setCurrentWidget(pagina);
+}
+
+void TdfmCadTAVU::OrdenarTabulacaoFormas()
+{
+    // The boxes are made when the editor opens, after everything else: put them where they are read,
+    // between "Não" and the hours.
+    QWidget *anterior = cbOperacaoNao;
+    for (QCheckBox *box : std::as_const(FormasAtuacao)) {
+        setTabOrder(anterior, box);
+        anterior = box;
+    }
+    setTabOrder(anterior, cxDBTimeEdit1);
 }
 
 // --- helpers ------------------------------------------------------------------------------------------------------
@@ -575,13 +614,18 @@ void TdfmCadTAVU::LigarNormalizacao()
 
 void TdfmCadTAVU::LigarPassagemDePagina()
 {
-    auto proximo = [this] {
-        if (isVisible())
-            ui::Proteger([this] { btnProximoClick(); });
+    auto *avante = new SaidaAvante(this);
+    auto proximo = [this](QWidget *campo) {
+        return [this, campo] {
+            if (isVisible() && campo->property("saidaAvante").toBool())
+                ui::Proteger([this] { btnProximoClick(); });
+        };
     };
-    connect(cxDBTimeEdit8, &ui::TDBEditBase::Saiu, this, proximo);
-    connect(cxDBComboBox3, &ui::TDBComboBox::Saiu, this, proximo);
-    connect(dbmObs, &ui::TDBMemo::Saiu, this, proximo);
+    for (QWidget *campo : std::initializer_list<QWidget *>{cxDBTimeEdit8, cxDBComboBox3, dbmObs, cbUFCont})
+        campo->installEventFilter(avante);
+    connect(cxDBTimeEdit8, &ui::TDBEditBase::Saiu, this, proximo(cxDBTimeEdit8));
+    connect(cxDBComboBox3, &ui::TDBComboBox::Saiu, this, proximo(cxDBComboBox3));
+    connect(dbmObs, &ui::TDBMemo::Saiu, this, proximo(dbmObs));
 }
 
 void TdfmCadTAVU::LigarEventos()

@@ -2,7 +2,10 @@
 // (person type, contributor type, accountant block).
 #include <QCheckBox>
 #include <QEvent>
+#include <QGroupBox>
 #include <QLabel>
+#include <QMap>
+#include <QToolButton>
 
 #include "declaration/uCadTAVU.h"
 #include "foundation/uFuncoes.h"
@@ -214,6 +217,10 @@ bool TdfmCadTAVU::ValidarObrigatorios(int tag)
         MontarConsultaObrigatorios();
     QHash<QString, QString> campos;
     LerObrigatorios(campos);
+    QWidget *primeiro = nullptr;
+    QString mensagem;
+    // The other empty ones, page by page in the side bar's order, so one round fixes them all.
+    QMap<int, QStringList> outros;
     for (QWidget *editor : EditoresVerificados()) {
         if (tag != -1 && editor->property("tag").toInt() != tag)
             continue;
@@ -221,16 +228,58 @@ bool TdfmCadTAVU::ValidarObrigatorios(int tag)
         if (it == campos.constEnd() || !TextoDoEditor(editor).isEmpty())
             continue;
         QWidget *pagina = PaginaDe(editor);
-        TrazerPagina(pagina);
-        if (pagina)
-            dxSideBar1ItemClick(pagina->property("tag").toInt() - 1);
-        editor->setFocus(Qt::OtherFocusReason);
-        if (!pagina || pagina->isEnabled()) {
-            AvisoAtencao(QStringLiteral("O campo ") + *it + QStringLiteral(" é obrigatório."));
-            return false;
+        if (pagina && !pagina->isEnabled())
+            continue;
+        if (!primeiro) {
+            primeiro = editor;
+            mensagem = QStringLiteral("O campo ") + *it + QStringLiteral(" é obrigatório.");
+            continue;
+        }
+        const int indice = pagina ? pagina->property("tag").toInt() - 1 : -1;
+        const QString nome = RotuloDoEditor(editor);
+        QStringList &lista = outros[indice];
+        if (!lista.contains(nome))
+            lista << nome;
+    }
+    if (!primeiro)
+        return true;
+    if (tag == -1 && !outros.isEmpty()) {
+        mensagem += QStringLiteral("\r\n\r\nTambém precisam ser preenchidos:");
+        for (auto it = outros.cbegin(); it != outros.cend(); ++it) {
+            const QString pagina = it.key() >= 0 && it.key() < ItensSideBar.size()
+                                       ? QStringLiteral("Página %1 – %2").arg(it.key() + 1).arg(NomePagina(it.key()))
+                                       : QStringLiteral("Outros");
+            mensagem += QStringLiteral("\r\n") + pagina + QStringLiteral(": ") + it.value().join(QStringLiteral(", "));
         }
     }
-    return true;
+    TrazerPagina(PaginaDe(primeiro));
+    primeiro->setFocus(Qt::OtherFocusReason);
+    AvisoAtencao(mensagem);
+    return false;
+}
+
+QString TdfmCadTAVU::NomePagina(int indice) const
+{
+    QString t = ItensSideBar.value(indice) ? ItensSideBar.at(indice)->text() : QString();
+    t.remove(QLatin1Char('&'));
+    return t.replace(QLatin1Char('\n'), QString()).simplified();
+}
+
+QString TdfmCadTAVU::RotuloDoEditor(QWidget *editor)
+{
+    if (qobject_cast<TfrmCNAE *>(editor))
+        return QStringLiteral("CNAE");
+    if (QWidget *pai = editor->parentWidget())
+        for (const QLabel *l : pai->findChildren<QLabel *>())
+            if (l->buddy() == editor) {
+                QString t = l->text();
+                t.remove(QLatin1Char('&'));
+                return t.trimmed();
+            }
+    if (auto *r = qobject_cast<QGroupBox *>(editor))
+        return r->title().trimmed();
+    const QString proprio = editor->property("rotulo").toString();
+    return proprio.isEmpty() ? ColunaDoEditor(editor) : proprio;
 }
 
 // --- person type, contributor type, accountant ---------------------------------------------------------------
@@ -293,7 +342,8 @@ void TdfmCadTAVU::PassoContador()
 void TdfmCadTAVU::cbUFContExit()
 {
     PassoContador();
-    btnProximoClick();
+    if (cbUFCont->property("saidaAvante").toBool())
+        btnProximoClick();
 }
 
 void TdfmCadTAVU::DBEdit9Exit()
@@ -312,17 +362,19 @@ bool TdfmCadTAVU::ValidarCampos()
         return cdDados->FieldByName(QString::fromLatin1(campo))->AsString();
     };
     if (ExigeCNPJ && texto("NR_CNPJ_CPF").trimmed().size() < 12) {
-        AvisoAtencao(QStringLiteral("É necessário informar um CNPJ para o tipo de contribuite selecionado."));
         TrazerPagina(gbIdentificacao);
         edCNPJ->setFocus(Qt::OtherFocusReason);
+        AvisoAtencao(QStringLiteral("É necessário informar um CNPJ para o tipo de contribuite selecionado."));
         return false;
     }
     bool algumaForma = false;
     for (QCheckBox *b : std::as_const(FormasAtuacao))
         algumaForma = algumaForma || b->isChecked();
     if (!algumaForma) {
-        AvisoAtencao(QStringLiteral("Precisa informar pelo menos uma forma de atuação!"));
         TrazerPagina(gbAtividade);
+        if (!FormasAtuacao.isEmpty())
+            FormasAtuacao.first()->setFocus(Qt::OtherFocusReason);
+        AvisoAtencao(QStringLiteral("Precisa informar pelo menos uma forma de atuação!"));
         return false;
     }
     if (db::TDataSet *ev = dsEventoAlteracao->DataSet()) {
@@ -340,25 +392,26 @@ bool TdfmCadTAVU::ValidarCampos()
                 ++principais;
     }
     if (principais == 0) {
-        AvisoAtencao(QStringLiteral("Precisa informar a Atividade Principal!"));
         TrazerPagina(gbAtividade);
+        AvisoAtencao(QStringLiteral("Precisa informar a Atividade Principal!"));
         return false;
     }
     if (principais > 1) {
-        AvisoAtencao(QStringLiteral("Somente uma Atividade pode ser a Principal!"));
         TrazerPagina(gbAtividade);
+        AvisoAtencao(QStringLiteral("Somente uma Atividade pode ser a Principal!"));
         return false;
     }
     if (texto("TP_ALTERACAO") != QLatin1String("C") && texto("NR_INSCRICAO_MUNICIPAL").isEmpty()) {
-        AvisoAtencao(QStringLiteral("Inscrição Municipal é obrigatória"));
+        // The field to fill, not the change kind beside it.
         TrazerPagina(gbIdentificacao);
-        rgTipoAlteracao->setFocus(Qt::OtherFocusReason);
+        edInscMun->setFocus(Qt::OtherFocusReason);
+        AvisoAtencao(QStringLiteral("Inscrição Municipal é obrigatória"));
         return false;
     }
     if (!ValidarCNPJCPF(texto("NR_CNPJ_CPF"))) {
-        AvisoAtencao(QStringLiteral("CNPJ/CPF inválido"));
         TrazerPagina(gbIdentificacao);
         edCNPJ->setFocus(Qt::OtherFocusReason);
+        AvisoAtencao(QStringLiteral("CNPJ/CPF inválido"));
         return false;
     }
     db::TDataSet *socios = dsProprietario->DataSet();
@@ -366,21 +419,25 @@ bool TdfmCadTAVU::ValidarCampos()
                               ? socios->FieldByName(QStringLiteral("NR_CNPJCPF_PROP"))->AsString()
                               : QString();
     if (TipoPessoa == QLatin1String("J") && !ValidarCNPJCPF(socio)) {
-        AvisoAtencao(QStringLiteral("CNPJ/CPF inválido"));
         TrazerPagina(gbProprietario);
         edCNPJProp->setFocus(Qt::OtherFocusReason);
+        AvisoAtencao(QStringLiteral("CNPJ/CPF inválido"));
         return false;
     }
     // An end before its start; an empty time sorts before any time.
-    const char *pares[][2] = {{"HR_FUNC_SEG_SEXTA_MANHA_INI", "HR_FUNC_SEG_SEXTA_MANHA_FIM"},
-                              {"HR_FUNC_SEG_SEXTA_TARDE_INI", "HR_FUNC_SEG_SEXTA_TARDE_FIM"},
-                              {"HR_FUNC_SAB_INI", "HR_FUNC_SAB_FIM"},
-                              {"HR_FUNC_DOM_INI", "HR_FUNC_DOM_FIM"}};
-    for (const auto &par : pares) {
-        if (texto(par[1]).compare(texto(par[0])) < 0) {
-            AvisoAtencao(QStringLiteral("Favor conferir os horarios informados, os horarios finais não podem ser "
-                                        "menores que os iniciais!"));
+    struct Par { const char *inicio, *fim; const char *dia; ui::TDBTimeEdit *editor; };
+    const Par pares[] = {{"HR_FUNC_SEG_SEXTA_MANHA_INI", "HR_FUNC_SEG_SEXTA_MANHA_FIM", "Segunda à Sexta - manhã", cxDBTimeEdit2},
+                         {"HR_FUNC_SEG_SEXTA_TARDE_INI", "HR_FUNC_SEG_SEXTA_TARDE_FIM", "Segunda à Sexta - tarde", cxDBTimeEdit5},
+                         {"HR_FUNC_SAB_INI", "HR_FUNC_SAB_FIM", "Sabado", cxDBTimeEdit7},
+                         {"HR_FUNC_DOM_INI", "HR_FUNC_DOM_FIM", "Domingo", cxDBTimeEdit8}};
+    for (const Par &par : pares) {
+        if (texto(par.fim).compare(texto(par.inicio)) < 0) {
             TrazerPagina(gbAtividade);
+            par.editor->setFocus(Qt::OtherFocusReason);
+            const auto mostrar = [](const QString &h) { return h.isEmpty() ? QStringLiteral("(vazio)") : h; };
+            AvisoAtencao(QStringLiteral("Favor conferir os horarios informados, os horarios finais não podem ser "
+                                        "menores que os iniciais!\r\n\r\n%1: %2 às %3")
+                             .arg(QString::fromUtf8(par.dia), mostrar(texto(par.inicio)), mostrar(texto(par.fim))));
             return false;
         }
     }

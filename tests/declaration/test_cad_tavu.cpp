@@ -190,9 +190,9 @@ private slots:
         QTest::newRow("duas principais") << "duas principais" << "Somente uma Atividade pode ser a Principal!" << "";
         QTest::newRow("cadastramento sem inscrição") << "C sem inscricao" << "" << "";
         QTest::newRow("alteração sem inscrição") << "A sem inscricao" << "Inscrição Municipal é obrigatória"
-                                                  << "rgTipoAlteracao";
+                                                  << "edInscMun";
         QTest::newRow("baixa sem inscrição") << "B sem inscricao" << "Inscrição Municipal é obrigatória"
-                                              << "rgTipoAlteracao";
+                                              << "edInscMun";
         QTest::newRow("sócio de PJ inválido") << "socio invalido" << "CNPJ/CPF inválido" << "edCNPJProp";
         const QString horas = QStringLiteral("Favor conferir os horarios informados, os horarios finais não podem ser "
                                              "menores que os iniciais!");
@@ -250,7 +250,19 @@ private slots:
             QCOMPARE(m_amb.Valor("SELECT COUNT(*) FROM TB_EMPRESA").toInt(), antes + 1);
             return;
         }
-        QCOMPARE(roteiro.Textos(), QStringList({mensagem}));
+        // One box: the rule's own text first; what else needs the clerk follows it.
+        QCOMPARE(roteiro.Textos().size(), 1);
+        const QString texto = roteiro.Textos().first();
+        QCOMPARE(texto.section(QStringLiteral("\r\n\r\n"), 0, 0), mensagem);
+        if (caso.startsWith("h "))
+            QCOMPARE(texto.section(QStringLiteral("\r\n\r\n"), 1),
+                     QStringLiteral("Sabado: %1 às %2").arg(caso.mid(2).section(' ', 0, 0),
+                                                            caso.mid(2).section(' ', 1).isEmpty() ? QStringLiteral("(vazio)")
+                                                                                                  : caso.mid(2).section(' ', 1)));
+        if (caso == "sem socio")
+            QVERIFY2(texto.endsWith(QStringLiteral("Página 5 – Sócio/Proprietário: Logradouro, Número, CEP, Telefone, "
+                                                   "CPF / CNPJ, Cidade, UF, Bairro, e-Mail")),
+                     qPrintable(texto));
         QCOMPARE(roteiro.Mostradas().first().titulo, QStringLiteral("Atenção"));
         QCOMPARE(m_amb.Valor("SELECT COUNT(*) FROM TB_EMPRESA").toInt(), antes);
         QVERIFY(t.isVisible());
@@ -261,6 +273,8 @@ private slots:
             QVERIFY2(atual == alvo || alvo->isAncestorOf(atual),
                      qPrintable(atual ? atual->objectName() : QStringLiteral("(nenhum)")));
             QCOMPARE(t.pnlPaginas->currentWidget(), t.PaginaDe(alvo));
+            // The side bar follows the page the message brought forward.
+            QCOMPARE(t.PaginaAtual, t.PaginaDe(alvo)->property("tag").toInt() - 1);
         }
     }
 

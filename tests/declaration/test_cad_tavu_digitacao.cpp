@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -151,6 +152,67 @@ private slots:
         QCOMPARE(Coluna(id, "HR_FUNC_DOM_FIM"), QStringLiteral("08:05"));
     }
 
+    // --- moving through the pages -----------------------------------------------------------------------
+
+    // Tab goes Sim, Não, the forms of operation in reading order, then the hours; Space ticks a box.
+    void formasDeAtuacaoNaOrdemDoTab()
+    {
+        auto tela = AbrirEditor(QLatin1Char('I'));
+        Balconista b(*tela);
+        QVERIFY(tela->FormasAtuacao.size() >= 2);
+        QVERIFY(b.Focar(tela->cbOperacaoSim));
+        b.Tab();
+        QCOMPARE(b.Foco(), tela->cbOperacaoNao);
+        for (QCheckBox *box : std::as_const(tela->FormasAtuacao)) {
+            b.Tab();
+            QCOMPARE(b.Foco(), box);
+        }
+        b.Voltar();
+        b.Tecla(Qt::Key_Space);
+        QVERIFY(tela->FormasAtuacao.at(tela->FormasAtuacao.size() - 2)->isChecked());
+        b.Tab();
+        b.Tab();
+        QCOMPARE(b.Foco(), tela->cxDBTimeEdit1);
+    }
+
+    void paginaSoAvancaParaFrente_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("como");
+        QTest::addColumn<int>("pagina");  // where the clerk ends
+        QTest::newRow("Tab da observação") << "dbmObs" << "tab" << 1;
+        QTest::newRow("Shift+Tab da observação") << "dbmObs" << "voltar" << 0;
+        QTest::newRow("Tab do domingo") << "cxDBTimeEdit8" << "tab" << 2;
+        QTest::newRow("Enter do domingo") << "cxDBTimeEdit8" << "enter" << 2;
+        QTest::newRow("Shift+Tab do domingo") << "cxDBTimeEdit8" << "voltar" << 1;
+        QTest::newRow("clique na identificação a partir do domingo") << "cxDBTimeEdit8" << "clique" << 0;
+        QTest::newRow("Tab da UF de correspondência") << "cxDBComboBox3" << "tab" << 3;
+        QTest::newRow("Shift+Tab da UF de correspondência") << "cxDBComboBox3" << "voltar" << 2;
+        QTest::newRow("Shift+Tab da UF do contador") << "cbUFCont" << "voltar" << 3;
+    }
+
+    void paginaSoAvancaParaFrente()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, como);
+        QFETCH(int, pagina);
+        ui::RoteiroMensagens roteiro;
+        auto tela = AbrirEditor(QLatin1Char('I'));
+        Balconista b(*tela);
+        QVERIFY(b.Focar(tela->findChild<QWidget *>(campo)));
+        if (como == QLatin1String("tab"))
+            b.Tab();
+        else if (como == QLatin1String("enter"))
+            b.Enter();
+        else if (como == QLatin1String("voltar"))
+            b.Voltar();
+        else
+            b.Pagina(0);
+        QCOMPARE(tela->PaginaAtual, pagina);
+        QCOMPARE(tela->pnlPaginas->currentIndex(), pagina);
+        QCOMPARE(roteiro.Textos(), QStringList());
+    }
+
     // --- leaving ---------------------------------------------------------------------------------------
 
     void sairSemAlteracoes_data()
@@ -295,7 +357,9 @@ private slots:
         tela->sbSalvar->click();
         QCOMPARE(roteiro.Textos().size(), 1);
         QCOMPARE(roteiro.Textos().first(),
-                 QStringLiteral("O campo %1 é obrigatório.").arg(m_amb.Descricao("TB_EMPRESA", "NR_CRC_CONTADOR")));
+                 QStringLiteral("O campo %1 é obrigatório.\r\n\r\nTambém precisam ser preenchidos:\r\n"
+                                "Página 4 – Contabilidade: Logradouro, Número, Bairro, Email, Cidade, UF, CEP, Telefone")
+                     .arg(m_amb.Descricao("TB_EMPRESA", "NR_CRC_CONTADOR")));
         QVERIFY(tela->isVisible());
         QVERIFY(tela->edCRC->hasFocus());
         QCOMPARE(tela->PaginaAtual, 3);
