@@ -14,8 +14,9 @@ for p in Xvfb openbox xdotool isql-fb runuser; do
   command -v "$p" >/dev/null || { echo "falta $p (scripts/setup)"; exit 1; }
 done
 
-usuario=tavu-pacote
+usuario=tavu-pacote grupo=tavu-pacote-escritorio
 trabalho="$(mktemp -d)"
+maquina=""
 chmod 755 "$trabalho"
 xvfb="" wm="" programa=""
 limpar() {
@@ -23,7 +24,9 @@ limpar() {
   [ -z "$wm" ] || kill "$wm" 2>/dev/null || true
   [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
   dpkg-query -W tavu >/dev/null 2>&1 && apt-get remove -y -q tavu >/dev/null 2>&1 || true
+  [ -z "$maquina" ] || rm -f "$maquina"
   id "$usuario" >/dev/null 2>&1 && userdel -r "$usuario" >/dev/null 2>&1 || true
+  getent group "$grupo" >/dev/null && groupdel "$grupo" || true
   rm -rf "$trabalho"
 }
 trap limpar EXIT
@@ -50,7 +53,9 @@ done
 grep -qx 'Name=TAVU Eletrônico' /usr/share/applications/tavu.desktop || falha "entrada do menu"
 
 id "$usuario" >/dev/null 2>&1 && userdel -r "$usuario" >/dev/null 2>&1
-useradd -m -s /bin/bash "$usuario"
+getent group "$grupo" >/dev/null && groupdel "$grupo"
+groupadd "$grupo"
+useradd -m -s /bin/bash -G "$grupo" "$usuario"
 casa="$(getent passwd "$usuario" | cut -d: -f6)"
 pasta="$casa/.local/share/TAVU"
 
@@ -96,8 +101,8 @@ executar() {
 
 # The engine must meet the program in the folder's lock folder, as the README tells.
 sql() {
-  runuser -u "$usuario" -- env FIREBIRD="$pasta" FIREBIRD_LOCK="$pasta/tmp" \
-    isql-fb -q -ch UTF8 -u SYSDBA "$pasta/TAVU.FDB"
+  local p="${1:-$pasta}"
+  runuser -u "$usuario" -- env FIREBIRD="$p" FIREBIRD_LOCK="$p/tmp" isql-fb -q -ch UTF8 -u SYSDBA "$p/TAVU.FDB"
 }
 
 executar
@@ -135,7 +140,7 @@ END^
 SET TERM ; ^
 COMMIT;
 SQL
-contar() { echo "SELECT 'N=' || COUNT(*) FROM TB_EMPRESA WHERE ID_EMPRESA = 990001;" | sql 2>&1 | sed -n 's/^N=//p' | tr -d ' '; }
+contar() { echo "SELECT 'N=' || COUNT(*) FROM TB_EMPRESA WHERE ID_EMPRESA = 990001;" | sql "$@" 2>&1 | sed -n 's/^N=//p' | tr -d ' '; }
 [ "$(contar)" = 1 ] || falha "a declaração não foi gravada"
 
 # The upgrade keeps the user's database; the program starts on it again.
@@ -143,6 +148,25 @@ apt-get install -y -q --no-install-recommends "$novo" >"$trabalho/apt.log" 2>&1 
 [ "$(dpkg-query -W -f='${Version}' tavu)" = "$versao+1" ] || falha "versão atualizada"
 executar
 [ "$(contar)" = 1 ] || falha "a declaração se perdeu na atualização"
+
+# The machine's settings name a folder shared by the office's group: the program works there,
+# with files the group can write, and leaves the user's own folder alone.
+if [ ! -e /etc/tavu/Config.ini ]; then
+  escritorio="$trabalho/escritorio"
+  install -d -o root -g "$grupo" -m 2770 "$escritorio"
+  mkdir -p /etc/tavu
+  maquina=/etc/tavu/Config.ini
+  printf '[Config]\nPastaPrograma=%s\n' "$escritorio" >"$maquina"
+  executar
+  [ "$(stat -c '%G %a' "$escritorio/TAVU.FDB")" = "$grupo 660" ] || falha "banco compartilhado: $(stat -c '%G %a' "$escritorio/TAVU.FDB")"
+  [ "$(stat -c '%G' "$escritorio/tmp")" = "$grupo" ] || falha "pasta tmp compartilhada"
+  [ "$(contar "$escritorio")" = 0 ] || falha "a pasta compartilhada abriu o banco do usuário"
+  [ "$(contar)" = 1 ] || falha "a pasta do usuário mudou"
+  rm -f "$maquina"
+  maquina=""
+else
+  echo "/etc/tavu/Config.ini já existe nesta máquina: pasta compartilhada não testada"
+fi
 
 # Removing the program leaves the user's folder.
 apt-get remove -y -q tavu >"$trabalho/apt.log" 2>&1 || { cat "$trabalho/apt.log"; falha "remoção"; }
