@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # The Debian package on this machine, as an office's IT person uses it: built from the build tree,
 # installed with apt-get, started by an ordinary user under a real X display with a window manager,
-# upgraded over a declaration, removed. Needs root and apt-get (exit 77, a skip, without them).
+# upgraded over a declaration, removed. Needs root (or sudo without a password) and apt-get; exit
+# 77, a skip, without them.
 #   test_pacote_deb.sh <source folder> <build folder>
 set -euo pipefail
 fonte="$1" arvore="$2"
 
+# An account that may use sudo without a password installs packages as well.
+if [ "$(id -u)" -ne 0 ] && command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
+  exec sudo -n "$0" "$@"
+fi
 if [ "$(id -u)" -ne 0 ] || ! command -v apt-get >/dev/null || ! command -v dpkg >/dev/null; then
   echo "SKIP: instalar pacotes pede root e apt-get, que esta máquina não dá"
   exit 77
