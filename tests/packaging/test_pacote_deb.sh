@@ -44,6 +44,7 @@ versao="$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$arvore/CPackCo
 "$fonte/scripts/package" --arvore "$arvore" --saida "$trabalho" --versao "$versao+1"
 pacote="$trabalho/tavu_${versao}_amd64.deb" novo="$trabalho/tavu_${versao}+1_amd64.deb"
 [ -f "$pacote" ] && [ -f "$novo" ] || falha "pacotes não gerados: $(ls "$trabalho")"
+lintian --fail-on error "$pacote" >"$trabalho/lintian.log" 2>&1 || { cat "$trabalho/lintian.log"; falha "lintian encontrou erros"; }
 
 export DEBIAN_FRONTEND=noninteractive
 # A copy installed earlier on this machine would turn the install into a downgrade.
