@@ -6,6 +6,7 @@
 #include <QSocketNotifier>
 
 #include "foundation/ConfiguracaoMotor.h"
+#include "foundation/PastaPrograma.h"
 #include "foundation/uDMGeral.h"
 #include "foundation/uDMModulo.h"
 #include "foundation/uLog.h"
@@ -117,8 +118,10 @@ void RegistrarCamadas()
 int Executar(TAplicacao &app)
 {
     // firebird.conf and TAVU.FDB are named relative to the current directory, which is expected to
-    // be the program folder (the launcher starts the program there).
+    // be the program folder (the launcher starts the program there; an installed program moves to
+    // the user's folder itself).
     try {
+        tavu::AbrirPastaPrograma();
         tavu::AjustarConfiguracaoMotor(QStringLiteral("firebird.conf"), tavu::os::PastaPrograma());
     } catch (const std::exception &e) {
         tavu::ui::MostrarErro(e);

@@ -93,8 +93,8 @@ void EscreverLogLinhas(const QStringList &mensagens)
     const QFileInfo infoPasta(pasta);
     if (!infoPasta.isDir()) {
         // One level only: a missing program folder is not invented here.
-        // The log names people (owners, CPFs, mothers' names): for the program's user only.
-        if (infoPasta.exists() || !QDir().mkdir(pasta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        // The log names people (owners, CPFs, mothers' names): for the program's user (or group) only.
+        if (infoPasta.exists() || !QDir().mkdir(pasta, os::PermissoesPastaReservada()))
             throw ErroES(QStringLiteral("Não foi possível criar a pasta de log %1.").arg(QDir::toNativeSeparators(pasta)));
     }
 
@@ -111,7 +111,7 @@ void EscreverLogLinhas(const QStringList &mensagens)
 
     QFile arquivo(log::ArquivoDoDia(agora.date()));
     if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered,
-                      QFile::ReadOwner | QFile::WriteOwner))
+                      os::PermissoesReservadas()))
         throw ErroES(QStringLiteral("Não foi possível abrir o arquivo de log %1: %2")
                          .arg(QDir::toNativeSeparators(arquivo.fileName()), arquivo.errorString()));
     const bool gravou = arquivo.write(bytes) == bytes.size();

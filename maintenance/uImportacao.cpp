@@ -182,7 +182,7 @@ QString PastaLogsManutencao()
 {
     const QString logs = QDir(PastaProgramaManutencao()).filePath(QStringLiteral("Logs"));
     if (!QFileInfo(logs).isDir())
-        QDir().mkdir(logs, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QDir().mkdir(logs, os::PermissoesPastaReservada());
     return logs;
 }
 
@@ -196,7 +196,7 @@ bool ArquivarImportado(const QString &arquivo, const QString &destino, bool subs
     if (!substituir && QFileInfo::exists(destino))
         return falha(QStringLiteral("o arquivo %1 já existe").arg(QDir::toNativeSeparators(destino)));
     const QByteArray de = QFile::encodeName(arquivo), para = QFile::encodeName(destino);
-    const auto reservado = [&] { QFile::setPermissions(destino, QFile::ReadOwner | QFile::WriteOwner); };
+    const auto reservado = [&] { QFile::setPermissions(destino, os::PermissoesReservadas()); };
     // One rename: the file is under one of the two names whatever happens, and it needs no space.
     if (::rename(de.constData(), para.constData()) == 0) {
         reservado();
@@ -211,7 +211,7 @@ bool ArquivarImportado(const QString &arquivo, const QString &destino, bool subs
         return falha(QStringLiteral("não foi possível mover nem copiar o arquivo para %1 (%2)")
                          .arg(QDir::toNativeSeparators(destino), erroRenomear));
     }
-    QFile::setPermissions(temporario, QFile::ReadOwner | QFile::WriteOwner);
+    QFile::setPermissions(temporario, os::PermissoesReservadas());
     if (::rename(QFile::encodeName(temporario).constData(), para.constData()) != 0) {
         QFile::remove(temporario);
         return falha(QStringLiteral("não foi possível gravar %1").arg(QDir::toNativeSeparators(destino)));

@@ -73,15 +73,16 @@ private:
 // link, a symbolic link or another spelling of the folder. False when either does not exist.
 bool MesmoArquivo(const QString &a, const QString &b);
 
-// Creates the Logs folder of the program folder when missing, readable by the program's user only
-// (it keeps the activity log and archived databases, both with personal data). Returns its path.
+// Creates the Logs folder of the program folder when missing, readable by the program's user (or
+// the group sharing the folder) only: it keeps the activity log and archived databases, both with
+// personal data. Returns its path.
 QString PastaLogsManutencao();
 
 // Moves an imported file into Logs as `destino`: renamed where the file system allows, so that at
 // every moment the file is under one of the two names, else copied beside `destino` and renamed
 // into place before the original is removed. An existing `destino` is replaced only when
-// `substituir`. The archive is readable by the program's user only. False (with `erro`) when the
-// file could not be archived; the original is then where it was.
+// `substituir`. The archive is readable by the program's user (or the group sharing the folder)
+// only. False (with `erro`) when the file could not be archived; the original is then where it was.
 bool ArquivarImportado(const QString &arquivo, const QString &destino, bool substituir, QString *erro = nullptr);
 
 // How the last import ended.

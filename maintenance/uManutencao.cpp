@@ -6,6 +6,7 @@
 #include "foundation/uLog.h"
 #include "platform/db/TSQLConnection.h"
 #include "platform/os/Erro.h"
+#include "platform/os/Sistema.h"
 #include "platform/ui/Arquivos.h"
 #include "platform/ui/Mensagens.h"
 #include "session/uPrincipal.h"
@@ -98,7 +99,9 @@ public:
     TReservaInstalacao()
     {
         const QByteArray nome = QFile::encodeName(QDir(PastaLogsManutencao()).filePath(QStringLiteral("TAVU_INST.lck")));
-        m_fd = ::open(nome.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        // In a folder shared by a group every member must be able to take the claim.
+        const mode_t modo = os::PermissoesReservadas().testFlag(QFileDevice::WriteGroup) ? 0660 : 0600;
+        m_fd = ::open(nome.constData(), O_RDWR | O_CREAT | O_CLOEXEC, modo);
         if (m_fd < 0) {
             m_erro = QStringLiteral("não foi possível criar %1 (%2)")
                          .arg(QDir::toNativeSeparators(QFile::decodeName(nome)), QString::fromLocal8Bit(std::strerror(errno)));

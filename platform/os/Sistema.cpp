@@ -14,9 +14,46 @@ QVersionNumber VersaoPrograma()
     return QVersionNumber::fromString(QStringLiteral(TAVU_VERSAO_TEXTO));
 }
 
+namespace {
+
+struct PastaEscolhida
+{
+    QString pasta;
+    bool compartilhada = false;
+};
+
+PastaEscolhida &Escolhida()
+{
+    static PastaEscolhida escolhida;
+    return escolhida;
+}
+
+}  // namespace
+
 QString PastaPrograma()
 {
-    return QCoreApplication::applicationDirPath();
+    return Escolhida().pasta.isEmpty() ? QCoreApplication::applicationDirPath() : Escolhida().pasta;
+}
+
+void DefinirPastaPrograma(const QString &pasta, bool compartilhada)
+{
+    Escolhida() = {pasta, compartilhada};
+}
+
+QFileDevice::Permissions PermissoesReservadas()
+{
+    QFileDevice::Permissions p = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (Escolhida().compartilhada)
+        p |= QFileDevice::ReadGroup | QFileDevice::WriteGroup;
+    return p;
+}
+
+QFileDevice::Permissions PermissoesPastaReservada()
+{
+    QFileDevice::Permissions p = PermissoesReservadas() | QFileDevice::ExeOwner;
+    if (Escolhida().compartilhada)
+        p |= QFileDevice::ExeGroup;
+    return p;
 }
 
 QString NomeExecutavel()

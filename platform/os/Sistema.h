@@ -1,4 +1,5 @@
 #pragma once
+#include <QFileDevice>
 #include <QString>
 #include <QVersionNumber>
 
@@ -8,8 +9,17 @@ namespace tavu::os {
 // The build's version (major.minor.release); empty when the build carries none.
 QVersionNumber VersaoPrograma();
 
-// Folder of the executable, with no trailing separator.
+// The program folder (database, Config.ini, Logs), with no trailing separator: the executable's
+// folder, unless the start-up chose another one (an installed program keeps them in the user's folder).
 QString PastaPrograma();
+// `compartilhada`: the folder is shared by the users of one group (see PermissoesReservadas).
+void DefinirPastaPrograma(const QString &pasta, bool compartilhada = false);
+
+// Permissions of a file that names people (log, archived databases): the program's user only, or
+// the users of the group as well when the program folder is shared by them.
+QFileDevice::Permissions PermissoesReservadas();
+// Same, for a folder of such files.
+QFileDevice::Permissions PermissoesPastaReservada();
 
 // File name of the executable without its folder (e.g. "tavu").
 QString NomeExecutavel();
