@@ -179,10 +179,11 @@ QString TdfmCadTAVU::TextoDoEditor(QWidget *editor)
         return d->Data().isValid() ? d->text() : QString();
     if (auto *m = qobject_cast<ui::TDBMaskEdit *>(editor))
         return m->Valor().trimmed();
+    // Blanks are no value: a field of blanks counts as empty.
     if (auto *e = qobject_cast<ui::TDBEdit *>(editor))
-        return e->text();
+        return e->text().trimmed();
     if (auto *c = qobject_cast<ui::TDBComboBox *>(editor))
-        return c->Texto();
+        return c->Texto().trimmed();
     if (auto *r = qobject_cast<ui::TDBRadioGroup *>(editor))
         return r->Valor();
     if (auto *f = qobject_cast<TfrmCNAE *>(editor))

@@ -23,6 +23,13 @@ public:
     // The user changed the text and it is not yet in the field.
     bool Modificado() const { return m_vinculo->Modificado(); }
 
+    // The field's name as the clerk reads it (RotuloDoEditor).
+    QString Rotulo() const;
+    // Pastes the clipboard as Ctrl+V does. The text is composed (NFC) first; a paste that holds a
+    // character the field cannot keep, or that would not fit, is refused with a message and the
+    // field keeps what it had: nothing is cut or dropped without a word.
+    void Colar();
+
 signals:
     void Entrou();
     void Saiu();
@@ -38,12 +45,21 @@ protected:
 
     void focusInEvent(QFocusEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void contextMenuEvent(QContextMenuEvent *e) override;
+    // Tells the user why a typed value is not written (VinculoCampo::Recusar). The text stays in
+    // the editor to be corrected.
+    void Recusar(const QString &mensagem) { m_vinculo->Recusar(mensagem); }
     bool Vinculado() const { return DataSource() != nullptr; }
     void Mostrar();
     void AtualizarEdicao();
 
 private:
     void AoEditarTexto();
+    // Typed characters the field cannot keep are refused; a combining accent is composed with the
+    // letter before it. True when the key was dealt with here.
+    bool FiltrarDigitado(QKeyEvent *e);
+    void ColarEmMascara(const QString &texto);
 };
 
 }  // namespace tavu::ui
