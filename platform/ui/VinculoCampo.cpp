@@ -169,13 +169,13 @@ void VinculoCampo::AoAtualizarDados()
     if (!m_modificado || !Ativo())
         return;
     if (Recusado()) {
-        if (!m_recusaRecente) {
-            auto *controle = qobject_cast<QWidget *>(parent());
-            MostrarEditor(controle);
-            if (controle && controle->isVisible())
-                controle->setFocus(Qt::OtherFocusReason);
+        // The refused field comes to the front with the focus, to be corrected.
+        auto *controle = qobject_cast<QWidget *>(parent());
+        MostrarEditor(controle);
+        if (controle && controle->isVisible())
+            controle->setFocus(Qt::OtherFocusReason);
+        if (!m_recusaRecente)
             MostrarMensagem(m_recusa, QStringLiteral("Atenção"), Icone::Aviso);
-        }
         throw RegistroRecusado();
     }
     emit GravarPendente();

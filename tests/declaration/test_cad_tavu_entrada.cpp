@@ -237,6 +237,35 @@ private slots:
             QCOMPARE(valor, gravado);
     }
 
+    // Saving straight from a field holding a refused value: one box, naming the field, and the
+    // field keeps the focus with what was typed; correcting it lets the save through.
+    void umaCaixaAoGravarDoCampo()
+    {
+        ui::RoteiroMensagens roteiro;
+        auto tela = AbrirEditor(QLatin1Char('I'));
+        PreencherDeclaracao(m_amb, *tela);
+        QApplication::setActiveWindow(tela.get());
+        QVERIFY(QTest::qWaitForWindowActive(tela.get()));
+        QTest::mouseClick(tela->ItensSideBar.at(2), Qt::LeftButton);
+        QTest::mouseClick(tela->edCEP, Qt::LeftButton);
+        QTest::keyClick(tela->edCEP, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(tela->edCEP, QStringLiteral("8801"));
+        tela->sbSalvar->click();
+        QCOMPARE(roteiro.Textos(), QStringList{Incompleto("CEP", 8)});
+        QVERIFY(tela->isVisible());
+        QVERIFY(tela->edCEP->hasFocus());
+        QCOMPARE(tela->edCEP->displayText(), QStringLiteral("88.01_-___"));
+        roteiro.Limpar();
+        QTest::keyClick(tela->edCEP, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(tela->edCEP, QStringLiteral("88010400"));
+        tela->sbSalvar->click();
+        QCOMPARE(roteiro.Textos(), QStringList());
+        QVERIFY(!tela->isVisible());
+        QCOMPARE(m_amb.Valor(QStringLiteral("SELECT NR_CEP FROM TB_EMPRESA WHERE ID_EMPRESA = "
+                                            "(SELECT MAX(ID_EMPRESA) FROM TB_EMPRESA)")),
+                 QStringLiteral("88010400"));
+    }
+
 private:
     AmbienteDeclaracao m_amb;
 };
