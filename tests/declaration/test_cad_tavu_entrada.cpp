@@ -129,6 +129,14 @@ private slots:
             << "edLogradouro" << false << QStringLiteral("RUA\u200BC")
             << QStringList{Nao("Logradouro", QStringLiteral("a marca invisível U+200B"))} << "RUAC" << QStringList()
             << "DS_LOGRADOURO" << "RUAC";
+        QTest::newRow("digitar RLM nas observações")
+            << "dbmObs" << false << QStringLiteral("OBS\u200FX")
+            << QStringList{Nao("Observações Relevantes", QStringLiteral("a marca invisível U+200F"))} << QString()
+            << QStringList() << "DS_OBSERVACAO_CONTADOR" << "OBSX";
+        QTest::newRow("colar emoji nas observações")
+            << "dbmObs" << true << QStringLiteral("BOM DIA \U0001F600")
+            << QStringList{Nao("Observações Relevantes", QStringLiteral("o caractere “\U0001F600” (U+1F600)"))}
+            << QString() << QStringList() << "DS_OBSERVACAO_CONTADOR" << "";
         QTest::newRow("colar dígitos largos no CEP")
             << "edCEP" << true << QStringLiteral("８８０００１００")
             << QStringList{"O campo CEP aceita só os algarismos de 0 a 9; o texto colado contém o caractere “８” (U+FF18)."}

@@ -13,6 +13,8 @@
 
 #include "declaration/uRelTAVU.h"
 #include "foundation/Configuracao.h"
+#include "foundation/Win1252.h"
+#include "foundation/uLog.h"
 #include "platform/db/DB.h"
 #include "platform/report/JanelaVisualizacao.h"
 #include "platform/report/Relatorio.h"
@@ -371,12 +373,32 @@ private slots:
         GerarPdf(rel, d.id, semBrasao);
         const qint64 tamanhoSem = QFileInfo(semBrasao).size();
 
+        tavu::log::DefinirPastaBase(m_dir.path());
+        const auto restaurar = qScopeGuard([] { tavu::log::DefinirPastaBase(QString()); });
+        const auto registro = [] {
+            QFile f(tavu::log::ArquivoDoDia(QDate::currentDate()));
+            return f.open(QIODevice::ReadOnly) ? DeWin1252(f.readAll()) : QString();
+        };
         const QString fifo = m_dir.filePath(QStringLiteral("brasao.fifo"));
         QCOMPARE(QProcess::execute(QStringLiteral("mkfifo"), {fifo}), 0);
         rel.Textos.brasao = fifo;
         const QString comFifo = m_dir.filePath(QStringLiteral("fifo.pdf"));
         GerarPdf(rel, d.id, comFifo);  // returns: the pipe is never opened
         QVERIFY(PaginasPdf(comFifo).join(QString()).contains(QStringLiteral("Núcleo de Cadastro Ecônomico")));
+        QVERIFY2(registro().contains(QStringLiteral("o brasão \"%1\" (Config.ini, [Declaracao] Brasao) não pôde ser "
+                                                    "usado: não é um arquivo comum.").arg(fifo)),
+                 qPrintable(registro()));
+
+        // Not an image at all: the drawn emblem, and the log says why.
+        const QString falso = m_dir.filePath(QStringLiteral("brasao.png"));
+        {
+            QFile f(falso);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("isto não é uma imagem");
+        }
+        rel.Textos.brasao = falso;
+        GerarPdf(rel, d.id, m_dir.filePath(QStringLiteral("falso.pdf")));
+        QVERIFY(registro().contains(QStringLiteral("o brasão \"%1\"").arg(falso)));
 
         // A 4000 x 3000 photograph of noise (several megabytes, nothing to compress).
         QImage foto(4000, 3000, QImage::Format_RGB32);
