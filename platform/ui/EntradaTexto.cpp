@@ -1,6 +1,5 @@
 #include "platform/ui/EntradaTexto.h"
 
-#include <QAbstractButton>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QStackedWidget>
