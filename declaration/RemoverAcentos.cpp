@@ -46,7 +46,8 @@ QString RemoverAcentos(const QString &texto, bool remover)
     QString resultado;
     resultado.reserve(texto.size());
     const auto &dobras = Dobras();
-    for (QChar c : texto) {
+    // "E" + combining acute is "É" once composed: folded like the typed letter.
+    for (QChar c : texto.normalized(QString::NormalizationForm_C)) {
         const auto it = dobras.constFind(c);
         const QChar d = it == dobras.constEnd() ? c : *it;
         if (remover && Simbolos().contains(d))

@@ -12,6 +12,7 @@
 #include "framework/uFrmCNAE.h"
 #include "platform/db/DB.h"
 #include "platform/ui/EditoresDados.h"
+#include "platform/ui/EntradaTexto.h"
 #include "platform/ui/Mensagens.h"
 
 namespace tavu {
@@ -182,10 +183,11 @@ QString TdfmCadTAVU::TextoDoEditor(QWidget *editor)
         return d->Data().isValid() ? d->text() : QString();
     if (auto *m = qobject_cast<ui::TDBMaskEdit *>(editor))
         return m->Valor().trimmed();
+    // Blanks are no value: a field of blanks counts as empty.
     if (auto *e = qobject_cast<ui::TDBEdit *>(editor))
-        return e->text();
+        return e->text().trimmed();
     if (auto *c = qobject_cast<ui::TDBComboBox *>(editor))
-        return c->Texto();
+        return c->Texto().trimmed();
     if (auto *r = qobject_cast<ui::TDBRadioGroup *>(editor))
         return r->Valor();
     if (auto *f = qobject_cast<TfrmCNAE *>(editor))
@@ -269,17 +271,9 @@ QString TdfmCadTAVU::RotuloDoEditor(QWidget *editor)
 {
     if (qobject_cast<TfrmCNAE *>(editor))
         return QStringLiteral("CNAE");
-    if (QWidget *pai = editor->parentWidget())
-        for (const QLabel *l : pai->findChildren<QLabel *>())
-            if (l->buddy() == editor) {
-                QString t = l->text();
-                t.remove(QLatin1Char('&'));
-                return t.trimmed();
-            }
-    if (auto *r = qobject_cast<QGroupBox *>(editor))
-        return r->title().trimmed();
-    const QString proprio = editor->property("rotulo").toString();
-    return proprio.isEmpty() ? ColunaDoEditor(editor) : proprio;
+    if (auto *grupo = qobject_cast<QGroupBox *>(editor))
+        return grupo->title().trimmed();
+    return ui::RotuloDoEditor(editor);
 }
 
 // --- person type, contributor type, accountant ---------------------------------------------------------------

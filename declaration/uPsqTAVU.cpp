@@ -94,12 +94,13 @@ bool TDFMPsqTAVU::AplicarFiltro()
                   QStringLiteral(" where 1 = 1 ");
     QList<QPair<QString, QString>> valores;
     // Prefix matches: STARTING WITH takes the typed text as it is ("%" and "_" are not wildcards).
-    const QString razao = edRazao->text().toUpper();
+    // Composed first: "JOSE" + combining acute is the "JOSÉ" stored.
+    const QString razao = edRazao->text().normalized(QString::NormalizationForm_C).toUpper();
     if (!razao.isEmpty()) {
         sql += QStringLiteral(" AND E.NM_RAZAO_SOCIAL STARTING WITH :NM_RAZAO_SOCIAL");
         valores.append({QStringLiteral("NM_RAZAO_SOCIAL"), razao});
     }
-    const QString fantasia = edFantasia->text().toUpper();
+    const QString fantasia = edFantasia->text().normalized(QString::NormalizationForm_C).toUpper();
     if (!fantasia.isEmpty()) {
         sql += QStringLiteral(" AND E.NM_FANTASIA STARTING WITH :NM_FANTASIA");
         valores.append({QStringLiteral("NM_FANTASIA"), fantasia});

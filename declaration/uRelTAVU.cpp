@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include "declaration/uRelTAVULayout.h"
+#include "foundation/uLog.h"
 #include "platform/db/DB.h"
 #include "platform/os/Erro.h"
 #include "platform/report/Relatorio.h"
@@ -57,13 +58,44 @@ void Reabrir(db::TSQLQuery &q, const QVariant &idEmpresa)
     q.Open();
 }
 
+// The emblem's file: at most this size, and drawn from an image of at most the printed size at
+// 300 dots an inch (25.9 x 23.0 mm): a large photograph neither stalls the print nor fills every PDF.
+constexpr qint64 kTamanhoMaximoBrasao = 20 * 1024 * 1024;
+const QSize kPixelsBrasao(306, 272);
+
+QImage BrasaoRecusado(const QString &arquivo, const QString &motivo)
+{
+    EscreverLogSemFalhar(QStringLiteral("Impressão da declaração: o brasão \"%1\" (Config.ini, [Declaracao] Brasao) "
+                                        "não pôde ser usado: %2. Foi impresso o brasão desenhado pelo programa.")
+                             .arg(arquivo, motivo));
+    return QImage();
+}
+
 QImage CarregarBrasao(const QString &arquivo)
 {
     if (arquivo.isEmpty())
         return QImage();
+    // Only a regular file: a pipe or a device would make the print wait forever.
+    const QFileInfo info(arquivo);
+    if (!info.exists())
+        return BrasaoRecusado(arquivo, QStringLiteral("o arquivo não existe"));
+    if (!info.isFile())
+        return BrasaoRecusado(arquivo, QStringLiteral("não é um arquivo comum"));
+    if (info.size() > kTamanhoMaximoBrasao)
+        return BrasaoRecusado(arquivo, QStringLiteral("o arquivo tem %1 bytes; o limite é %2")
+                                           .arg(info.size())
+                                           .arg(kTamanhoMaximoBrasao));
     QImageReader leitor(arquivo);
     leitor.setAutoTransform(true);
-    return leitor.read();
+    const QSize original = leitor.size();
+    if (original.isValid() && (original.width() > kPixelsBrasao.width() || original.height() > kPixelsBrasao.height()))
+        leitor.setScaledSize(original.scaled(kPixelsBrasao, Qt::KeepAspectRatio));
+    QImage imagem = leitor.read();
+    if (imagem.isNull())
+        return BrasaoRecusado(arquivo, leitor.errorString());
+    if (imagem.width() > kPixelsBrasao.width() || imagem.height() > kPixelsBrasao.height())
+        imagem = imagem.scaled(kPixelsBrasao, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return imagem;
 }
 
 }  // namespace

@@ -69,11 +69,26 @@ public:
         return [&ds, c](const Contexto &) { return TextoCampo(ds, c); };
     }
 
-    // A label over its value; the value is one line, shortened with "…" when it cannot fit.
+    // A label over its value. A value longer than its cell wraps inside it and the row grows (the
+    // rows below move down): the form shows all that was declared.
     static void Campo(Banda &b, qreal x, qreal y, qreal w, const QString &rotulo, TextoDinamico valor, bool fixa = false)
     {
         b.Texto(QRectF(x, y, w, kAlturaRotulo), rotulo, Fonte(10, true, fixa));
-        b.Texto(QRectF(x, y + kAlturaRotulo, w, kAlturaValor), std::move(valor), Fonte(9, false, fixa));
+        b.Memo(QRectF(x, y + kAlturaRotulo, w, kAlturaValor), std::move(valor), Fonte(9, false, fixa),
+               Qt::AlignLeft | Qt::AlignVCenter);
+    }
+
+    // Rows of a sub-report over the pieces of a text (paragraphs, or slices of a paragraph too long
+    // for one page): each piece is a band, so a long text continues on the next page.
+    static void UmaPorPedaco(SubRelatorio &s, std::function<QStringList()> pedacos,
+                             const std::shared_ptr<QString> &atual)
+    {
+        auto lista = std::make_shared<QStringList>();
+        s.Linhas = [lista, pedacos] {
+            *lista = pedacos();
+            return int(lista->size());
+        };
+        s.IrPara = [lista, atual](int linha) { *atual = lista->value(linha); };
     }
 
     static void BarraTitulo(Banda &b, TextoDinamico texto)
@@ -249,15 +264,40 @@ void Montador::Identificacao(report::Relatorio &r)
     Campo(b, 0, y, kLargura, QStringLiteral("e-Mail"), E("DS_EMAIL"));
 }
 
+// A text cut into pieces of at most `maximo` characters, at line breaks first, then at the last
+// blank before the limit (a word longer than that is cut where it must).
+QStringList Pedacos(const QString &texto, int maximo)
+{
+    QStringList r;
+    for (QString linha : texto.split(QLatin1Char('\n'))) {
+        if (linha.endsWith(QLatin1Char('\r')))
+            linha.chop(1);
+        while (linha.size() > maximo) {
+            qsizetype corte = linha.lastIndexOf(QLatin1Char(' '), maximo);
+            if (corte <= 0)
+                corte = maximo;
+            r << linha.left(corte);
+            linha = linha.mid(corte).trimmed();
+        }
+        r << linha;
+    }
+    return r;
+}
+
 void Montador::Observacao(report::Relatorio &r)
 {
     SubRelatorio &s = r.NovaParte(QStringLiteral("subObservacao"));
     TEstadoRelTAVU *e = &m_e;
     s.Visivel = [e] { return !e->Empresa(QStringLiteral("DS_OBSERVACAO_CONTADOR")).trimmed().isEmpty(); };
-    Banda &b = s.Detalhe(0.8 + kAlturaRotulo + kAlturaValor + 1.6);
-    b.Texto(QRectF(0, 0.8, kLargura, kAlturaRotulo), QStringLiteral("Observações:"), Fonte(10, true));
-    b.Memo(QRectF(0, 0.8 + kAlturaRotulo, kLargura, kAlturaValor), E("DS_OBSERVACAO_CONTADOR"), Fonte(9),
-           Qt::AlignLeft | Qt::AlignTop);
+    s.Titulo(0.8 + kAlturaRotulo).Texto(QRectF(0, 0.8, kLargura, kAlturaRotulo), QStringLiteral("Observações:"),
+                                         Fonte(10, true));
+    // One band per line of the remarks: long remarks go on over the next pages.
+    auto atual = std::make_shared<QString>();
+    UmaPorPedaco(s, [e] { return Pedacos(e->Empresa(QStringLiteral("DS_OBSERVACAO_CONTADOR")), 1000); }, atual);
+    constexpr qreal kLinha = 3.9;
+    s.Detalhe(kLinha).Memo(QRectF(0, 0, kLargura, kLinha), [atual](const Contexto &) { return *atual; }, Fonte(9),
+                           Qt::AlignLeft | Qt::AlignTop);
+    s.Resumo(1.6);
 }
 
 void Montador::Atividade(report::Relatorio &r)
@@ -421,19 +461,26 @@ void Montador::Declaracao(report::Relatorio &r)
     TEstadoRelTAVU *e = &m_e;
     SubRelatorio &s = Secao(r, QStringLiteral("subDeclaracao"), [e](const Contexto &) { return e->tituloDeclaracao; });
     s.manterJunto = true;
-    Banda &b = s.Detalhe(64.0);
-    b.Memo(QRectF(0, 1.5, kLargura, 4.5),
-           [e](const Contexto &) {
-               return QStringLiteral(
-                          "Declaro serem verdadeiras as informações prestadas, e autênticos os documentos apresentados, "
-                          "conforme Lei Federal nº 4.729 de 14/06/1965. Estou ciente que devo comunicar qualquer "
-                          "alteração deste cadastro, paralisação ou encerramento das atividades num prazo de 30 "
-                          "(trinta) dias de sua ocorrência, sob pena de cominação de multa isolada prevista no Código "
-                          "Tributário Municipal (")
-                    + e->textos.lei + QStringLiteral(").");
-           },
-           Fonte(10), Qt::AlignJustify);
-    b.Texto(QRectF(0, 8.5, kLargura, 5.0),
+    // The paragraph is one band as a rule; a law text long enough to fill pages is sliced so that
+    // it goes on over the next page and the signatures still follow it.
+    auto atual = std::make_shared<QString>();
+    UmaPorPedaco(s,
+                 [e] {
+                     return Pedacos(QStringLiteral(
+                                        "Declaro serem verdadeiras as informações prestadas, e autênticos os documentos "
+                                        "apresentados, conforme Lei Federal nº 4.729 de 14/06/1965. Estou ciente que devo "
+                                        "comunicar qualquer alteração deste cadastro, paralisação ou encerramento das "
+                                        "atividades num prazo de 30 (trinta) dias de sua ocorrência, sob pena de "
+                                        "cominação de multa isolada prevista no Código Tributário Municipal (")
+                                        + QString(e->textos.lei).replace(QLatin1Char('\n'), QLatin1Char(' '))
+                                        + QStringLiteral(")."),
+                                    3000);
+                 },
+                 atual);
+    Banda &p = s.Detalhe(6.0);
+    p.Memo(QRectF(0, 1.5, kLargura, 4.5), [atual](const Contexto &) { return *atual; }, Fonte(10), Qt::AlignJustify);
+    Banda &b = s.Resumo(64.0 - 6.5);
+    b.Texto(QRectF(0, 2.0, kLargura, 5.0),
             [e](const Contexto &) {
                 return e->textos.localAssinatura + QStringLiteral(", ")
                      + QLocale(QLocale::Portuguese, QLocale::Brazil)
@@ -448,15 +495,15 @@ void Montador::Declaracao(report::Relatorio &r)
     const QString legendas[2] = {QStringLiteral("Contador"), QStringLiteral("Empresário/Sócio/Preposto")};
     const QPen traco(Qt::black, 0.3);
     for (int i = 0; i < 2; ++i) {
-        b.Linha(QPointF(xs[i], 28.0), QPointF(xs[i] + largura, 28.0), traco);
-        b.Texto(QRectF(xs[i], 28.4, largura, 4.4), legendas[i], Fonte(10, true), Qt::AlignHCenter | Qt::AlignTop);
-        b.Texto(QRectF(xs[i], 32.6, largura, 3.8), QStringLiteral("(assinatura com firma reconhecida)"), Fonte(8),
+        b.Linha(QPointF(xs[i], 21.5), QPointF(xs[i] + largura, 21.5), traco);
+        b.Texto(QRectF(xs[i], 21.9, largura, 4.4), legendas[i], Fonte(10, true), Qt::AlignHCenter | Qt::AlignTop);
+        b.Texto(QRectF(xs[i], 26.1, largura, 3.8), QStringLiteral("(assinatura com firma reconhecida)"), Fonte(8),
                 Qt::AlignHCenter | Qt::AlignTop);
-        b.Linha(QPointF(xs[i], 48.0), QPointF(xs[i] + largura, 48.0), traco);
-        b.Texto(QRectF(xs[i], 48.4, largura, 4.4), QStringLiteral("CPF / CNPJ"), Fonte(10, true),
+        b.Linha(QPointF(xs[i], 41.5), QPointF(xs[i] + largura, 41.5), traco);
+        b.Texto(QRectF(xs[i], 41.9, largura, 4.4), QStringLiteral("CPF / CNPJ"), Fonte(10, true),
                 Qt::AlignHCenter | Qt::AlignTop);
     }
-    b.Memo(QRectF(0, 56.0, kLargura, 4.5),
+    b.Memo(QRectF(0, 49.5, kLargura, 4.5),
            Fixo(QStringLiteral("AS INFORMAÇÕES AQUI PRESTADAS SÓ SERÃO VÁLIDAS APÓS A AUTENTICAÇÃO DOS DOCUMENTOS "
                                "APRESENTADOS NO NÚCLEO DE CADASTRO ECONÔMICO.")),
            Fonte(10, true), Qt::AlignHCenter | Qt::AlignTop);

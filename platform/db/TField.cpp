@@ -136,7 +136,7 @@ bool TextoVerdadeiro(const QString &texto)
 
 ErroConversao NaoEhInteiro(const QVariant &v, const QString &campo)
 {
-    return ErroConversao(QStringLiteral("O campo %2 não contém um número inteiro válido.\n'%1' is not a valid integer value")
+    return ErroConversao(QStringLiteral("O campo %2 não contém um número inteiro válido (\"%1\").")
                              .arg(v.toString(), campo));
 }
 
@@ -261,7 +261,7 @@ double TField::AsFloat() const
     if (v.metaType().id() == QMetaType::QString) {
         double d = 0;
         if (!LerNumero(v.toString(), d))
-            throw ErroConversao(QStringLiteral("O campo %2 não contém um número válido.\n'%1' is not a valid floating point value")
+            throw ErroConversao(QStringLiteral("O campo %2 não contém um número válido (\"%1\").")
                                     .arg(v.toString(), DisplayLabel()));
         return d;
     }
@@ -283,7 +283,7 @@ QDateTime TField::AsDateTime() const
     default: {
         const QDateTime d = LerDataHora(v.toString());
         if (!d.isValid())
-            throw ErroConversao(QStringLiteral("O campo %2 não contém uma data válida.\n'%1' is not a valid date and time")
+            throw ErroConversao(QStringLiteral("O campo %2 não contém uma data válida (\"%1\").")
                                     .arg(v.toString(), DisplayLabel()));
         return d;
     }
@@ -324,7 +324,7 @@ QString TField::DisplayText() const
     return Formatar(Value());
 }
 
-QVariant TField::Converter(const QVariant &v) const
+QVariant TField::Converter(const QVariant &v, const QString &rotulo) const
 {
     if (!v.isValid() || v.isNull())
         return QVariant();
@@ -335,8 +335,8 @@ QVariant TField::Converter(const QVariant &v) const
         return QVariant();
     // The user reads the first line; the toolkit's own wording follows as detail.
     auto falha = [&](const char *tipo) -> ErroConversao {
-        return ErroConversao(QStringLiteral("O valor \"%1\" não é válido para o campo %2.\n'%1' is not a valid %3")
-                                 .arg(v.toString(), DisplayLabel(), QLatin1String(tipo)));
+        Q_UNUSED(tipo);
+        return ErroConversao(QStringLiteral("O valor \"%1\" não é válido para o campo %2.").arg(v.toString(), rotulo));
     };
     auto valido = [&](const auto &valor, const char *tipo) -> QVariant {
         if (!valor.isValid())
@@ -363,7 +363,7 @@ QVariant TField::Converter(const QVariant &v) const
             return QVariant();
         // "é" typed as e + combining accent is one WIN1252 character once composed.
         r = r.normalized(QString::NormalizationForm_C);
-        VerificarTexto(r);
+        VerificarTexto(r, rotulo);
         return r;
     }
     case ftSmallint:
@@ -396,9 +396,8 @@ QVariant TField::Converter(const QVariant &v) const
             return QVariant(qlonglong(n));
         const qint64 lim = m_tipo == ftSmallint ? 32767 : std::numeric_limits<int>::max();
         if (n > lim || n < -lim - 1)
-            throw ErroConversao(QStringLiteral("O valor %1 está fora da faixa aceita pelo campo %2 (%3 a %4).\n"
-                                               "%1 is not a valid value for field '%2'")
-                                    .arg(n).arg(DisplayName()).arg(-lim - 1).arg(lim));
+            throw ErroConversao(QStringLiteral("O valor %1 está fora da faixa aceita pelo campo %2 (%3 a %4).")
+                                    .arg(n).arg(rotulo).arg(-lim - 1).arg(lim));
         return QVariant(int(n));
     }
     case ftFloat:
@@ -413,9 +412,21 @@ QVariant TField::Converter(const QVariant &v) const
             if (!ok)
                 throw falha("floating point value");
         }
-        if (m_tipo == ftBCD && m_escala > 0) {
-            const double f = std::pow(10.0, m_escala);
-            d = std::round(d * f) / f;
+        if (!std::isfinite(d))
+            throw falha("floating point value");
+        if (m_tipo == ftBCD) {
+            // NUMERIC(18, scale) travels as a 64-bit integer of hundredths (for scale 2): past 15
+            // significant digits a double no longer holds every cent, and past 18 the engine wraps.
+            const double limite = std::pow(10.0, 15 - m_escala);
+            if (std::fabs(d) >= limite)
+                throw ErroConversao(QStringLiteral("O valor do campo %1 é grande demais: ele aceita no máximo %2 "
+                                                   "algarismos antes da vírgula.")
+                                        .arg(rotulo)
+                                        .arg(15 - m_escala));
+            if (m_escala > 0) {
+                const double f = std::pow(10.0, m_escala);
+                d = std::round(d * f) / f;
+            }
         }
         return QVariant(d);
     }
@@ -435,12 +446,12 @@ QVariant TField::Converter(const QVariant &v) const
     return v;
 }
 
-void TField::VerificarTexto(const QString &texto) const
+void TField::VerificarTexto(const QString &texto, const QString &rotulo) const
 {
     if (m_tamanho > 0 && m_tipo != ftMemo) {
         const qsizetype caracteres = texto.toUcs4().size();
         if (caracteres > m_tamanho)
-            throw ErroConversao(QStringLiteral("O campo %1 aceita no máximo %2 caracteres.").arg(DisplayLabel()).arg(m_tamanho));
+            throw ErroConversao(QStringLiteral("O campo %1 aceita no máximo %2 caracteres.").arg(rotulo).arg(m_tamanho));
     }
     const bool multiLinha = MultiLinha();
     for (const QChar c : texto) {
@@ -450,9 +461,9 @@ void TField::VerificarTexto(const QString &texto) const
             continue;
         throw ErroConversao(multiLinha
             ? QStringLiteral("O campo %1 contém caracteres de controle invisíveis, que não podem ser gravados. "
-                             "Remova-os e tente novamente.").arg(DisplayLabel())
+                             "Remova-os e tente novamente.").arg(rotulo)
             : QStringLiteral("O campo %1 aceita uma só linha de texto, sem quebras de linha, tabulações "
-                             "ou outros caracteres de controle.").arg(DisplayLabel()));
+                             "ou outros caracteres de controle.").arg(rotulo));
     }
 }
 

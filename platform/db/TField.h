@@ -86,7 +86,9 @@ public:
     // Converts `v` to this field's storage type; raises ErroConversao. Text is normalised to NFC and
     // refused (tavu::Erro naming the field, value untouched) when longer than the column or when it
     // holds control characters the field does not take.
-    QVariant Converter(const QVariant &v) const;
+    QVariant Converter(const QVariant &v) const { return Converter(v, DisplayLabel()); }
+    // The same, naming the field `rotulo` in its messages (the label an editor shows beside it).
+    QVariant Converter(const QVariant &v, const QString &rotulo) const;
     // Formats a value of this field as DisplayText does.
     QString Formatar(const QVariant &v) const;
 
@@ -97,7 +99,7 @@ public:
 
 private:
     friend class TDataSet;
-    void VerificarTexto(const QString &texto) const;
+    void VerificarTexto(const QString &texto, const QString &rotulo) const;
     TDataSet *m_dataSet;
     QString m_nome;
     TFieldType m_tipo;

@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <algorithm>
 
 #include "platform/os/Erro.h"
@@ -122,12 +123,37 @@ std::unique_ptr<QTextDocument> DocumentoJustificado(const QString &texto, const 
     doc->setDocumentMargin(0);
     doc->setDefaultFont(fonte);
     QTextOption opcao(Qt::AlignJustify);
-    opcao.setWrapMode(QTextOption::WordWrap);
+    // A word longer than the line is broken where it must: nothing runs out of the page.
+    opcao.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     doc->setDefaultTextOption(opcao);
     doc->setPlainText(texto);
     doc->setTextWidth(largura);
     return doc;
 }
+
+// A memo's lines: wrapped at word boundaries, and inside a word only when the word alone is wider
+// than the line (QPainter's word wrap would let it run out of its cell).
+struct TextoQuebrado
+{
+    QTextLayout layout;
+    qreal altura = 0;
+
+    TextoQuebrado(QString texto, const QFont &fonte, qreal largura, int alinhamento, QPaintDevice *disp)
+        : layout(texto.replace(QLatin1Char('\n'), QChar::LineSeparator), fonte, disp)
+    {
+        QTextOption opcao(Qt::Alignment(alinhamento & Qt::AlignHorizontal_Mask));
+        opcao.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(opcao);
+        layout.setCacheEnabled(true);
+        layout.beginLayout();
+        for (QTextLine linha = layout.createLine(); linha.isValid(); linha = layout.createLine()) {
+            linha.setLineWidth(largura);
+            linha.setPosition(QPointF(0, altura));
+            altura += linha.height();
+        }
+        layout.endLayout();
+    }
+};
 
 }  // namespace
 
@@ -148,10 +174,8 @@ qreal Banda::CrescimentoMemo(const Elemento &el, QPagedPaintDevice &disp, const 
         auto doc = DocumentoJustificado(texto, el.fonte, e.Dispositivo(el.mm.width()), &disp);
         crescimento = std::max<qreal>(0, doc->size().height() / e.pontosPorMm - el.mm.height());
     } else {
-        QFontMetricsF fm(el.fonte, &disp);
-        const QRectF medida = fm.boundingRect(QRectF(0, 0, e.Dispositivo(el.mm.width()), 1e9),
-                                              el.alinhamento | Qt::TextWordWrap, texto);
-        crescimento = std::max<qreal>(0, medida.height() / e.pontosPorMm - el.mm.height());
+        const TextoQuebrado quebrado(texto, el.fonte, e.Dispositivo(el.mm.width()), el.alinhamento, &disp);
+        crescimento = std::max<qreal>(0, quebrado.altura / e.pontosPorMm - el.mm.height());
     }
     m_medidas.insert(chave, crescimento);
     return crescimento;
@@ -263,6 +287,14 @@ void Banda::Pintar(QPainter &p, const QRectF &areaMm, const Escala &e, const Con
                 if (fm.horizontalAdvance(texto) > rd.width() + 1)
                     texto = fm.elidedText(texto, Qt::ElideRight, rd.width() + 1);
                 p.drawText(rd, el.alinhamento, texto);
+            } else if (el.tipo == Elemento::Tipo::Memo && !texto.isEmpty()) {
+                TextoQuebrado quebrado(texto, el.fonte, rd.width(), el.alinhamento, disp);
+                qreal topo = rd.top();
+                if (el.alinhamento & Qt::AlignVCenter)
+                    topo += std::max<qreal>(0, (rd.height() - quebrado.altura) / 2);
+                else if (el.alinhamento & Qt::AlignBottom)
+                    topo += std::max<qreal>(0, rd.height() - quebrado.altura);
+                quebrado.layout.draw(&p, QPointF(rd.left(), topo));
             } else {
                 p.drawText(rd, el.alinhamento, texto);
             }

@@ -1,4 +1,5 @@
 #include "platform/ui/Mensagens.h"
+#include "platform/ui/VinculoCampo.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -73,6 +74,8 @@ void MostrarErro(const QString &texto)
 
 void MostrarErro(const std::exception &e)
 {
+    if (dynamic_cast<const RegistroRecusado *>(&e))
+        return;  // the control told the user already, naming the field
     if (auto *erro = dynamic_cast<const tavu::Erro *>(&e))
         MostrarErro(erro->Mensagem());
     else

@@ -74,8 +74,16 @@ bool TDBDateEdit::ValorDigitado(QVariant &valor)
     }
     const QDate d = Data();
     if (!d.isValid()) {
-        MostrarMensagem(QStringLiteral("\"%1\" não é uma data válida.").arg(displayText()), QStringLiteral("Atenção"),
-                        Icone::Aviso);
+        // Kept as typed, to be corrected, like every other refusal.
+        Recusar(QStringLiteral("\"%1\" não é uma data válida para o campo %2.").arg(displayText(), Rotulo()));
+        return false;
+    }
+    const QDate ultima = QDate::currentDate().addYears(1);
+    if (d < PrimeiraData() || d > ultima) {
+        Recusar(QStringLiteral("A data %1 não é aceita no campo %2: informe uma data de %3 a %4.")
+                    .arg(d.toString(QStringLiteral("dd/MM/yyyy")), Rotulo(),
+                         PrimeiraData().toString(QStringLiteral("dd/MM/yyyy")),
+                         ultima.toString(QStringLiteral("dd/MM/yyyy"))));
         return false;
     }
     valor = d;

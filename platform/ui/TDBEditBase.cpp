@@ -1,10 +1,17 @@
 #include "platform/ui/TDBEditBase.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
-#include <QLabel>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
 
 #include "platform/db/TField.h"
 #include "platform/ui/ApoioEditores.h"
+#include "platform/ui/EntradaTexto.h"
+#include "platform/ui/Mensagens.h"
 
 namespace tavu::ui {
 
@@ -14,7 +21,20 @@ TDBEditBase::TDBEditBase(QWidget *parent) : TMaskEdit(parent), ControleVinculado
     connect(m_vinculo, &VinculoCampo::EstadoMudou, this, &TDBEditBase::AtualizarEdicao);
     connect(m_vinculo, &VinculoCampo::GravarPendente, this, &TDBEditBase::Confirmar);
     connect(this, &QLineEdit::textEdited, this, &TDBEditBase::AoEditarTexto);
+    // A drop would bypass the checks a paste goes through.
+    setAcceptDrops(false);
 }
+
+QString TDBEditBase::Rotulo() const
+{
+    const QString r = RotuloDoEditor(this);
+    if (!r.isEmpty())
+        return r;
+    const db::TField *f = Field();
+    return f ? f->DisplayLabel() : QString();
+}
+
+
 
 void TDBEditBase::AtualizarEdicao()
 {
@@ -23,7 +43,6 @@ void TDBEditBase::AtualizarEdicao()
 
 void TDBEditBase::Mostrar()
 {
-    m_temRecusa = false;
     if (!Vinculado())
         return;
     m_vinculo->SetModificado(false);
@@ -49,7 +68,7 @@ bool TDBEditBase::ValorDigitado(QVariant &valor)
 
 void TDBEditBase::AoEditarTexto()
 {
-    m_temRecusa = false;
+    m_vinculo->EsquecerRecusa();
     AoDigitar();
     if (m_vinculo->Alterar())
         emit Alterado();
@@ -59,34 +78,180 @@ bool TDBEditBase::Confirmar()
 {
     if (!Vinculado() || !m_vinculo->Modificado())
         return true;
-    if (m_temRecusa && m_recusado == displayText())
-        return false;  // already refused and told; the clerk has not changed it since
+    if (m_vinculo->Recusado())
+        return false;  // already refused and told; the text has not changed since
     QVariant valor;
     if (!ValorDigitado(valor)) {
-        // What was typed stays to be corrected and the field keeps its value: a post of the record
-        // is refused until the clerk corrects it or cancels the edit.
-        m_recusado = displayText();
-        m_temRecusa = true;
+        if (!m_vinculo->Recusado())
+            Mostrar();
         return false;
+    }
+    // The field's own rules, told in the field's words (its label), once.
+    if (db::TField *f = Field()) {
+        try {
+            f->Converter(valor, Rotulo());
+        } catch (const std::exception &e) {
+            const auto *erro = dynamic_cast<const tavu::Erro *>(&e);
+            Recusar(erro ? erro->Mensagem() : QString::fromUtf8(e.what()));
+            return false;
+        }
     }
     return m_vinculo->Gravar(valor);
 }
 
-QString TDBEditBase::Rotulo() const
+bool TDBEditBase::FiltrarDigitado(QKeyEvent *e)
 {
-    const QString proprio = property("rotulo").toString();
-    if (!proprio.isEmpty() || !parentWidget())
-        return proprio;
-    for (const QLabel *l : parentWidget()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
-        if (l->buddy() == this) {
-            QString t = l->text();
-            t.remove(QLatin1Char('&'));
-            t = t.trimmed();
-            if (t.endsWith(QLatin1Char(':')))
-                t.chop(1);
-            return t.trimmed();
+    const QString t = e->text();
+    if (t.isEmpty() || isReadOnly())
+        return false;
+    // Ctrl+letter, Backspace, Enter, Esc…: commands, not text.
+    for (const QChar c : t)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return false;
+    const bool mascara = !Mascara().Vazia();
+    for (const char32_t c : t.toUcs4()) {
+        if (mascara) {
+            // The input mask takes any Unicode digit; the field keeps the ASCII ones only.
+            if (QChar::isDigit(c) && (c < U'0' || c > U'9')) {
+                MostrarMensagem(QStringLiteral("O campo %1 aceita só os algarismos de 0 a 9; não aceita %2.")
+                                    .arg(Rotulo(), DescreverCaractere(c)),
+                                QStringLiteral("Atenção"), Icone::Aviso);
+                return true;
+            }
+            continue;
         }
-    return QString();
+        const QChar::Category cat = QChar::category(c);
+        if ((cat == QChar::Mark_NonSpacing || cat == QChar::Mark_Enclosing) && !hasSelectedText() &&
+            cursorPosition() > 0) {
+            // An accent typed after its letter: the two are one character once composed.
+            const int pos = cursorPosition();
+            const QString composto = (text().mid(pos - 1, 1) + QString::fromUcs4(&c, 1))
+                                         .normalized(QString::NormalizationForm_C);
+            if (composto.size() == 1 && CaractereAceito(composto.at(0).unicode())) {
+                setSelection(pos - 1, 1);
+                insert(composto);
+                return true;
+            }
+        }
+        if (!CaractereAceito(c)) {
+            MostrarMensagem(MensagemCaractere(Rotulo(), c), QStringLiteral("Atenção"), Icone::Aviso);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TDBEditBase::keyPressEvent(QKeyEvent *e)
+{
+    if (e->matches(QKeySequence::Paste)) {
+        if (!isReadOnly())
+            Colar();
+        e->accept();
+        return;
+    }
+    if (FiltrarDigitado(e)) {
+        e->accept();
+        return;
+    }
+    TMaskEdit::keyPressEvent(e);
+}
+
+void TDBEditBase::contextMenuEvent(QContextMenuEvent *e)
+{
+    QMenu *menu = createStandardContextMenu();
+    for (QAction *a : menu->actions())
+        if (a->objectName() == QLatin1String("edit-paste")) {
+            disconnect(a, &QAction::triggered, nullptr, nullptr);
+            connect(a, &QAction::triggered, this, &TDBEditBase::Colar);
+        }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(e->globalPos());
+}
+
+void TDBEditBase::Colar()
+{
+    if (isReadOnly())
+        return;
+    QString texto = QGuiApplication::clipboard()->text();
+    // A cell copied from a spreadsheet ends in a line break that is no part of its text.
+    while (texto.endsWith(QLatin1Char('\n')) || texto.endsWith(QLatin1Char('\r')))
+        texto.chop(1);
+    if (texto.isEmpty())
+        return;
+    texto = texto.normalized(QString::NormalizationForm_C);
+    if (!Mascara().Vazia()) {
+        ColarEmMascara(texto);
+        return;
+    }
+    if (const char32_t c = PrimeiroRecusado(texto)) {
+        MostrarMensagem(MensagemCaractere(Rotulo(), c), QStringLiteral("Atenção"), Icone::Aviso);
+        return;
+    }
+    const int n = int(texto.size());
+    const int maximo = maxLength();
+    const int ficam = int(text().size() - selectedText().size());
+    if (n + ficam > maximo) {
+        QString m = QStringLiteral("O texto colado tem %1 caracteres; o campo %2 aceita no máximo %3.")
+                        .arg(n)
+                        .arg(Rotulo())
+                        .arg(maximo);
+        if (ficam > 0 && n <= maximo)
+            m += QStringLiteral(" Com o que já está nele, cabem mais %1.").arg(maximo - ficam);
+        MostrarMensagem(m, QStringLiteral("Atenção"), Icone::Aviso);
+        return;
+    }
+    insert(texto);
+}
+
+void TDBEditBase::ColarEmMascara(const QString &texto)
+{
+    const MascaraEdicao &m = Mascara();
+    bool soDigitos = true;
+    QString literais;
+    for (const auto &p : m.Posicoes()) {
+        if (p.tipo == MascaraEdicao::Tipo::Literal)
+            literais += p.literal;
+        else if (p.tipo != MascaraEdicao::Tipo::Digito)
+            soDigitos = false;
+    }
+    if (!soDigitos) {
+        if (const char32_t c = PrimeiroRecusado(texto)) {
+            MostrarMensagem(MensagemCaractere(Rotulo(), c), QStringLiteral("Atenção"), Icone::Aviso);
+            return;
+        }
+        paste();
+        return;
+    }
+    // A formatted number may come with its punctuation ("88.000-000", "(48) 3333-4444").
+    QString digitos;
+    for (const char32_t c : texto.toUcs4()) {
+        if (c >= U'0' && c <= U'9')
+            digitos += QChar(c);
+        else if (c == U' ' || c == 0xA0 || (c < 0x80 && (literais.contains(QChar(c)) || QStringLiteral("().-/").contains(QChar(c)))))
+            continue;
+        else {
+            MostrarMensagem(QStringLiteral("O campo %1 aceita só os algarismos de 0 a 9; o texto colado contém %2.")
+                                .arg(Rotulo(), DescreverCaractere(c)),
+                            QStringLiteral("Atenção"), Icone::Aviso);
+            return;
+        }
+    }
+    if (digitos.isEmpty())
+        return;
+    const bool substitui = SemConteudo() || selectedText() == displayText();
+    const int cabem = substitui ? m.Entradas() : m.Entradas() - int(Valor().remove(QLatin1Char(' ')).size());
+    if (digitos.size() > cabem) {
+        MostrarMensagem(QStringLiteral("O texto colado tem %1 algarismos; o campo %2 aceita no máximo %3.")
+                            .arg(digitos.size())
+                            .arg(Rotulo())
+                            .arg(m.Entradas()),
+                        QStringLiteral("Atenção"), Icone::Aviso);
+        return;
+    }
+    // Placed as if typed: the mask skips its own punctuation.
+    if (substitui)
+        selectAll();
+    insert(digitos);
 }
 
 void TDBEditBase::focusInEvent(QFocusEvent *e)

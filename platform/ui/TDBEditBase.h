@@ -23,9 +23,12 @@ public:
     // The user changed the text and it is not yet in the field.
     bool Modificado() const { return m_vinculo->Modificado(); }
 
-    // The name the clerk knows the field by, for messages: the "rotulo" property when set, else the
-    // text of the label this editor is the buddy of.
+    // The field's name as the clerk reads it (RotuloDoEditor).
     QString Rotulo() const;
+    // Pastes the clipboard as Ctrl+V does. The text is composed (NFC) first; a paste that holds a
+    // character the field cannot keep, or that would not fit, is refused with a message and the
+    // field keeps what it had: nothing is cut or dropped without a word.
+    void Colar();
 
 signals:
     void Entrou();
@@ -42,17 +45,21 @@ protected:
 
     void focusInEvent(QFocusEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void contextMenuEvent(QContextMenuEvent *e) override;
+    // Tells the user why a typed value is not written (VinculoCampo::Recusar). The text stays in
+    // the editor to be corrected.
+    void Recusar(const QString &mensagem) { m_vinculo->Recusar(mensagem); }
     bool Vinculado() const { return DataSource() != nullptr; }
     void Mostrar();
     void AtualizarEdicao();
 
 private:
     void AoEditarTexto();
-
-    // What was refused last: the same text is not refused twice aloud (the save's own check of
-    // pending values follows the refusal on leaving).
-    QString m_recusado;
-    bool m_temRecusa = false;
+    // Typed characters the field cannot keep are refused; a combining accent is composed with the
+    // letter before it. True when the key was dealt with here.
+    bool FiltrarDigitado(QKeyEvent *e);
+    void ColarEmMascara(const QString &texto);
 };
 
 }  // namespace tavu::ui

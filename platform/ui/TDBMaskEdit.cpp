@@ -21,8 +21,34 @@ void TDBMaskEdit::MostrarCampo(db::TField *campo)
         MostrarIncompleto(true);
 }
 
+bool TDBMaskEdit::ComprimentoFixo() const
+{
+    bool entrada = false, literalEntreEntradas = false, literalPendente = false;
+    for (const auto &p : Mascara().Posicoes()) {
+        if (p.tipo == MascaraEdicao::Tipo::Literal) {
+            literalPendente = entrada;
+        } else if (p.tipo == MascaraEdicao::Tipo::Digito) {
+            literalEntreEntradas = literalEntreEntradas || literalPendente;
+            entrada = true;
+        } else {
+            return false;
+        }
+    }
+    return literalEntreEntradas;
+}
+
 bool TDBMaskEdit::ValorDigitado(QVariant &valor)
 {
+    if (ComprimentoFixo() && !SemConteudo()) {
+        const QString digitos = Valor().remove(QLatin1Char(' '));
+        if (digitos.size() < Mascara().Entradas()) {
+            MostrarIncompleto(true);
+            Recusar(QStringLiteral("O campo %1 está incompleto: informe os %2 dígitos ou deixe-o vazio.")
+                        .arg(Rotulo())
+                        .arg(Mascara().Entradas()));
+            return false;
+        }
+    }
     const QString v = Valor();
     valor = v.isEmpty() ? QVariant() : QVariant(v);
     return true;

@@ -4,8 +4,10 @@
 namespace tavu::ui {
 
 // Masked editor (MascaraEdicao notation); with ";0" the field receives the input characters only.
-// Without a mask of its own it uses the field's EditMask. A value left with required positions
-// empty is still written (nothing typed is lost) and the editor is marked incomplete until edited.
+// Without a mask of its own it uses the field's EditMask. A mask of digits with punctuation between
+// them ("00\.000\-000", "!\(99\)9999-9999") is a number of a fixed length (CEP, telephone,
+// document): it is written complete or empty. What is typed short of that is refused with a message
+// naming the field, stays in the editor (marked incomplete) and keeps the record from being posted.
 class TDBMaskEdit : public TDBEditBase
 {
     Q_OBJECT
@@ -19,6 +21,8 @@ protected:
     bool ValorDigitado(QVariant &valor) override;
 
 private:
+    bool ComprimentoFixo() const;
+
     bool m_mascaraPropria = false;
 };
 

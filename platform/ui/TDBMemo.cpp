@@ -1,11 +1,15 @@
 #include "platform/ui/TDBMemo.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTextCursor>
 
 #include "platform/db/TField.h"
 #include "platform/ui/ApoioEditores.h"
+#include "platform/ui/EntradaTexto.h"
+#include "platform/ui/Mensagens.h"
 
 namespace tavu::ui {
 
@@ -78,10 +82,99 @@ void TDBMemo::AoMudarTexto()
         emit Alterado();
 }
 
+QString TDBMemo::Rotulo() const
+{
+    const QString r = RotuloDoEditor(this);
+    if (!r.isEmpty())
+        return r;
+    const db::TField *f = Field();
+    return f ? f->DisplayLabel() : QString();
+}
+
+void TDBMemo::Avisar(const QString &texto)
+{
+    MostrarMensagem(texto, QStringLiteral("Atenção"), Icone::Aviso);
+}
+
+void TDBMemo::keyPressEvent(QKeyEvent *e)
+{
+    const QString t = e->text();
+    bool texto = !t.isEmpty() && !isReadOnly() && !e->matches(QKeySequence::Paste);
+    for (const QChar c : t)
+        if ((c.unicode() < 0x20 && c != QLatin1Char('\r')) || c.unicode() == 0x7F)
+            texto = false;
+    if (texto && t != QLatin1String("\r")) {
+        for (const char32_t c : t.toUcs4()) {
+            const QChar::Category cat = QChar::category(c);
+            const bool acento = cat == QChar::Mark_NonSpacing || cat == QChar::Mark_Enclosing;
+            if (acento && !textCursor().hasSelection() && textCursor().position() > 0) {
+                // An accent typed after its letter: composed into one character.
+                QTextCursor cur = textCursor();
+                cur.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
+                const QString composto = (cur.selectedText() + QString::fromUcs4(&c, 1)).normalized(QString::NormalizationForm_C);
+                if (composto.size() == 1 && CaractereAceito(composto.at(0).unicode())) {
+                    cur.insertText(composto);
+                    setTextCursor(cur);
+                    e->accept();
+                    return;
+                }
+            }
+            if (!CaractereAceito(c, true)) {
+                Avisar(MensagemCaractere(Rotulo(), c));
+                e->accept();
+                return;
+            }
+        }
+    }
+    if (texto) {
+        const int limite = LimiteCaracteres();
+        const int ficam = int(toPlainText().size() - textCursor().selectedText().size());
+        if (limite > 0 && ficam + int(t.size()) > limite) {
+            e->accept();  // full: typing stops here, as in a line editor
+            return;
+        }
+    }
+    QPlainTextEdit::keyPressEvent(e);
+}
+
+void TDBMemo::insertFromMimeData(const QMimeData *origem)
+{
+    if (!origem || !origem->hasText() || isReadOnly())
+        return;
+    QString texto = origem->text().normalized(QString::NormalizationForm_C);
+    texto.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    texto.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (texto.isEmpty())
+        return;
+    if (const char32_t c = PrimeiroRecusado(texto, true)) {
+        Avisar(MensagemCaractere(Rotulo(), c));
+        return;
+    }
+    const int limite = LimiteCaracteres();
+    const int n = int(texto.size());
+    const int ficam = int(toPlainText().size() - textCursor().selectedText().size());
+    if (limite > 0 && n + ficam > limite) {
+        QString m = QStringLiteral("O texto colado tem %1 caracteres; o campo %2 aceita no máximo %3.")
+                        .arg(n)
+                        .arg(Rotulo())
+                        .arg(limite);
+        if (ficam > 0 && n <= limite)
+            m += QStringLiteral(" Com o que já está nele, cabem mais %1.").arg(limite - ficam);
+        Avisar(m);
+        return;
+    }
+    QTextCursor c = textCursor();
+    c.insertText(texto);
+    setTextCursor(c);
+    ensureCursorVisible();
+}
+
 bool TDBMemo::Confirmar()
 {
     if (!DataSource() || !m_vinculo->Modificado())
         return true;
+    if (m_vinculo->Recusado())
+        return false;
     const QString t = toPlainText();
     if (db::TField *campo = Field())
         campo->SetMultiLinha(true);

@@ -5,7 +5,9 @@
 
 namespace tavu::ui {
 
-// Multi-line text editor; Tab moves on. The length follows the size of a text field.
+// Multi-line text editor; Tab moves on. The length follows the size of a text field: typing stops
+// there, and a paste that would not fit, or that holds a character the database cannot keep, is
+// refused with a message naming the field (the text stays as it was).
 class TDBMemo : public QPlainTextEdit, public ControleVinculado
 {
     Q_OBJECT
@@ -27,12 +29,16 @@ signals:
 protected:
     void focusInEvent(QFocusEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void insertFromMimeData(const QMimeData *origem) override;
 
 private:
     void Mostrar();
     void AtualizarEdicao();
     void AoMudarTexto();
     int LimiteCaracteres() const;
+    QString Rotulo() const;
+    void Avisar(const QString &texto);
 
     bool m_mostrando = false;
 };

@@ -84,15 +84,12 @@ bool TDBTimeEdit::ValorDigitado(QVariant &valor)
     }
     const QString nome = Rotulo().isEmpty() ? QString() : QStringLiteral(" de ") + Rotulo();
     if (h.situacao == HoraLida::Incompleta) {
-        MostrarMensagem(QStringLiteral("O horário%1 está incompleto: digite as horas e os minutos, de 00:00 a 23:59.")
-                            .arg(nome),
-                        QStringLiteral("Atenção"), Icone::Aviso);
+        Recusar(QStringLiteral("O horário%1 está incompleto: digite as horas e os minutos, de 00:00 a 23:59.").arg(nome));
         return false;
     }
     if (h.situacao == HoraLida::Inexistente) {
-        MostrarMensagem(QStringLiteral("O horário %1%2 não existe: as horas vão de 00 a 23 e os minutos de 00 a 59.")
-                            .arg(displayText(), nome),
-                        QStringLiteral("Atenção"), Icone::Aviso);
+        Recusar(QStringLiteral("O horário %1%2 não existe: as horas vão de 00 a 23 e os minutos de 00 a 59.")
+                    .arg(displayText(), nome));
         return false;
     }
     db::TField *campo = Field();

@@ -1,6 +1,10 @@
 #include "platform/ui/VinculoCampo.h"
 
+#include <QTimer>
+#include <QWidget>
+
 #include "platform/db/TDataSet.h"
+#include "platform/ui/EntradaTexto.h"
 #include "platform/ui/Mensagens.h"
 
 namespace tavu::ui {
@@ -112,8 +116,8 @@ bool VinculoCampo::Gravar(const QVariant &valor)
     } catch (const std::exception &e) {
         // What the user typed stays in the control to be corrected; the field keeps its value.
         m_gravando = false;
-        m_modificado = true;
-        MostrarErro(e);
+        const auto *erro = dynamic_cast<const tavu::Erro *>(&e);
+        Recusar(erro ? erro->Mensagem() : QString::fromUtf8(e.what()));
         return false;
     }
 }
@@ -127,6 +131,7 @@ bool VinculoCampo::Alterar()
         return false;
     }
     m_modificado = true;
+    m_recusa.clear();
     return true;
 }
 
@@ -146,10 +151,33 @@ void VinculoCampo::AoMudarDados(db::TField *campo)
     }
 }
 
+void VinculoCampo::Recusar(const QString &mensagem)
+{
+    m_modificado = true;
+    if (m_recusa == mensagem && m_recusaRecente)
+        return;
+    m_recusa = mensagem;
+    auto *controle = qobject_cast<QWidget *>(parent());
+    MostrarEditor(controle);
+    MostrarMensagem(mensagem, QStringLiteral("Atenção"), Icone::Aviso);
+    m_recusaRecente = true;
+    QTimer::singleShot(0, this, [this] { m_recusaRecente = false; });
+}
+
 void VinculoCampo::AoAtualizarDados()
 {
     if (!m_modificado || !Ativo())
         return;
+    if (Recusado()) {
+        // The refused field comes to the front with the focus, to be corrected.
+        auto *controle = qobject_cast<QWidget *>(parent());
+        MostrarEditor(controle);
+        if (controle && controle->isVisible())
+            controle->setFocus(Qt::OtherFocusReason);
+        if (!m_recusaRecente)
+            MostrarMensagem(m_recusa, QStringLiteral("Atenção"), Icone::Aviso);
+        throw RegistroRecusado();
+    }
     emit GravarPendente();
     // A refused value was already shown; the record must not be posted without it.
     if (m_modificado)

@@ -8,7 +8,8 @@
 
 namespace tavu::ui {
 
-// A control holds a value its field refused (already shown to the user): the record is not posted.
+// A control holds a value its field refused (already shown to the user, naming the field): the
+// record is not posted. The message seam's error box does not show it again.
 class RegistroRecusado : public tavu::Erro
 {
 public:
@@ -62,7 +63,17 @@ public:
 
     // The control holds a value the user changed and that is not yet in the field.
     bool Modificado() const { return m_modificado; }
-    void SetModificado(bool v) { m_modificado = v; }
+    void SetModificado(bool v) { m_modificado = v; if (!v) m_recusa.clear(); }
+
+    // What the user typed was refused: tells why (the control's page brought forward), keeps the
+    // control modified and remembers the message. A post of the record shows the message again,
+    // with the focus in the control, unless it was shown during the same action (leaving the field
+    // to save): one box for one refusal.
+    void Recusar(const QString &mensagem);
+    // The value shown was refused and has not been changed since.
+    bool Recusado() const { return !m_recusa.isEmpty(); }
+    // The user changed the text: a refusal no longer applies to it.
+    void EsquecerRecusa() { m_recusa.clear(); }
 
     // The control's own read-only switch, on top of what the field allows (EstadoMudou follows).
     void SetSomenteLeitura(bool v);
@@ -85,6 +96,8 @@ private:
     bool m_gravando = false;
     bool m_modificado = false;
     bool m_somenteLeitura = false;
+    QString m_recusa;          // message of the refusal in force
+    bool m_recusaRecente = false;  // told during the running action
 };
 
 // The binding accessors every data-aware control offers, answered by the one VinculoCampo it

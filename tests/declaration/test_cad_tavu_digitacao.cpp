@@ -116,7 +116,9 @@ private slots:
         b.Tab();
         tela->sbSalvar->click();
         if (gravado.isEmpty()) {
-            QCOMPARE(roteiro.Textos().size(), 1);
+            // Told on leaving the field, and again by the save that it stops.
+            QCOMPARE(roteiro.Textos().size(), 2);
+            QCOMPARE(roteiro.Textos().at(1), roteiro.Textos().at(0));
             QVERIFY2(roteiro.Textos().first().startsWith(mensagem), qPrintable(roteiro.Textos().first()));
             QVERIFY(tela->isVisible());
             QCOMPARE(m_amb.Valor(QStringLiteral("SELECT COUNT(*) FROM TB_EMPRESA")).toInt(), empresas);

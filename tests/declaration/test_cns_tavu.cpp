@@ -3,6 +3,8 @@
 // new-declaration and filter-first modes, export and print.
 #include <QApplication>
 #include <QFile>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 #include <QLineEdit>
 #include <QTimer>
@@ -209,6 +211,36 @@ private slots:
         QCOMPARE(roteiro.Textos(), QStringList{mensagem});
         QCOMPARE(DMModulo()->qrEmpresa->SQLText(), antes);
         QCOMPARE(Chaves(lista), (QList<int>{1, 2, 3}));
+    }
+
+    // A decomposed accent pasted into a box is composed first: the search runs on "ACMÉ" (finding
+    // nothing here) instead of being refused; an emoji is refused at the box, naming it.
+    void filtroColado()
+    {
+        ui::RoteiroMensagens roteiro;
+        TdfmCnsTAVU lista;
+        lista.show();
+        QString composto, comEmoji;
+        QStringList aoColar;
+        QuandoAbrir<TDFMPsqTAVU>([&](TDFMPsqTAVU *f) {
+            f->edFantasia->setFocus();
+            QGuiApplication::clipboard()->setText(QStringLiteral("LOJA\U0001F600"));
+            QTest::keyClick(f->edFantasia, Qt::Key_V, Qt::ControlModifier);
+            comEmoji = f->edFantasia->text();
+            aoColar = roteiro.Textos();
+            f->edRazao->setFocus();
+            QGuiApplication::clipboard()->setText(QStringLiteral("ACME\u0301"));
+            QTest::keyClick(f->edRazao, Qt::Key_V, Qt::ControlModifier);
+            composto = f->edRazao->text();
+            f->SpeedButton1->click();
+        });
+        lista.tbPesquisar->click();
+        QCOMPARE(comEmoji, QString());
+        QCOMPARE(aoColar, QStringList{QStringLiteral("O campo Nome Fantasia não aceita o caractere “\U0001F600” (U+1F600): "
+                                                     "ele não pode ser gravado no banco de dados.")});
+        QCOMPARE(composto, QStringLiteral("ACMÉ"));
+        QCOMPARE(roteiro.Textos(), aoColar);
+        QCOMPARE(Chaves(lista), QList<int>{});
     }
 
     // "&Limpar" empties the boxes (and changes nothing in the list until a search).

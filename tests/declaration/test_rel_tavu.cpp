@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QScopeGuard>
@@ -12,6 +13,8 @@
 
 #include "declaration/uRelTAVU.h"
 #include "foundation/Configuracao.h"
+#include "foundation/Win1252.h"
+#include "foundation/uLog.h"
 #include "platform/db/DB.h"
 #include "platform/report/JanelaVisualizacao.h"
 #include "platform/report/Relatorio.h"
@@ -296,6 +299,129 @@ private slots:
         QVERIFY(texto.contains(QStringLiteral("São Teste - MG, ")));
     }
 
+    // The form shows all that was declared: a value longer than its cell wraps inside it, long
+    // remarks go on over the next pages, an unbroken word is broken where it must, and a law text of
+    // pages still ends in the signatures.
+    void valoresLongos()
+    {
+        TDeclaracaoTeste base;
+        base.id = Nova();
+        Inserir(base);
+        TRelTAVU rel(&m_conexao);
+        const int paginasBase = int(Imprimir(rel, base.id).size());
+
+        const QString complemento = QStringLiteral("BLOCO %1 ").repeated(20).arg(QStringLiteral("B")).left(76).trimmed();
+        const QString contador = QStringLiteral("ESCRITÓRIO CONTÁBIL DE ASSESSORIA EMPRESARIAL ").repeated(2).left(80).trimmed();
+        QStringList linhas;
+        for (int i = 1; i <= 200; ++i)
+            linhas << QStringLiteral("L%1").arg(i, 3, 10, QLatin1Char('0'));
+        TDeclaracaoTeste d;
+        d.id = Nova();
+        d.nomeContador = contador;
+        d.observacao = linhas.join(QLatin1Char('\n'));
+        Inserir(d);
+        Atualizar(QStringLiteral("UPDATE TB_EMPRESA SET DS_COMPLEMENTO = %1, DS_COMPLEMENTO_CONTADOR = %1 WHERE ID_EMPRESA = %2")
+                      .arg(teste::Literal(complemento))
+                      .arg(d.id));
+        const QStringList pag = Imprimir(rel, d.id);
+        const QString texto = pag.join(QLatin1Char('\f'));
+        QVERIFY2(EmOrdem(texto, complemento), qPrintable(texto));
+        QVERIFY(EmOrdem(texto, contador));
+        QVERIFY(!texto.contains(QChar(0x2026)));  // nothing shortened with "…"
+        QVERIFY(EmOrdem(texto, linhas.join(QLatin1Char(' '))));
+        QVERIFY2(pag.size() > paginasBase, qPrintable(QStringLiteral("%1 páginas").arg(pag.size())));
+        for (int i = 0; i < pag.size(); ++i)
+            QVERIFY(pag[i].contains(QStringLiteral("Página %1 de %2").arg(i + 1).arg(pag.size())));
+        // The remarks end before the sections that follow them.
+        QVERIFY(texto.indexOf(QStringLiteral("L200")) < texto.indexOf(QStringLiteral("1 - ATIVIDADE ECONÔMICA")));
+
+        // 1,000 characters without a blank.
+        TDeclaracaoTeste semBranco;
+        semBranco.id = Nova();
+        semBranco.observacao = QStringLiteral("ABCDEFGHIJ").repeated(100);
+        Inserir(semBranco);
+        QString corrido = Imprimir(rel, semBranco.id).join(QString());
+        corrido.remove(QRegularExpression(QStringLiteral("\\s")));
+        QVERIFY(corrido.contains(semBranco.observacao));
+
+        // A law of 50,000 characters: printed whole, and the signatures still follow it.
+        TRelTAVU relLei(&m_conexao);
+        QString lei;
+        for (int i = 1; lei.size() < 50000; ++i)
+            lei += QStringLiteral("ART%1 ").arg(i);
+        lei = lei.trimmed();
+        relLei.Textos.lei = lei;
+        const QStringList pagLei = Imprimir(relLei, base.id);
+        const QString textoLei = pagLei.join(QLatin1Char('\f'));
+        QVERIFY(EmOrdem(textoLei, lei));
+        const int fimLei = textoLei.indexOf(lei.split(QLatin1Char(' ')).last() + QStringLiteral(")."));
+        QVERIFY(fimLei > 0);
+        QVERIFY(textoLei.indexOf(QStringLiteral("Empresário/Sócio/Preposto"), fimLei) > fimLei);
+        QVERIFY(textoLei.indexOf(QStringLiteral("CPF / CNPJ"), fimLei) > fimLei);
+        QVERIFY(textoLei.contains(QStringLiteral("ASSINATURA SERVIDOR")));
+    }
+
+    // The emblem setting cannot hang the print (a FIFO), nor fill every PDF (a large photograph is
+    // scaled to its printed size first); when the emblem cannot be used the drawn one is printed.
+    void brasao()
+    {
+        TDeclaracaoTeste d;
+        d.id = Nova();
+        Inserir(d);
+        TRelTAVU rel(&m_conexao);
+        const QString semBrasao = m_dir.filePath(QStringLiteral("sem.pdf"));
+        GerarPdf(rel, d.id, semBrasao);
+        const qint64 tamanhoSem = QFileInfo(semBrasao).size();
+
+        tavu::log::DefinirPastaBase(m_dir.path());
+        const auto restaurar = qScopeGuard([] { tavu::log::DefinirPastaBase(QString()); });
+        const auto registro = [] {
+            QFile f(tavu::log::ArquivoDoDia(QDate::currentDate()));
+            return f.open(QIODevice::ReadOnly) ? DeWin1252(f.readAll()) : QString();
+        };
+        const QString fifo = m_dir.filePath(QStringLiteral("brasao.fifo"));
+        QCOMPARE(QProcess::execute(QStringLiteral("mkfifo"), {fifo}), 0);
+        rel.Textos.brasao = fifo;
+        const QString comFifo = m_dir.filePath(QStringLiteral("fifo.pdf"));
+        GerarPdf(rel, d.id, comFifo);  // returns: the pipe is never opened
+        QVERIFY(PaginasPdf(comFifo).join(QString()).contains(QStringLiteral("Núcleo de Cadastro Ecônomico")));
+        QVERIFY2(registro().contains(QStringLiteral("o brasão \"%1\" (Config.ini, [Declaracao] Brasao) não pôde ser "
+                                                    "usado: não é um arquivo comum.").arg(fifo)),
+                 qPrintable(registro()));
+
+        // Not an image at all: the drawn emblem, and the log says why.
+        const QString falso = m_dir.filePath(QStringLiteral("brasao.png"));
+        {
+            QFile f(falso);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("isto não é uma imagem");
+        }
+        rel.Textos.brasao = falso;
+        GerarPdf(rel, d.id, m_dir.filePath(QStringLiteral("falso.pdf")));
+        QVERIFY(registro().contains(QStringLiteral("o brasão \"%1\"").arg(falso)));
+
+        // A 4000 x 3000 photograph of noise (several megabytes, nothing to compress).
+        QImage foto(4000, 3000, QImage::Format_RGB32);
+        quint32 semente = 12345;
+        for (int y = 0; y < foto.height(); ++y) {
+            auto *linha = reinterpret_cast<quint32 *>(foto.scanLine(y));
+            for (int x = 0; x < foto.width(); ++x) {
+                semente = semente * 1664525u + 1013904223u;
+                linha[x] = 0xff000000u | (semente >> 8);
+            }
+        }
+        const QString jpeg = m_dir.filePath(QStringLiteral("brasao.jpg"));
+        QVERIFY(foto.save(jpeg, "JPEG", 95));
+        QVERIFY(QFileInfo(jpeg).size() > 5 * 1024 * 1024);
+        rel.Textos.brasao = jpeg;
+        const QString comFoto = m_dir.filePath(QStringLiteral("foto.pdf"));
+        GerarPdf(rel, d.id, comFoto);
+        const qint64 tamanhoFoto = QFileInfo(comFoto).size();
+        QVERIFY2(tamanhoFoto < tamanhoSem + 600 * 1024,
+                 qPrintable(QStringLiteral("%1 bytes com a foto, %2 sem brasão").arg(tamanhoFoto).arg(tamanhoSem)));
+        QVERIFY(tamanhoFoto > tamanhoSem);  // the emblem is there
+    }
+
     void semDados()
     {
         db::TSQLQuery q;
@@ -386,6 +512,36 @@ private slots:
 
 private:
     int Nova() { return ++m_ultimo; }
+
+    // Every word of `valor` appears in `texto`, in order (wrapped lines and neighbouring cells may
+    // come between them in the page's text).
+    static bool EmOrdem(const QString &texto, const QString &valor)
+    {
+        qsizetype pos = 0;
+        for (const QString &palavra : valor.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            pos = texto.indexOf(palavra, pos);
+            if (pos < 0)
+                return false;
+            pos += palavra.size();
+        }
+        return true;
+    }
+
+    void Atualizar(const QString &sql)
+    {
+        m_conexao.Close();
+        teste::ExecutarIsql(m_banco, sql + QStringLiteral(";\nCOMMIT;\n"));
+        m_conexao.Open();
+    }
+
+    void GerarPdf(TRelTAVU &rel, int id, const QString &pdf)
+    {
+        db::TSQLQuery q;
+        q.SetSQLConnection(&m_conexao);
+        q.SetSQL(teste::SqlLista(id));
+        q.Open();
+        QVERIFY(rel.GerarPdf(&q, pdf));
+    }
 
     void Inserir(const TDeclaracaoTeste &d)
     {

@@ -232,20 +232,28 @@ void TestUiEditores::mascaraGravaSoDigitos()
 
 void TestUiEditores::mascaraIncompletaNaoPerdeDigitos()
 {
+    RoteiroMensagens roteiro;
     Tela t;
     t.Mostrar();
     t.tabela.Next();
     t.cep.setFocus();
     QTest::keyClicks(&t.cep, QStringLiteral("0131"));
     t.outro.setFocus();
-    QCOMPARE(t.Campo("CEP"), QStringLiteral("0131"));
+    // A CEP is complete or empty: the short one is refused, naming the field, and stays on screen.
+    QCOMPARE(roteiro.Textos(),
+             QStringList{QStringLiteral("O campo CEP está incompleto: informe os 8 dígitos ou deixe-o vazio.")});
+    QVERIFY(t.tabela.FieldByName("CEP")->IsNull());
+    QCOMPARE(t.cep.displayText(), QStringLiteral("01.31_-___"));
     QVERIFY(t.cep.property("incompleto").toBool());
+    QVERIFY_THROWS_EXCEPTION(RegistroRecusado, t.tabela.Post());
     // Emptying the field stores no value.
     t.cep.setFocus();
     t.cep.selectAll();
     QTest::keyClick(&t.cep, Qt::Key_Delete);
     t.outro.setFocus();
     QVERIFY(t.tabela.FieldByName("CEP")->IsNull());
+    t.tabela.Post();
+    QCOMPARE(t.tabela.State(), dsBrowse);
 }
 
 void TestUiEditores::data_data()
