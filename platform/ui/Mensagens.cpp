@@ -73,6 +73,8 @@ void MostrarErro(const QString &texto)
 
 void MostrarErro(const std::exception &e)
 {
+    if (dynamic_cast<const tavu::Abortar *>(&e))
+        return;  // the user has been told already
     if (auto *erro = dynamic_cast<const tavu::Erro *>(&e))
         MostrarErro(erro->Mensagem());
     else

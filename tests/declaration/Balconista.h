@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QTest>
 #include <QToolButton>
 
@@ -102,6 +103,17 @@ public:
         Focar(w);
         QGuiApplication::clipboard()->setText(texto);
         Tecla(Qt::Key_V, Qt::ControlModifier);
+    }
+
+    // An entry of a list chosen with the keys: Home, then Down until it shows (typing its first
+    // letters would join the previous list's letters when typed within the search interval).
+    bool Escolher(QComboBox *lista, const QString &texto)
+    {
+        Focar(lista);
+        Tecla(Qt::Key_Home);
+        for (int i = 0; i < lista->count() && lista->currentText() != texto; ++i)
+            Tecla(Qt::Key_Down);
+        return lista->currentText() == texto;
     }
 
     // A button pressed from the keyboard: the focus moves onto it (so the field being left runs its

@@ -104,7 +104,7 @@ private slots:
         auto tela = AbrirEditor(QLatin1Char('C'), m_id);
         QCOMPARE(tela->Status(), QChar('A'));
         QCOMPARE(tela->cdProprietario->RecordCount(), 2);
-        QCOMPARE(tela->CNAEsInformados.size(), 2);
+        QCOMPARE(tela->cdAtividade->RecordCount(), 2);
         // The forms of operation come back ticked.
         QStringList marcadas;
         for (QCheckBox *b : std::as_const(tela->FormasAtuacao))
