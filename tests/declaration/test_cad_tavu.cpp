@@ -236,8 +236,8 @@ private slots:
         } else if (caso == "socio invalido") {
             db::TDataSet *p = t.dsProprietario->DataSet();
             p->Edit();
+            // Left being typed: no post of an owner passes by the owner's own rules.
             p->FieldByName("NR_CNPJCPF_PROP")->SetAsString("11222333000100");
-            p->Post();
         } else if (caso.startsWith("h ")) {
             const QStringList h = caso.mid(2).split(' ');
             Definir(t.cdDados, "HR_FUNC_SAB_INI", h[0].isEmpty() ? QVariant() : QVariant(h[0]));
