@@ -321,6 +321,16 @@ void TDBGrid::AoMudarLinha(const QModelIndex &atual)
         registro = alvo.isValid() ? m_modelo->RegistroDaLinha(alvo.row()) : -1;
         if (!pode || !ds->Active() || editando() || registro < 0) {
             SincronizarSelecao();
+            // A click goes on to select the row it was on: the record stays where it is, and so
+            // does the highlight, once the click is over.
+            QTimer::singleShot(0, this, [this] {
+                const int linha = LinhaAtual();
+                if (linha < 0)
+                    return;
+                const QScopedValueRollback<bool> sincronizando(m_sincronizando, true);
+                m_vista->selectionModel()->select(m_modelo->index(linha, 0),
+                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            });
             AtualizarRodape();
             emit LinhaAtualMudou(LinhaAtual());
             return;

@@ -144,6 +144,10 @@ private slots:
             << "grade completo" << QStringList() << QString("ANA|%1;BETO|%2").arg(kCpfA, kCpfB);
         QTest::newRow("grade: dono incompleto fica na digitação")
             << "grade incompleto" << QStringList({logradouro}) << QString("ANA|%1;BETO|%2").arg(kCpfA, kCpfB);
+        QTest::newRow("clique: dono completo passa pelas regras")
+            << "clique completo" << QStringList() << QString("ANA|%1;BETO|%2").arg(kCpfA, kCpfB);
+        QTest::newRow("clique: dono incompleto fica na digitação")
+            << "clique incompleto" << QStringList({logradouro}) << QString("ANA|%1;BETO|%2").arg(kCpfA, kCpfB);
         QTest::newRow("grade: CPF repetido é recusado")
             << "grade repetido" << QStringList({"CNPJ/CPF já cadastrado."}) << QString("ANA|%1").arg(kCpfA);
         QTest::newRow("troca dos CPFs de dois donos")
@@ -177,15 +181,19 @@ private slots:
         QCOMPARE(roteiro.Textos(), QStringList());
         QCOMPARE(ds->State(), db::dsBrowse);
 
-        if (caso.startsWith("grade")) {
+        if (caso.startsWith("grade") || caso.startsWith("clique")) {
             b.Apertar(t.btnIncluirProp);
             Socio beto = PessoaFisica("BETO", caso == "grade repetido" ? kCpfA : kCpfB);
-            if (caso == "grade incompleto")
+            if (caso.endsWith("incompleto"))
                 beto.logradouro.clear();
             DigitarSocio(b, beto);
-            b.Focar(t.tvProp);
-            b.Acima();
-            if (caso == "grade completo") {
+            if (caso.startsWith("clique")) {
+                b.ClicarLinha(t.tvProp, 0);
+            } else {
+                b.Focar(t.tvProp);
+                b.Acima();
+            }
+            if (caso.endsWith("completo") && !caso.endsWith("incompleto")) {
                 // Confirmed by the rules (key drawn) and left: the grid is on the first owner.
                 QCOMPARE(ds->State(), db::dsBrowse);
                 QCOMPARE(t.edNomeProp->text(), QStringLiteral("ANA"));
@@ -194,7 +202,12 @@ private slots:
                 QCOMPARE(ds->State(), db::dsInsert);
                 QCOMPARE(t.edNomeProp->text(), QStringLiteral("BETO"));
                 QCOMPARE(ds->RecNo(), 2);
-                if (caso == "grade incompleto") {
+                QCOMPARE(t.tvProp->LinhaAtual(), 1);
+                QCoreApplication::processEvents();
+                const auto marcadas = t.tvProp->Vista()->selectionModel()->selectedRows();
+                QCOMPARE(marcadas.size(), 1);
+                QCOMPARE(marcadas.first().row(), 1);
+                if (caso.endsWith("incompleto")) {
                     QCOMPARE(b.Foco(), static_cast<QWidget *>(t.DBEdit41));
                     b.Digitar(t.DBEdit41, "RUA B");
                     b.Apertar(t.btnConfirmarProp);
