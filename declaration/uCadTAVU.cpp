@@ -18,6 +18,7 @@
 #include "platform/db/TMemTable.h"
 #include "platform/ui/EditoresDados.h"
 #include "platform/ui/Mensagens.h"
+#include "platform/ui/TDBGrid.h"
 
 namespace tavu {
 
@@ -105,6 +106,11 @@ TdfmCadTAVU::~TdfmCadTAVU()
     frmCNAE1->OnExitID = nullptr;
     cdAtividade->AfterOpen = nullptr;
     cdAtividade->BeforePost = nullptr;
+    mdAtividade->BeforePost = nullptr;
+    mdProp->BeforePost = nullptr;
+    cdProprietario->BeforePost = nullptr;
+    tvProp->AntesDeSairDoRegistro = nullptr;
+    tvAtividade->AntesDeSairDoRegistro = nullptr;
     const auto filhos = findChildren<QObject *>();
     for (QObject *o : filhos)
         o->disconnect(this);
