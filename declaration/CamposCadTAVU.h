@@ -67,4 +67,16 @@ inline void LigarAEmpresa(db::TDataSet *dados, db::TDataSet *filho)
         campo->SetAsString(id);
 }
 
+// Whether a row of `dados` other than the current one holds `valor` in `campo` (blanks around
+// ignored). Rows are read where they stand: the row being typed is neither moved from nor posted.
+inline bool OutraLinhaTem(db::TDataSet *dados, const QString &campo, const QString &valor)
+{
+    const int coluna = dados->FieldByName(campo)->Index();
+    const int atual = dados->RecNo() - 1;
+    for (int linha = 0; linha < dados->RecordCount(); ++linha)
+        if (linha != atual && dados->Valor(linha, coluna).toString().trimmed() == valor)
+            return true;
+    return false;
+}
+
 }  // namespace tavu::cadtavu

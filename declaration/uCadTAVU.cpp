@@ -18,6 +18,7 @@
 #include "platform/db/TMemTable.h"
 #include "platform/ui/EditoresDados.h"
 #include "platform/ui/Mensagens.h"
+#include "platform/ui/TDBGrid.h"
 
 namespace tavu {
 
@@ -105,6 +106,11 @@ TdfmCadTAVU::~TdfmCadTAVU()
     frmCNAE1->OnExitID = nullptr;
     cdAtividade->AfterOpen = nullptr;
     cdAtividade->BeforePost = nullptr;
+    mdAtividade->BeforePost = nullptr;
+    mdProp->BeforePost = nullptr;
+    cdProprietario->BeforePost = nullptr;
+    tvProp->AntesDeSairDoRegistro = nullptr;
+    tvAtividade->AntesDeSairDoRegistro = nullptr;
     const auto filhos = findChildren<QObject *>();
     for (QObject *o : filhos)
         o->disconnect(this);
@@ -162,6 +168,7 @@ void TdfmCadTAVU::CriarDados()
             f->SetProviderFlags({});
     };
     cdAtividade->BeforePost = [this](db::TDataSet *ds) {
+        GuardarAtividade(ds);
         ds->FieldByName(QStringLiteral("ID_EMPRESA"))
             ->SetAsString(cdDados->FieldByName(QStringLiteral("ID_EMPRESA"))->AsString());
     };
@@ -210,6 +217,44 @@ void TdfmCadTAVU::CriarTabelasMemoria()
     mdEventoAlteracao->AddField(QStringLiteral("DT_EVENTO"), db::ftDate);
 }
 
+namespace {
+
+// The fields a query of the declaration's children reads, as the database describes them (type,
+// width, NOT NULL), taken from an open that finds no row.
+QList<db::TFieldDef> CamposDoBanco(db::TSQLQuery *consulta)
+{
+    consulta->Close();
+    consulta->ParamByName(QStringLiteral("ID_EMPRESA")).SetAsLargeInt(-1);
+    consulta->Open();
+    QList<db::TFieldDef> defs = consulta->FieldDefsAtuais();
+    consulta->Close();
+    for (db::TFieldDef &d : defs) {
+        d.origem.clear();
+        d.flags = {};
+    }
+    return defs;
+}
+
+}  // namespace
+
+void TdfmCadTAVU::DefinirTabelasMemoria()
+{
+    // A new declaration's owners and activities are copied into these columns when it is saved:
+    // held to the same widths, the editors refuse overlong text while it is typed, as they do on a
+    // saved declaration, instead of the save failing on it.
+    mdProp->Close();
+    mdProp->FieldDefs() = CamposDoBanco(qrProprietario);
+    mdAtividade->Close();
+    QList<db::TFieldDef> atividade = CamposDoBanco(qrAtividade);
+    for (db::TFieldDef &d : atividade) {
+        // No company key until the save; the description is only shown.
+        if (d.nome.compare(QLatin1String("ID_EMPRESA"), Qt::CaseInsensitive) == 0 ||
+            d.nome.compare(QLatin1String("DS_CNAE"), Qt::CaseInsensitive) == 0)
+            d.requerido = false;
+    }
+    mdAtividade->FieldDefs() = atividade;
+}
+
 bool TdfmCadTAVU::Incluir() { return TdfmSuperClasseCadastro::Incluir(); }
 
 void TdfmCadTAVU::FormShow()
@@ -227,10 +272,6 @@ void TdfmCadTAVU::FormShow()
         return;  // nothing to show (the base has told the user when the key was missing)
     TipoPessoa = QStringLiteral("F");
     ExigeCNPJ = ExigeContador = ContadorInformado = ObrigatoriosComContador = false;
-    CNAEsInformados.clear();
-    DocumentosProprietarios.clear();
-    CNAEAnterior.clear();
-    DocumentoAnterior.clear();
     qDeleteAll(MarcadoresObrigatorios);
     MarcadoresObrigatorios.clear();
     cdEvento->Close();
@@ -239,6 +280,7 @@ void TdfmCadTAVU::FormShow()
     OrdenarTabulacaoFormas();
 
     if (Novo()) {
+        DefinirTabelasMemoria();
         dsProprietario->SetDataSet(mdProp);
         dsAtividade->SetDataSet(mdAtividade);
         dsAlteracao->SetDataSet(mdAlteracao);
@@ -272,8 +314,6 @@ void TdfmCadTAVU::FormShow()
         cdAtividade->Close();
         cdAtividade->ParamByName(QStringLiteral("ID_EMPRESA")).SetAsString(id);
         cdAtividade->Open();
-        for (cdAtividade->First(); !cdAtividade->Eof(); cdAtividade->Next())
-            CNAEsInformados << cdAtividade->FieldByName(QStringLiteral("ID_CNAE"))->AsString();
         cdAtividade->First();
         dsProprietario->SetDataSet(cdProprietario);
         dsAtividade->SetDataSet(cdAtividade);

@@ -125,10 +125,6 @@ public:
     bool ObrigatoriosComContador = false;
     QList<QLabel *> MarcadoresObrigatorios;
     int PaginaAtual = 0;
-    QStringList CNAEsInformados;
-    QStringList DocumentosProprietarios;
-    QString CNAEAnterior;
-    QString DocumentoAnterior;
 
     // --- data sets ----------------------------------------------------------------------------------------
     db::TSQLQuery *qrProprietario, *qrAtividade, *qrAlteracao, *qrEventoAlteracao, *qrEvento;
@@ -228,6 +224,22 @@ private:
     void PassoContador();  // the accountant leave step
     void AvisoAtencao(const QString &texto);
     bool PessoaFisicaProprietario() const;
+
+    // Sub-forms. The rules of an owner's or an activity's "Gravar", without posting: false when one
+    // refused the row (its message shown). A new row gets its key here.
+    bool ConferirProprietario();
+    enum class Conferencia { Aceita, Recusada, Duplicada };
+    Conferencia ConferirAtividade();
+    // Any post of the row on screen that does not come from its "Gravar" (a move in the grid, a
+    // program step) runs the same rules first; a refusal stops the post silently.
+    void GuardarProprietario(db::TDataSet *dados);
+    void GuardarAtividade(db::TDataSet *dados);
+    // The owner's CPF/CNPJ mask of the owner now on screen.
+    void MascaraProprietarioDaLinha();
+    // The owner and activity in memory take the database columns' types and widths.
+    void DefinirTabelasMemoria();
+    bool m_confirmandoSubForm = false;   // inside a sub-form's own "Gravar"
+    bool m_atividadeDescartada = false;  // the last activity "Gravar" dropped a duplicate
     bool Novo() const { return Status() == QLatin1Char('I'); }
 
     QString m_erroAplicacao;  // message of a row the database refused during the save

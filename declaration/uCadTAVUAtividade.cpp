@@ -5,12 +5,15 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 #include "declaration/CamposCadTAVU.h"
 #include "declaration/uCadTAVU.h"
 #include "foundation/uFuncoesDB.h"
 #include "framework/uFrmCNAE.h"
 #include "platform/db/DB.h"
+#include "platform/db/TMemTable.h"
+#include "platform/os/Erro.h"
 #include "platform/ui/EditoresDados.h"
 #include "platform/ui/Mensagens.h"
 #include "platform/ui/TDBGrid.h"
@@ -66,6 +69,10 @@ QWidget *TdfmCadTAVU::CriarSubformAtividade(QWidget *pai)
         botoes->addWidget(b);
     botoes->addStretch(1);
     l->addLayout(botoes);
+
+    // Leaving an activity being typed by a move in the grid confirms it as "Gravar" does, or stays.
+    tvAtividade->AntesDeSairDoRegistro = [this] { return btnConfirmarAtividadeClick(); };
+    mdAtividade->BeforePost = [this](db::TDataSet *dados) { GuardarAtividade(dados); };
     return grupo;
 }
 
@@ -120,8 +127,6 @@ void TdfmCadTAVU::dsAtividadeStateChange()
         HabilitarBotoesAtividade(false);
         if (!Novo())
             cadtavu::LigarAEmpresa(cdDados, ds);
-        // The code the row began with: confirming it unchanged is no duplicate.
-        CNAEAnterior = estado == db::dsInsert ? QString() : ds->FieldByName(QStringLiteral("ID_CNAE"))->AsString();
         if (estado == db::dsInsert && ds->FieldByName(QStringLiteral("IN_PRINCIPAL"))->AsString().isEmpty())
             ds->FieldByName(QStringLiteral("IN_PRINCIPAL"))->SetAsString(QStringLiteral("N"));
     } else if (estado == db::dsBrowse) {
@@ -173,36 +178,63 @@ void TdfmCadTAVU::frmCNAE1edIDExit()
         ds->FieldByName(QStringLiteral("DS_CNAE"))->SetAsString(frmCNAE1->edDescricao->text());
 }
 
+TdfmCadTAVU::Conferencia TdfmCadTAVU::ConferirAtividade()
+{
+    db::TDataSet *ds = dsAtividade->DataSet();
+    ds->FieldByName(QStringLiteral("ID_EMPRESA"))
+        ->SetAsString(cdDados->FieldByName(QStringLiteral("ID_EMPRESA"))->AsString());
+    const QString codigo = ds->FieldByName(QStringLiteral("ID_CNAE"))->AsString().trimmed();
+    if (codigo.isEmpty()) {
+        AvisoAtencao(QStringLiteral("O campo CNAE é obrigatório."));
+        return Conferencia::Recusada;
+    }
+    // A code another activity of the declaration holds now is refused, for a new row and for a row
+    // changed into it (the table's key would refuse it when the declaration is saved).
+    if (cadtavu::OutraLinhaTem(ds, QStringLiteral("ID_CNAE"), codigo)) {
+        AvisoAtencao(QStringLiteral("CNAE já cadastrado."));
+        return Conferencia::Duplicada;
+    }
+    if (ds->State() == db::dsInsert) {
+        db::TField *sequencia = ds->FieldByName(QStringLiteral("CD_SEQUENCIA"));
+        if (sequencia->IsNull())
+            sequencia->SetValue(qint64(ProximoCodigo(QStringLiteral("TB_EMPRESA_CNAE"))));
+    }
+    return Conferencia::Aceita;
+}
+
 bool TdfmCadTAVU::btnConfirmarAtividadeClick()
 {
+    m_atividadeDescartada = false;
     db::TDataSet *ds = dsAtividade->DataSet();
     if (ds->State() != db::dsEdit && ds->State() != db::dsInsert) {
         HabilitarBotoesAtividade(true);
         return true;
     }
     ds->UpdateRecord();
-    ds->FieldByName(QStringLiteral("ID_EMPRESA"))
-        ->SetAsString(cdDados->FieldByName(QStringLiteral("ID_EMPRESA"))->AsString());
-    const QString codigo = ds->FieldByName(QStringLiteral("ID_CNAE"))->AsString().trimmed();
-    if (codigo.isEmpty()) {
-        AvisoAtencao(QStringLiteral("O campo CNAE é obrigatório."));
+    switch (ConferirAtividade()) {
+    case Conferencia::Recusada:
         return false;
-    }
-    // A code the declaration already holds is refused, for a new row and for a row changed into it
-    // (the table's key would refuse it when the declaration is saved).
-    if (CNAEsInformados.contains(codigo) && codigo != CNAEAnterior) {
-        AvisoAtencao(QStringLiteral("CNAE já cadastrado."));
+    case Conferencia::Duplicada:
         ds->Cancel();
-        HabilitarBotoesAtividade(true);
-        return true;
+        m_atividadeDescartada = true;
+        break;
+    case Conferencia::Aceita: {
+        const QScopedValueRollback<bool> confirmando(m_confirmandoSubForm, true);
+        ds->Post();
+        break;
     }
-    if (ds->State() == db::dsInsert)
-        ds->FieldByName(QStringLiteral("CD_SEQUENCIA"))->SetValue(qint64(ProximoCodigo(QStringLiteral("TB_EMPRESA_CNAE"))));
-    ds->Post();
-    if (!CNAEsInformados.contains(codigo))
-        CNAEsInformados << codigo;
+    }
     HabilitarBotoesAtividade(true);
     return true;
+}
+
+void TdfmCadTAVU::GuardarAtividade(db::TDataSet *dados)
+{
+    if (m_confirmandoSubForm || dados != dsAtividade->DataSet())
+        return;
+    // A duplicate is not dropped here: the post is refused and the clerk decides.
+    if (ConferirAtividade() != Conferencia::Aceita)
+        throw Abortar();
 }
 
 void TdfmCadTAVU::btnCancelarAtividadeClick()
@@ -220,14 +252,13 @@ void TdfmCadTAVU::btnExcluirAtividadeClick()
                             ui::Icone::Pergunta, ui::Botao::Sim | ui::Botao::Nao, ui::Botao::Nao) != ui::Botao::Sim)
         return;
     try {
-        if (ds->State() == db::dsEdit || ds->State() == db::dsInsert)
+        // A new activity being typed is all the clerk sees: only it goes. An existing one being
+        // changed is deleted with its change.
+        if (ds->State() == db::dsInsert)
             ds->Cancel();
-        if (ds->IsEmpty())
-            return;
-        const QString codigo = ds->FieldByName(QStringLiteral("ID_CNAE"))->AsString();
-        ds->Delete();
+        else
+            ds->Delete();
         HabilitarBotoesAtividade(true);
-        CNAEsInformados.removeOne(codigo);
         if (ds->IsEmpty())
             frmCNAE1->edDescricao->clear();
     } catch (const std::exception &) {

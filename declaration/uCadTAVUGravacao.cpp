@@ -47,6 +47,20 @@ bool Conflito(const QString &mensagem)
            mensagem.contains(QLatin1String("lock conflict"), Qt::CaseInsensitive);
 }
 
+// The controls of a data set a loop walks stay still, and follow it again however the loop ends:
+// a failed save leaves the sub-form's editors on the row its grid shows.
+class Controles
+{
+public:
+    explicit Controles(db::TDataSet *dados) : m_dados(dados) { m_dados->DisableControls(); }
+    ~Controles() { m_dados->EnableControls(); }
+    Controles(const Controles &) = delete;
+    Controles &operator=(const Controles &) = delete;
+
+private:
+    db::TDataSet *m_dados;
+};
+
 QString ValorLiteral(const db::TField *f)
 {
     switch (f->DataType()) {
@@ -76,8 +90,9 @@ bool TdfmCadTAVU::Gravar()
     }
     if (!ValidarCampos())
         return false;
-    // The activity and the owner still open on screen are confirmed as their own buttons do.
-    if (EmEdicao(dsAtividade) && !btnConfirmarAtividadeClick())
+    // The activity and the owner still open on screen are confirmed as their own buttons do. An
+    // activity their rules drop (a duplicate) stops the save: the rules above counted it.
+    if (EmEdicao(dsAtividade) && (!btnConfirmarAtividadeClick() || m_atividadeDescartada))
         return false;
     if (EmEdicao(dsProprietario) && !btnConfirmarPropClick())
         return false;
@@ -233,11 +248,11 @@ void TdfmCadTAVU::EscreverFilhosNovos(const QString &id)
     cdAtividade->Close();
     cdAtividade->ParamByName(QStringLiteral("ID_EMPRESA")).SetAsString(id);
     cdAtividade->Open();
-    mdAtividade->DisableControls();
+    // Every activity confirmed is written (its rules kept the codes apart): a row the database
+    // refused would fail the whole save rather than go missing from it.
+    const Controles atividades(mdAtividade);
     for (mdAtividade->First(); !mdAtividade->Eof(); mdAtividade->Next()) {
         const QString cnae = mdAtividade->FieldByName(QStringLiteral("ID_CNAE"))->AsString();
-        if (cdAtividade->Locate(QStringLiteral("ID_CNAE"), QVariant(cnae.toLongLong())))
-            continue;
         cdAtividade->Append();
         cdAtividade->FieldByName(QStringLiteral("ID_EMPRESA"))->SetAsString(id);
         cdAtividade->FieldByName(QStringLiteral("ID_CNAE"))->SetAsString(cnae);
@@ -246,7 +261,6 @@ void TdfmCadTAVU::EscreverFilhosNovos(const QString &id)
                 ->SetAsString(mdAtividade->FieldByName(QString::fromLatin1(c))->AsString());
         cdAtividade->Post();
     }
-    mdAtividade->EnableControls();
     Aplicar(cdAtividade);
 
     if (mdProp->IsEmpty())
@@ -254,7 +268,7 @@ void TdfmCadTAVU::EscreverFilhosNovos(const QString &id)
     cdProprietario->Close();
     cdProprietario->ParamByName(QStringLiteral("ID_EMPRESA")).SetAsString(id);
     cdProprietario->Open();
-    mdProp->DisableControls();
+    const Controles proprietarios(mdProp);
     for (mdProp->First(); !mdProp->Eof(); mdProp->Next()) {
         cdProprietario->Append();
         cdProprietario->FieldByName(QStringLiteral("ID_EMPRESA"))->SetAsString(id);
@@ -270,7 +284,6 @@ void TdfmCadTAVU::EscreverFilhosNovos(const QString &id)
             ->SetValue(mdProp->FieldByName(QStringLiteral("DT_NASCIMENTO_PROP"))->Value());
         cdProprietario->Post();
     }
-    mdProp->EnableControls();
     Aplicar(cdProprietario);
 }
 

@@ -5,12 +5,15 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 #include "declaration/CamposCadTAVU.h"
 #include "declaration/uCadTAVU.h"
 #include "foundation/uFuncoes.h"
 #include "foundation/uFuncoesDB.h"
 #include "platform/db/DB.h"
+#include "platform/db/TMemTable.h"
+#include "platform/os/Erro.h"
 #include "platform/ui/EditoresDados.h"
 #include "platform/ui/Mensagens.h"
 #include "platform/ui/TDBGrid.h"
@@ -78,7 +81,8 @@ QWidget *TdfmCadTAVU::CriarPaginaProprietario()
     Por(g, 4, 1, QStringLiteral("Bairro"), DBEdit3);
     Por(g, 4, 2, QStringLiteral("CEP"), edCEPProp);
     DBEdit1 = CriarProp<ui::TDBEdit>(p, "DBEdit1", f, "NM_CIDADE_PROP", 6);
-    cbUF = CriarProp<ui::TDBComboBox>(p, "cbUF", f, "UF_CIDADE_PROP", 0);
+    // The state is checked with the other mandatory owner fields: the database refuses an owner without it.
+    cbUF = CriarProp<ui::TDBComboBox>(p, "cbUF", f, "UF_CIDADE_PROP", 6);
     cbUF->SetItems(cadtavu::Estados());
     edFoneProp = CriarProp<ui::TDBMaskEdit>(p, "edFoneProp", f, "NR_TELEFONE_PROP", 6);
     edFoneProp->SetEditMask(QStringLiteral("!\\(00\\)0000-0000;0;_"));
@@ -124,6 +128,15 @@ QWidget *TdfmCadTAVU::CriarPaginaProprietario()
     tvProp->AdicionarColuna(QStringLiteral("NR_TELEFONE_PROP"), QStringLiteral("Fone"), true, 90);
     tvProp->setMinimumHeight(150);
     v->addWidget(tvProp, 1);
+
+    // Leaving an owner being typed by a move in the grid confirms it as "Gravar" does, or stays.
+    tvProp->AntesDeSairDoRegistro = [this] { return btnConfirmarPropClick(); };
+    for (db::TDataSet *d : std::initializer_list<db::TDataSet *>{mdProp, cdProprietario})
+        d->BeforePost = [this](db::TDataSet *dados) { GuardarProprietario(dados); };
+    connect(dsProprietario, &db::TDataSource::DataChange, this, [this](db::TField *campo) {
+        if (!campo)  // another owner, a new one, or the typed one dropped
+            ui::Proteger([this] { MascaraProprietarioDaLinha(); });
+    });
     return gbProprietario;
 }
 
@@ -146,13 +159,8 @@ void TdfmCadTAVU::dsProprietarioStateChange()
     const db::TDataSetState estado = ds->State();
     if (estado == db::dsEdit || estado == db::dsInsert) {
         HabilitarBotoesProprietario(false);
-        if (!Novo()) {
+        if (!Novo())
             cadtavu::LigarAEmpresa(cdDados, ds);
-        } else {
-            DocumentoAnterior = estado == db::dsInsert
-                                    ? QString()
-                                    : ds->FieldByName(QStringLiteral("NR_CNPJCPF_PROP"))->AsString();
-        }
     } else if (estado == db::dsBrowse) {
         HabilitarBotoesProprietario(true);
     }
@@ -167,21 +175,17 @@ void TdfmCadTAVU::btnIncluirPropClick()
 
 bool TdfmCadTAVU::PessoaFisicaProprietario() const
 {
-    if (edCNPJProp->EditMask() == MascaraCPF())
-        return true;
-    if (edCNPJProp->EditMask() == MascaraCNPJ())
-        return false;
+    // Measured on the owner's number itself: the mask follows it, and while the number is being
+    // typed the editor shows the typing mask.
+    db::TDataSet *ds = dsProprietario->DataSet();
+    if (db::TField *campo = ds && ds->Active() ? ds->FindField(QStringLiteral("NR_CNPJCPF_PROP")) : nullptr)
+        return campo->AsString().trimmed().size() < 12;
     return edCNPJProp->Valor().trimmed().size() < 12;
 }
 
-bool TdfmCadTAVU::btnConfirmarPropClick()
+bool TdfmCadTAVU::ConferirProprietario()
 {
     db::TDataSet *ds = dsProprietario->DataSet();
-    if (ds->State() != db::dsEdit && ds->State() != db::dsInsert) {
-        HabilitarBotoesProprietario(true);
-        return true;
-    }
-    ds->UpdateRecord();
     if (!ValidarObrigatorios(6))
         return false;
     if (ds->FieldByName(QStringLiteral("DS_EMAIL_PROPRIETARIO"))->AsString().trimmed().isEmpty()) {
@@ -189,7 +193,7 @@ bool TdfmCadTAVU::btnConfirmarPropClick()
         DBEdit2->setFocus(Qt::OtherFocusReason);
         return false;
     }
-    const QString documento = ds->FieldByName(QStringLiteral("NR_CNPJCPF_PROP"))->AsString();
+    const QString documento = ds->FieldByName(QStringLiteral("NR_CNPJCPF_PROP"))->AsString().trimmed();
     if (!ValidarCNPJCPF(documento)) {
         AvisoAtencao(QStringLiteral("CNPJ/CPF inválido"));
         TrazerPagina(gbProprietario);
@@ -220,37 +224,48 @@ bool TdfmCadTAVU::btnConfirmarPropClick()
             return false;
         }
     }
-    if (Novo()) {
-        if (DocumentosProprietarios.contains(documento) && documento != DocumentoAnterior) {
-            AvisoAtencao(QStringLiteral("CNPJ/CPF já cadastrado."));
-            edCNPJProp->setFocus(Qt::OtherFocusReason);
-            return false;
-        }
-        if (ds->State() == db::dsInsert)
-            ds->FieldByName(QStringLiteral("id_proprietario"))
-                ->SetAsString(QString::number(qint64(ProximoCodigo(QStringLiteral("TB_PROPRIETARIO")))));
-        ds->Post();
-        DocumentosProprietarios << documento;
-    } else {
-        const QString empresa = cdDados->FieldByName(QStringLiteral("ID_EMPRESA"))->AsString();
-        if (ds->State() == db::dsInsert) {
-            qrAux->Close();
-            qrAux->SetSQL(QStringLiteral("SELECT * FROM TB_PROPRIETARIO P WHERE P.ID_EMPRESA = :ID_EMPRESA AND "
-                                         "P.NR_CNPJCPF_PROP = :NR_CNPJCPF_PROP"));
-            qrAux->ParamByName(QStringLiteral("ID_EMPRESA")).SetAsString(empresa);
-            qrAux->ParamByName(QStringLiteral("NR_CNPJCPF_PROP")).SetAsString(documento);
-            qrAux->Open();
-            if (!qrAux->IsEmpty()) {
-                AvisoAtencao(QStringLiteral("CNPJ/CPF já cadastrado."));
-                return false;
-            }
-            ds->FieldByName(QStringLiteral("ID_PROPRIETARIO"))->SetValue(qint64(ProximoCodigo(QStringLiteral("TB_PROPRIETARIO"))));
-            ds->FieldByName(QStringLiteral("ID_EMPRESA"))->SetAsString(empresa);
-        }
+    // Against the owners the declaration holds now, new or stored, the one on screen left out.
+    if (cadtavu::OutraLinhaTem(ds, QStringLiteral("NR_CNPJCPF_PROP"), documento)) {
+        AvisoAtencao(QStringLiteral("CNPJ/CPF já cadastrado."));
+        TrazerPagina(gbProprietario);
+        edCNPJProp->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    if (ds->State() == db::dsInsert) {
+        db::TField *chave = ds->FieldByName(QStringLiteral("ID_PROPRIETARIO"));
+        if (chave->IsNull())
+            chave->SetValue(qint64(ProximoCodigo(QStringLiteral("TB_PROPRIETARIO"))));
+        if (!Novo())
+            ds->FieldByName(QStringLiteral("ID_EMPRESA"))
+                ->SetAsString(cdDados->FieldByName(QStringLiteral("ID_EMPRESA"))->AsString());
+    }
+    return true;
+}
+
+bool TdfmCadTAVU::btnConfirmarPropClick()
+{
+    db::TDataSet *ds = dsProprietario->DataSet();
+    if (ds->State() != db::dsEdit && ds->State() != db::dsInsert) {
+        HabilitarBotoesProprietario(true);
+        return true;
+    }
+    ds->UpdateRecord();
+    if (!ConferirProprietario())
+        return false;
+    {
+        const QScopedValueRollback<bool> confirmando(m_confirmandoSubForm, true);
         ds->Post();
     }
     HabilitarBotoesProprietario(true);
     return true;
+}
+
+void TdfmCadTAVU::GuardarProprietario(db::TDataSet *dados)
+{
+    if (m_confirmandoSubForm || dados != dsProprietario->DataSet())
+        return;
+    if (!ConferirProprietario())
+        throw Abortar();
 }
 
 void TdfmCadTAVU::btnCancelarPropClick()
@@ -269,10 +284,11 @@ void TdfmCadTAVU::btnExcluirPropClick()
                             ui::Botao::Nao) != ui::Botao::Sim)
         return;
     try {
-        const QString documento = ds->FieldByName(QStringLiteral("NR_CNPJCPF_PROP"))->AsString();
-        ds->Delete();
-        if (Novo())
-            DocumentosProprietarios.removeOne(documento);
+        // An owner being typed is all the clerk sees: only it goes, no stored one with it.
+        if (ds->State() == db::dsInsert)
+            ds->Cancel();
+        else
+            ds->Delete();
         HabilitarBotoesProprietario(true);
     } catch (const std::exception &) {
         // The owner stays as it was; nothing else depends on the deletion.
@@ -284,6 +300,13 @@ void TdfmCadTAVU::edCNPJPropEnter()
     edCNPJProp->SetEditMask(MascaraDocumentoDigitando());
     if (db::TDataSet *ds = dsProprietario->DataSet(); ds && ds->Active())
         edCNPJProp->SetValor(ds->FieldByName(QStringLiteral("NR_CNPJCPF_PROP"))->AsString());
+}
+
+void TdfmCadTAVU::MascaraProprietarioDaLinha()
+{
+    // While the clerk types the number the typing mask stays; leaving the editor sets it again.
+    if (!edCNPJProp->hasFocus())
+        edCNPJPropExit();
 }
 
 void TdfmCadTAVU::edCNPJPropExit()

@@ -27,4 +27,12 @@ class ErroES : public Erro { using Erro::Erro; };
 // A text could not be converted to a number.
 class ErroConversao : public Erro { using Erro::Erro; };
 
+// Stops an operation whose reason the user has been shown already (a rule that refused what was
+// typed): whoever catches it shows nothing more.
+class Abortar : public Erro
+{
+public:
+    Abortar() : Erro(QString()) {}
+};
+
 }  // namespace tavu

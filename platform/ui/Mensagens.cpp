@@ -74,8 +74,9 @@ void MostrarErro(const QString &texto)
 
 void MostrarErro(const std::exception &e)
 {
-    if (dynamic_cast<const RegistroRecusado *>(&e))
-        return;  // the control told the user already, naming the field
+    // The control or the rule has told the user already, naming the field.
+    if (dynamic_cast<const RegistroRecusado *>(&e) || dynamic_cast<const tavu::Abortar *>(&e))
+        return;
     if (auto *erro = dynamic_cast<const tavu::Erro *>(&e))
         MostrarErro(erro->Mensagem());
     else

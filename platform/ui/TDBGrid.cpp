@@ -304,7 +304,38 @@ void TDBGrid::AoMudarLinha(const QModelIndex &atual)
     if (!m_buscando)
         m_busca.clear();
     db::TDataSet *ds = m_modelo->DataSet();
-    const int registro = atual.isValid() ? m_modelo->RegistroDaLinha(atual.row()) : -1;
+    int registro = atual.isValid() ? m_modelo->RegistroDaLinha(atual.row()) : -1;
+    const auto editando = [ds] { return ds->State() == db::dsEdit || ds->State() == db::dsInsert; };
+    if (ds && ds->Active() && registro >= 0 && ds->RecNo() != registro + 1 && editando() && AntesDeSairDoRegistro) {
+        bool pode = false;
+        m_sincronizando = true;
+        try {
+            pode = AntesDeSairDoRegistro();
+        } catch (const std::exception &e) {
+            m_sincronizando = false;
+            MostrarErro(e);
+        }
+        m_sincronizando = false;
+        // Confirming may have dropped the record (a new one refused): the row asked for is looked up again.
+        const QModelIndex alvo = m_vista->currentIndex();
+        registro = alvo.isValid() ? m_modelo->RegistroDaLinha(alvo.row()) : -1;
+        if (!pode || !ds->Active() || editando() || registro < 0) {
+            SincronizarSelecao();
+            // A click goes on to select the row it was on: the record stays where it is, and so
+            // does the highlight, once the click is over.
+            QTimer::singleShot(0, this, [this] {
+                const int linha = LinhaAtual();
+                if (linha < 0)
+                    return;
+                const QScopedValueRollback<bool> sincronizando(m_sincronizando, true);
+                m_vista->selectionModel()->select(m_modelo->index(linha, 0),
+                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            });
+            AtualizarRodape();
+            emit LinhaAtualMudou(LinhaAtual());
+            return;
+        }
+    }
     if (ds && ds->Active() && registro >= 0 && ds->RecNo() != registro + 1) {
         m_sincronizando = true;
         try {

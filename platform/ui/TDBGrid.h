@@ -2,6 +2,7 @@
 #include <QTableView>
 #include <QVector>
 #include <QWidget>
+#include <functional>
 
 #include "platform/db/TDataSource.h"
 #include "platform/ui/ModeloGrid.h"
@@ -67,6 +68,11 @@ public:
 
     // A footer line under the grid (row count, search text).
     void SetRodapeVisivel(bool visivel);
+
+    // Asked before the grid moves the data set away from a record being edited or inserted (a move
+    // would post it). It may confirm the record by the screen's own rules, or refuse: the grid
+    // moves only when it returns true and the record is no longer being edited.
+    std::function<bool()> AntesDeSairDoRegistro;
 
     QTableView *Vista() const { return m_vista; }
     ModeloGrid *Modelo() const { return m_modelo; }

@@ -6,10 +6,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QTest>
+#include <QTableView>
 #include <QToolButton>
 
 #include "declaration/uCadTAVU.h"
+#include "platform/ui/TDBGrid.h"
 
 namespace tavu::teste {
 
@@ -102,6 +105,29 @@ public:
         Focar(w);
         QGuiApplication::clipboard()->setText(texto);
         Tecla(Qt::Key_V, Qt::ControlModifier);
+    }
+
+    // An entry of a list chosen with the keys: Home, then Down until it shows (typing its first
+    // letters would join the previous list's letters when typed within the search interval).
+    bool Escolher(QComboBox *lista, const QString &texto)
+    {
+        Focar(lista);
+        Tecla(Qt::Key_Home);
+        for (int i = 0; i < lista->count() && lista->currentText() != texto; ++i)
+            Tecla(Qt::Key_Down);
+        return lista->currentText() == texto;
+    }
+
+    // A mouse click on row `linha` of a grid (in its first visible column).
+    void ClicarLinha(ui::TDBGrid *grade, int linha)
+    {
+        QTableView *vista = grade->Vista();
+        int coluna = 0;
+        while (coluna < grade->ColumnCount() && vista->isColumnHidden(coluna))
+            ++coluna;
+        const QRect celula = vista->visualRect(grade->Modelo()->index(linha, coluna));
+        QTest::mouseClick(vista->viewport(), Qt::LeftButton, Qt::NoModifier, celula.center());
+        QCoreApplication::processEvents();
     }
 
     // A button pressed from the keyboard: the focus moves onto it (so the field being left runs its

@@ -104,7 +104,7 @@ private slots:
         auto tela = AbrirEditor(QLatin1Char('C'), m_id);
         QCOMPARE(tela->Status(), QChar('A'));
         QCOMPARE(tela->cdProprietario->RecordCount(), 2);
-        QCOMPARE(tela->CNAEsInformados.size(), 2);
+        QCOMPARE(tela->cdAtividade->RecordCount(), 2);
         // The forms of operation come back ticked.
         QStringList marcadas;
         for (QCheckBox *b : std::as_const(tela->FormasAtuacao))
@@ -236,8 +236,8 @@ private slots:
         } else if (caso == "socio invalido") {
             db::TDataSet *p = t.dsProprietario->DataSet();
             p->Edit();
+            // Left being typed: no post of an owner passes by the owner's own rules.
             p->FieldByName("NR_CNPJCPF_PROP")->SetAsString("11222333000100");
-            p->Post();
         } else if (caso.startsWith("h ")) {
             const QStringList h = caso.mid(2).split(' ');
             Definir(t.cdDados, "HR_FUNC_SAB_INI", h[0].isEmpty() ? QVariant() : QVariant(h[0]));

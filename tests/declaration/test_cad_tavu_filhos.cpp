@@ -137,8 +137,10 @@ private slots:
         t.btnCancelarPropClick();
         roteiro.Limpar();
         QVERIFY(AdicionarProprietario(t, "NOVO A", kCpfB));
-        QVERIFY(AdicionarProprietario(t, "NOVO B", kCpfB));
         QCOMPARE(roteiro.Textos(), QStringList());
+        // Checked against the owners the declaration holds now, stored or not yet.
+        QVERIFY(!AdicionarProprietario(t, "NOVO B", kCpfB));
+        QCOMPARE(roteiro.Textos(), QStringList({"CNPJ/CPF já cadastrado."}));
     }
 
     void atividadesNaDeclaracaoNova()
@@ -166,7 +168,6 @@ private slots:
         QCOMPARE(roteiro.Textos(), QStringList({"Confirma a exclusão da atividade ?"}));
         QCOMPARE(ds->RecordCount(), 0);
         QVERIFY(t.frmCNAE1->edDescricao->text().isEmpty());
-        QVERIFY(t.CNAEsInformados.isEmpty());
     }
 
     void atividadesNaDeclaracaoExistente_data()
