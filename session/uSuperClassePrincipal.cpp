@@ -241,6 +241,8 @@ void TdfmSuperClassePrincipal::MontarMenu()
     TDMGeral *dm = DMGeral();
     trvMenu->clear();
     m_noSelecionado = nullptr;
+    m_linhasMenu.clear();
+    m_linhasMenuLidas = false;
     Menu->clear();
     qrModulo->Close();
     qrMenu->Close();
@@ -295,29 +297,52 @@ void TdfmSuperClassePrincipal::MontarMenu()
 
 void TdfmSuperClassePrincipal::MontarSubMenu(const QString &nivelPai, QMenu *itemPai, QTreeWidgetItem *noPai)
 {
-    // The rows of each level are taken out of the query before any child level is built, so the
+    // The rows of each level are taken out of the list before any child level is built, so the
     // recursion never disturbs the list being walked here.
-    db::TSQLQuery *qr = qrSubMenu;
-    qr->Close();
-    qr->SetSQLConnection(DMGeral()->scGeral);
-    qr->SetSQL(QStringList{QStringLiteral("SELECT * FROM tb_menu MN"), QStringLiteral("WHERE MN.CD_MODULO = :CD_MODULO "),
-                           QStringLiteral("  AND MN.NV_MENU LIKE :NV_PAI || '.%'"),
-                           QStringLiteral(" ORDER BY MN.NV_MENU ")});
-    qr->ParamByName(QStringLiteral("CD_MODULO")).SetAsString(m_cdModuloMenu);
-    qr->ParamByName(QStringLiteral("NV_PAI")).SetAsString(nivelPai);
-    qr->Open();
-
-    struct Linha
-    {
-        QString nome, nivel;
-        int codigo;
-    };
+    using Linha = TLinhaMenu;
     QList<Linha> linhas;
-    for (qr->First(); !qr->Eof(); qr->Next())
-        linhas.append({qr->FieldByName(QStringLiteral("NM_MENU"))->AsString(),
-                       qr->FieldByName(QStringLiteral("NV_MENU"))->AsString(),
-                       qr->FieldByName(QStringLiteral("CD_MENU"))->AsInteger()});
-    qr->Close();
+    // A level holding a LIKE wildcard of its own is matched by the engine, as the statement does.
+    const bool curinga = nivelPai.contains(QLatin1Char('%')) || nivelPai.contains(QLatin1Char('_'));
+    if (!curinga) {
+        if (!m_linhasMenuLidas) {
+            // All the module's rows in the order of their levels, once; each level below takes,
+            // in that order, the rows under it: what "NV_MENU LIKE <pai>.%" ordered by NV_MENU gives.
+            db::TSQLQuery *qr = qrSubMenu;
+            qr->Close();
+            qr->SetSQLConnection(DMGeral()->scGeral);
+            qr->SetSQL(QStringList{QStringLiteral("SELECT * FROM tb_menu MN"),
+                                   QStringLiteral("WHERE MN.CD_MODULO = :CD_MODULO "),
+                                   QStringLiteral(" ORDER BY MN.NV_MENU ")});
+            qr->ParamByName(QStringLiteral("CD_MODULO")).SetAsString(m_cdModuloMenu);
+            qr->Open();
+            m_linhasMenu.clear();
+            for (qr->First(); !qr->Eof(); qr->Next())
+                m_linhasMenu.append({qr->FieldByName(QStringLiteral("NM_MENU"))->AsString(),
+                                     qr->FieldByName(QStringLiteral("NV_MENU"))->AsString(),
+                                     qr->FieldByName(QStringLiteral("CD_MENU"))->AsInteger()});
+            qr->Close();
+            m_linhasMenuLidas = true;
+        }
+        const QString prefixo = nivelPai + QLatin1Char('.');
+        for (const Linha &l : std::as_const(m_linhasMenu))
+            if (l.nivel.startsWith(prefixo))
+                linhas.append(l);
+    } else {
+        db::TSQLQuery *qr = qrSubMenu;
+        qr->Close();
+        qr->SetSQLConnection(DMGeral()->scGeral);
+        qr->SetSQL(QStringList{QStringLiteral("SELECT * FROM tb_menu MN"), QStringLiteral("WHERE MN.CD_MODULO = :CD_MODULO "),
+                               QStringLiteral("  AND MN.NV_MENU LIKE :NV_PAI || '.%'"),
+                               QStringLiteral(" ORDER BY MN.NV_MENU ")});
+        qr->ParamByName(QStringLiteral("CD_MODULO")).SetAsString(m_cdModuloMenu);
+        qr->ParamByName(QStringLiteral("NV_PAI")).SetAsString(nivelPai);
+        qr->Open();
+        for (qr->First(); !qr->Eof(); qr->Next())
+            linhas.append({qr->FieldByName(QStringLiteral("NM_MENU"))->AsString(),
+                           qr->FieldByName(QStringLiteral("NV_MENU"))->AsString(),
+                           qr->FieldByName(QStringLiteral("CD_MENU"))->AsInteger()});
+        qr->Close();
+    }
     if (linhas.isEmpty())
         return;
 
