@@ -540,6 +540,16 @@ QPixmap Emblema(int lado, qreal escalaTela)
     return pm;
 }
 
+QIcon IconeEmblema()
+{
+    static const QIcon icone = Icone([](QPainter &p) {
+        // Designed on 100x100; icons are drawn on 32x32.
+        p.scale(0.32, 0.32);
+        DesenharEmblema(p);
+    });
+    return icone;
+}
+
 QPixmap Logotipo(const QSize &tamanho, qreal escalaTela)
 {
     // Designed on 460x150: emblem at the left, name and line at the right.

@@ -141,7 +141,7 @@ TdfmSuperClassePrincipal::TdfmSuperClassePrincipal(QWidget *parent) : QMainWindo
 {
     setObjectName(QStringLiteral("dfmSuperClassePrincipal"));
     setWindowTitle(QStringLiteral("TAVU"));
-    setWindowIcon(QIcon(arte::Emblema(64)));
+    setWindowIcon(arte::IconeEmblema());
     ImageList1[0] = arte::IconeMenu(0);
     ImageList1[1] = arte::IconeMenu(1);
 
