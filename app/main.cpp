@@ -138,7 +138,8 @@ int Executar(TAplicacao &app)
     std::unique_ptr<tavu::TDMGeral> dmGeral = tavu::TDMGeral::Criar();
     if (!dmGeral)
         return 0;
-    auto dmModulo = std::make_unique<tavu::TDMModulo>();
+    // Its connection opens with the first declaration screen: the main window does not need it.
+    auto dmModulo = std::make_unique<tavu::TDMModulo>(nullptr, /*conectar=*/false);
 
     int resultado = 0;
     {

@@ -1,6 +1,8 @@
 // Import of an earlier database ("1.1.3", 10,000 declarations by default) into a fresh copy of the
 // delivered TAVU.FDB, next to isql-fb running the same INSERT statements in one transaction on
-// another fresh copy. Last line: "ratio R" = our time / isql-fb's time, same run.
+// another fresh copy, and to the floor of the engine: the rows of the imported (upgraded) file read
+// and written by one prepared INSERT per table in one transaction on a third copy. Last line:
+// "ratio R" = our time / isql-fb's time, same run.
 //
 //   bench_import [empresas]
 #include "bench/support/GeradorEmpresas.h"
@@ -17,6 +19,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
@@ -32,6 +38,7 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     const QString pasta = dir.path();
     teste::CopiarBancoEntregue(pasta, QStringLiteral("TAVU.FDB"));
+    const QString bancoPreparado = teste::CopiarBancoEntregue(pasta, QStringLiteral("PREPARADO.FDB"));
     const QString bancoIsql = teste::CopiarBancoEntregue(pasta, QStringLiteral("ISQL.FDB"));
 
     teste::BancoAnterior b;
@@ -101,8 +108,73 @@ int main(int argc, char **argv)
     }
     std::printf("isql-fb: %lld ms for the same statements\n", deles);
 
+    // The prepared anchor: the archived (already upgraded) earlier file read table by table, its
+    // rows written with their own keys (the copy holds no declarations) by one prepared INSERT
+    // per table, bound values, one transaction.
     modulo.reset();
     geral.reset();
+    const QString arquivado =
+        QDir(pasta).filePath(QStringLiteral("Logs/") + NomeArquivoArquivado(QStringLiteral("TAVU_BKP"), QDate::currentDate()));
+    qint64 leituraPreparada = 0, escritaPreparada = 0;
+    {
+        auto abrir = [](const QString &arquivo, const QString &nome) {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), nome);
+            db.setDatabaseName(arquivo);
+            db.setUserName(QStringLiteral("SYSDBA"));
+            db.setPassword(QStringLiteral("masterkey"));
+            if (!db.open())
+                qFatal("cannot open %s: %s", qPrintable(arquivo), qPrintable(db.lastError().text()));
+            return db;
+        };
+        QSqlDatabase origem = abrir(arquivado, QStringLiteral("origem"));
+        QSqlDatabase destino = abrir(bancoPreparado, QStringLiteral("destino"));
+        struct Tabela { QString nome; QStringList colunas; QList<QVariantList> linhas; };
+        QList<Tabela> tabelas;
+        relogio.restart();
+        for (const char *nome : {"TB_EMPRESA", "TB_EMPRESA_ATUACAO", "TB_EMPRESA_CNAE", "TB_PROPRIETARIO"}) {
+            Tabela t{QLatin1String(nome), {}, {}};
+            QSqlQuery q(origem);
+            q.setForwardOnly(true);
+            if (!q.exec(QStringLiteral("SELECT * FROM ") + t.nome))
+                qFatal("%s", qPrintable(q.lastError().text()));
+            const QSqlRecord r = q.record();
+            for (int c = 0; c < r.count(); ++c)
+                t.colunas << r.fieldName(c);
+            while (q.next()) {
+                QVariantList linha;
+                for (int c = 0; c < r.count(); ++c)
+                    linha << q.value(c);
+                t.linhas << linha;
+            }
+            tabelas << t;
+        }
+        leituraPreparada = relogio.elapsed();
+        relogio.restart();
+        destino.transaction();
+        for (const Tabela &t : std::as_const(tabelas)) {
+            QSqlQuery q(destino);
+            QStringList marcas;
+            for (int c = 0; c < t.colunas.size(); ++c)
+                marcas << QStringLiteral("?");
+            if (!q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(t.nome, t.colunas.join(QLatin1Char(',')), marcas.join(QLatin1Char(',')))))
+                qFatal("%s", qPrintable(q.lastError().text()));
+            for (const QVariantList &linha : t.linhas) {
+                for (int c = 0; c < linha.size(); ++c)
+                    q.bindValue(c, linha[c]);
+                if (!q.exec())
+                    qFatal("%s", qPrintable(q.lastError().text()));
+            }
+        }
+        destino.commit();
+        escritaPreparada = relogio.elapsed();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("origem"));
+    QSqlDatabase::removeDatabase(QStringLiteral("destino"));
+    const qint64 preparado = leituraPreparada + escritaPreparada;
+    std::printf("prepared anchor: %lld ms (reading %lld ms, writing+commit %lld ms); ours / prepared = %.2f\n",
+                preparado, leituraPreparada, escritaPreparada, preparado > 0 ? double(nosso) / double(preparado) : 0.0);
+
     std::printf("ratio %.2f\n", deles > 0 ? double(nosso) / double(deles) : 0.0);
     return 0;
 }

@@ -2,11 +2,14 @@
 
 #include <QFont>
 #include <QHash>
+#include <QIconEngine>
+#include <QSet>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <functional>
+#include <iterator>
 
 namespace tavu::arte {
 
@@ -50,13 +53,78 @@ QPixmap Pintar(int lado, qreal escala, const Desenho &desenho)
     return pm;
 }
 
+// The sides an icon is drawn at; a request for another size gets the nearest one drawn and scaled,
+// as a list of pixmaps would give it.
+constexpr int kLados[] = {16, 20, 24, 32, 48, 64};
+
+// An icon drawn at a size only when that size is first asked for (a toolbar shows one size of its
+// ten images): the start-up draws nothing it does not show. Each side and screen scale is drawn
+// once and kept.
+class TMotorDesenho : public QIconEngine
+{
+public:
+    explicit TMotorDesenho(Desenho desenho) : m_desenho(std::move(desenho)) {}
+
+    QPixmap pixmap(const QSize &tamanho, QIcon::Mode modo, QIcon::State estado) override
+    {
+        return scaledPixmap(tamanho, modo, estado, 1.0);
+    }
+    QPixmap scaledPixmap(const QSize &tamanho, QIcon::Mode modo, QIcon::State estado, qreal escala) override
+    {
+        Garantir(tamanho, escala);
+        return m_pintados.pixmap(tamanho, escala, modo, estado);
+    }
+    void paint(QPainter *p, const QRect &r, QIcon::Mode modo, QIcon::State estado) override
+    {
+        const qreal escala = p->device() ? p->device()->devicePixelRatio() : 1.0;
+        Garantir(r.size(), escala);
+        m_pintados.paint(p, r, Qt::AlignCenter, modo, estado);
+    }
+    QSize actualSize(const QSize &tamanho, QIcon::Mode, QIcon::State) override
+    {
+        // The drawing is square: fitted into the request, never larger than its side.
+        const int lado = qMin(Lado(tamanho), qMin(tamanho.width(), tamanho.height()));
+        return QSize(lado, lado);
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> r;
+        for (int lado : kLados)
+            r << QSize(lado, lado);
+        return r;
+    }
+    QIconEngine *clone() const override { return new TMotorDesenho(*this); }
+    QString key() const override { return QStringLiteral("tavu-desenho"); }
+
+private:
+    // The smallest side that covers the request, else the largest.
+    static int Lado(const QSize &tamanho)
+    {
+        const int pedido = qMax(tamanho.width(), tamanho.height());
+        for (int lado : kLados)
+            if (lado >= pedido)
+                return lado;
+        return kLados[std::size(kLados) - 1];
+    }
+    void Garantir(const QSize &tamanho, qreal escala)
+    {
+        const int lado = Lado(tamanho);
+        const qreal e = escala > 1.0 ? 2.0 : 1.0;
+        const int chave = lado * 10 + int(e);
+        if (m_feitos.contains(chave))
+            return;
+        m_feitos.insert(chave);
+        m_pintados.addPixmap(Pintar(lado, e, m_desenho));
+    }
+
+    Desenho m_desenho;
+    QIcon m_pintados;
+    QSet<int> m_feitos;
+};
+
 QIcon Icone(const Desenho &desenho)
 {
-    QIcon icone;
-    for (int lado : {16, 20, 24, 32, 48, 64})
-        for (qreal escala : {1.0, 2.0})
-            icone.addPixmap(Pintar(lado, escala, desenho));
-    return icone;
+    return QIcon(new TMotorDesenho(desenho));
 }
 
 QPen Caneta(const QColor &cor, qreal largura)
@@ -470,6 +538,16 @@ QPixmap Emblema(int lado, qreal escalaTela)
     p.scale(lado / 100.0, lado / 100.0);
     DesenharEmblema(p);
     return pm;
+}
+
+QIcon IconeEmblema()
+{
+    static const QIcon icone = Icone([](QPainter &p) {
+        // Designed on 100x100; icons are drawn on 32x32.
+        p.scale(0.32, 0.32);
+        DesenharEmblema(p);
+    });
+    return icone;
 }
 
 QPixmap Logotipo(const QSize &tamanho, qreal escalaTela)

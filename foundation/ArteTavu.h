@@ -29,6 +29,9 @@ QIcon IconeMenu(int indice);
 // The product emblem alone (square), for window icons and the about box.
 QPixmap Emblema(int lado, qreal escalaTela = 1.0);
 
+// The emblem as a window icon, drawn at each size when it is first asked for.
+QIcon IconeEmblema();
+
 // Emblem with the product name and its line, for the main window.
 QPixmap Logotipo(const QSize &tamanho, qreal escalaTela = 1.0);
 

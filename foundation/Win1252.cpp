@@ -2,6 +2,8 @@
 
 #include <QList>
 
+#include <algorithm>
+
 namespace tavu {
 
 namespace {
@@ -29,6 +31,14 @@ char ByteDe(char32_t u)
 
 QByteArray ParaWin1252(const QString &texto)
 {
+    // Latin-1 letters are the same bytes in Windows-1252 (0x80-0x9F aside): most text converts in
+    // one pass.
+    const bool latin1 = std::none_of(texto.cbegin(), texto.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u > 0xFF || (u >= 0x80 && u < 0xA0);
+    });
+    if (latin1)
+        return texto.toLatin1();
     QByteArray saida;
     saida.reserve(texto.size());
     for (const uint u : texto.toUcs4())

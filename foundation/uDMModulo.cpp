@@ -79,7 +79,7 @@ QStringList TDMModulo::ParametrosBackup(const TSessao &sessao)
     return params;
 }
 
-TDMModulo::TDMModulo(QObject *parent) : QObject(parent)
+TDMModulo::TDMModulo(QObject *parent, bool conectar) : QObject(parent)
 {
     setObjectName(QStringLiteral("DMModulo"));
     const TSessao sessao = DMGeral() ? DMGeral()->Sessao : TSessao();
@@ -108,7 +108,8 @@ TDMModulo::TDMModulo(QObject *parent) : QObject(parent)
     dsEmpresa->SetDataSet(qrEmpresa);
 
     g_instancia = this;
-    Reconectar();
+    if (conectar)
+        Reconectar();
 }
 
 TDMModulo::~TDMModulo()

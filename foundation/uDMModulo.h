@@ -20,8 +20,10 @@ class TDMModulo : public QObject
     Q_OBJECT
 public:
     // Builds everything, then closes and opens the module connection; a failure to open is shown
-    // in the standard error box and the module is created all the same.
-    explicit TDMModulo(QObject *parent = nullptr);
+    // in the standard error box and the module is created all the same. With `conectar` false the
+    // connection is left closed and opens with the first statement that needs it (the program's
+    // start: its main window does not use it), a failure then reaching whoever ran the statement.
+    explicit TDMModulo(QObject *parent = nullptr, bool conectar = true);
     // Closes the maintenance and module connections.
     ~TDMModulo() override;
 

@@ -74,6 +74,37 @@ double ProximoCodigo(const QString &tabela)
     return ProximoCodigo(dm->qrSequencia, tabela);
 }
 
+qint64 ProximosCodigos(const QString &tabela, int quantidade)
+{
+    TDMGeral *dm = DMGeral();
+    if (!dm || !dm->qrSequencia)
+        throw ErroBanco(QStringLiteral("A consulta de sequência não está disponível."));
+    if (!IdentificadorSimples(tabela))
+        throw ErroBanco(QStringLiteral("Nome de tabela inválido para o gerador de códigos: '%1'").arg(tabela));
+    if (quantidade <= 0)
+        throw ErroBanco(QStringLiteral("Quantidade de códigos inválida: %1").arg(quantidade));
+
+    TSQLQuery *q = dm->qrSequencia;
+    q->Close();
+    q->SetSQL(QStringLiteral("SELECT GEN_ID( SEQ_") + tabela + QStringLiteral(", ") + QString::number(quantidade) +
+              QStringLiteral(" )  AS SEQUENCIA FROM RDB$DATABASE"));
+    QString texto;
+    try {
+        q->Open();
+        texto = q->FieldByName(QStringLiteral("SEQUENCIA"))->AsString();
+    } catch (...) {
+        q->Close();
+        throw;
+    }
+    q->Close();
+    bool ok = false;
+    const int ultimo = texto.toInt(&ok);
+    if (!ok)
+        throw ErroConversao(QStringLiteral("O próximo código de %1 não cabe na coluna.\n'%2' is not a valid integer value")
+                                .arg(tabela, texto));
+    return qint64(ultimo) - quantidade + 1;
+}
+
 bool GravarRegistro(TField *chave, bool usarTransacao, const QString &nomeTela, const QString &parametro)
 {
     Q_UNUSED(nomeTela);

@@ -19,6 +19,12 @@ double ProximoCodigo(const QString &tabela);
 // The same on a given query (the seam the one above uses).
 double ProximoCodigo(db::TSQLQuery *qrSequencia, const QString &tabela);
 
+// Draws `quantidade` (> 0) consecutive values of SEQ_<tabela> in one statement on the main
+// connection and returns the first; the generator ends where as many ProximoCodigo calls would have
+// left it. Other sessions drawing meanwhile cannot interleave with the block. Raises as ProximoCodigo
+// does, also when the last value of the block does not fit 32 bits.
+qint64 ProximosCodigos(const QString &tabela, int quantidade);
+
 // True when `nome` is a plain identifier (letters, digits, "_") and nothing else, so that it can
 // become part of a statement's text.
 bool IdentificadorSimples(const QString &nome);

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <algorithm>
 #include <exception>
 
 namespace tavu {
@@ -39,6 +40,11 @@ QString PastaLogs()
 // Connection errors may echo a parameter list; a password must never reach the file.
 QString SemSenhas(QString texto)
 {
+    // Most lines name no password at all (an import logs one line per row): the expression runs
+    // only on those that could match it.
+    if (!texto.contains(QLatin1String("password"), Qt::CaseInsensitive) &&
+        !texto.contains(QLatin1String("senha"), Qt::CaseInsensitive))
+        return texto;
     static const QRegularExpression re(QStringLiteral("\\b(Password|Senha|SenhaBanco)(\\s*=\\s*)[^\\r\\n;]*"),
                                        QRegularExpression::CaseInsensitiveOption);
     texto.replace(re, QStringLiteral("\\1\\2****"));
@@ -49,6 +55,13 @@ QString SemSenhas(QString texto)
 // what looks like another entry. Breaks and other control characters are written escaped; tabs stay.
 QString NumaLinha(const QString &texto)
 {
+    // Control characters are U+0000-U+001F and U+007F-U+009F; a line without any is kept as it is.
+    const bool limpa = std::none_of(texto.cbegin(), texto.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u < 0x20 || (u >= 0x7f && u <= 0x9f);
+    });
+    if (limpa)
+        return texto;
     QString saida;
     saida.reserve(texto.size());
     for (const QChar c : texto) {

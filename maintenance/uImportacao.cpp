@@ -9,6 +9,7 @@
 #include "platform/db/LiteralSQL.h"
 #include "platform/db/TSQLConnection.h"
 #include "platform/db/TSQLQuery.h"
+#include "platform/os/Erro.h"
 #include "platform/os/Sistema.h"
 
 #include <QCryptographicHash>
@@ -18,8 +19,13 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <exception>
+#include <memory>
+#include <vector>
 #include <utility>
 
 #include <cerrno>
@@ -62,6 +68,69 @@ QString TextoNumero(const QVariant &valor, db::TFieldType tipo, int escala)
     QString t = valor.toString();
     t.replace(QLatin1Char(','), QLatin1Char('.'));
     return t;
+}
+
+// What the engine reads from `texto`, ValorSQL's rendering of `valor`, as a value to bind in its
+// place; false where only the text says exactly what the engine gets (the statement then runs as
+// text).
+bool ValorVinculado(const QVariant &valor, db::TFieldType tipo, int escala, const QString &texto, QVariant *saida)
+{
+    if (texto == QLatin1String("null")) {
+        *saida = QVariant();
+        return true;
+    }
+    switch (tipo) {
+    case db::ftString:
+    case db::ftFixedChar:
+    case db::ftMemo: {
+        QString t = valor.toString();
+        for (const QChar c : std::as_const(t))
+            if (c.unicode() < 0x20)
+                return false;
+        *saida = std::move(t);
+        return true;
+    }
+    case db::ftDate:
+    case db::ftDateTime: {
+        // A timestamp gets midnight, as the date alone in the text gives it.
+        const QDate d = QDate::fromString(texto.mid(1, 10), QStringLiteral("MM/dd/yyyy"));
+        if (texto.size() != 12 || !d.isValid())
+            return false;
+        *saida = d;
+        return true;
+    }
+    case db::ftSmallint:
+    case db::ftInteger:
+    case db::ftLargeint: {
+        bool ok = false;
+        const qlonglong n = texto.toLongLong(&ok);
+        if (!ok)
+            return false;
+        *saida = n;
+        return true;
+    }
+    case db::ftBCD: {
+        // Bound as a double and scaled by the driver: exact while the text has no more decimals
+        // than the column and few enough digits for a double to carry them all.
+        if (!TextoNumerico(texto) || texto.contains(QLatin1Char('e')) || texto.contains(QLatin1Char('E')))
+            return false;
+        const qsizetype ponto = texto.indexOf(QLatin1Char('.'));
+        const qsizetype decimais = ponto < 0 ? 0 : texto.size() - ponto - 1;
+        qsizetype digitos = 0;
+        for (const QChar c : texto)
+            digitos += c.isDigit() ? 1 : 0;
+        if (decimais > escala || digitos > 15)
+            return false;
+        bool ok = false;
+        const double v = texto.toDouble(&ok);
+        if (!ok)
+            return false;
+        *saida = v;
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 
 }  // namespace
@@ -369,11 +438,6 @@ bool ChavePropria(const QString &tabela, const QString &coluna)
 
 }  // namespace
 
-QString TImportacaoDados::NovaChave(const QString &tabela)
-{
-    TTempo t(m_tempos.chaves);
-    return QString::number(qint64(ProximoCodigo(tabela)));
-}
 
 // ------------------------------------------------------------------------------------------------
 // Generating the statements
@@ -388,6 +452,11 @@ struct TImportacaoDados::TColunas
     QVector<int> referencias;
     // "INSERT INTO <tabela> (<colunas>) VALUES (".
     QString cabeca;
+    // Its prepared form, "... VALUES (?,?,...)", as an index into m_comandos.
+    int comando = -1;
+    // Columns the current database declares NOT NULL: the driver binds no null to them (it would
+    // write an empty value), so a row with a null there runs as text and is refused as before.
+    QVector<bool> obrigatoria;
 };
 
 // What the generation of one run carries from table to table.
@@ -418,6 +487,47 @@ struct TImportacaoDados::TGeracao
             GravarLog();
     }
 };
+
+// The keys the rows of `tabela` will draw, counted as GerarLinha hands them out (rows that are not
+// orphans, an old key not yet in the map), taken from the generator in one block.
+void TImportacaoDados::ReservarChaves(const db::TSQLQuery &q, int linhas, const QString &tabela,
+                                      const TColunas &colunas)
+{
+    m_proximaChave = m_fimChaves = 0;
+    int propria = -1;
+    for (int c = 0; c < colunas.campos.size() && propria < 0; ++c)
+        if (colunas.propria[c])
+            propria = c;
+    if (propria < 0)
+        return;
+    TTempo t(m_tempos.chaves);
+    const QString coluna = colunas.campos[propria]->FieldName();
+    QSet<QString> vistos;
+    int quantidade = 0;
+    for (int l = 0; l < linhas; ++l) {
+        if (Orfao(q, l, colunas))
+            continue;
+        const QString antigo = q.Valor(l, propria).toString();
+        if (m_mapa.Procurar(coluna, antigo) || vistos.contains(antigo))
+            continue;
+        vistos.insert(antigo);
+        ++quantidade;
+    }
+    if (quantidade == 0)
+        return;
+    m_proximaChave = ProximosCodigos(tabela, quantidade);
+    m_fimChaves = m_proximaChave + quantidade;
+}
+
+QString TImportacaoDados::NovaChave(const QString &tabela)
+{
+    if (m_proximaChave >= m_fimChaves) {
+        // Not foreseen by the count: one more, on its own.
+        TTempo t(m_tempos.chaves);
+        return QString::number(qint64(ProximoCodigo(tabela)));
+    }
+    return QString::number(m_proximaChave++);
+}
 
 void TImportacaoDados::GerarSentencas()
 {
@@ -454,11 +564,13 @@ void TImportacaoDados::GerarTabela(TGeracao &g, const QString &tabela)
     const TColunas colunas = ColunasDaTabela(tabela, q.Fields());
     g.impressao.addData(colunas.cabeca.toUtf8());
 
+    ReservarChaves(q, linhas, tabela, colunas);
     int ignorados = 0;
     QString linha;
     for (int l = 0; l < linhas; ++l) {
         QString sql;
-        const bool orfao = GerarLinha(q, l, tabela, colunas, &sql, &linha);
+        TLinhaPreparada pronta;
+        const bool orfao = GerarLinha(q, l, tabela, colunas, &sql, &linha, &pronta);
         {
             TTempo t(m_tempos.impressao);
             linha += QLatin1Char('\x1e');
@@ -469,6 +581,7 @@ void TImportacaoDados::GerarTabela(TGeracao &g, const QString &tabela)
         } else {
             sql += QStringLiteral(");");
             m_sentencas << sql;
+            m_linhas << std::move(pronta);
             if (tabela == kTabelaEmpresa)
                 ++m_empresas;
             g.pendentes << sql;
@@ -499,7 +612,7 @@ int TImportacaoDados::LerTabela(db::TSQLQuery &q, const QString &tabela)
 }
 
 TImportacaoDados::TColunas TImportacaoDados::ColunasDaTabela(const QString &tabela,
-                                                             const QList<db::TField *> &campos) const
+                                                             const QList<db::TField *> &campos)
 {
     TColunas r;
     r.campos = campos;
@@ -518,6 +631,15 @@ TImportacaoDados::TColunas TImportacaoDados::ColunasDaTabela(const QString &tabe
     }
     r.cabeca =
         QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" (") + nomes.join(QLatin1Char(',')) + QStringLiteral(") VALUES (");
+    QStringList marcas;
+    for (int c = 0; c < campos.size(); ++c)
+        marcas << QStringLiteral("?");
+    const QHash<QString, db::TColunaCatalogo> &catalogo = DMModulo()->scModulo->ColunasDaTabela(tabela);
+    r.obrigatoria.resize(campos.size());
+    for (int c = 0; c < campos.size(); ++c)
+        r.obrigatoria[c] = catalogo.value(campos[c]->FieldName().toUpper()).notNull;
+    r.comando = int(m_comandos.size());
+    m_comandos << r.cabeca + marcas.join(QLatin1Char(',')) + QLatin1Char(')');
     return r;
 }
 
@@ -536,15 +658,17 @@ bool TImportacaoDados::Orfao(const db::TSQLQuery &q, int linha, const TColunas &
 // fingerprint; new keys are drawn here. Returns whether the row is an orphan (its `sql` is then left
 // unused).
 bool TImportacaoDados::GerarLinha(const db::TSQLQuery &q, int l, const QString &tabela, const TColunas &colunas,
-                                  QString *sql, QString *linha)
+                                  QString *sql, QString *linha, TLinhaPreparada *pronta)
 {
     TTempo t(m_tempos.geracao);
     const QList<db::TField *> &campos = colunas.campos;
     const bool orfao = Orfao(q, l, colunas);
     linha->clear();
+    bool vinculavel = !orfao;
     if (!orfao) {
         sql->reserve(colunas.cabeca.size() + 64 * campos.size());
         *sql += colunas.cabeca;
+        pronta->valores.reserve(campos.size());
     }
     for (int c = 0; c < campos.size(); ++c) {
         if (c > 0) {
@@ -561,12 +685,14 @@ bool TImportacaoDados::GerarLinha(const db::TSQLQuery &q, int l, const QString &
                 continue;
             if (const QString *novo = m_mapa.Procurar(campo->FieldName(), antigo)) {
                 *sql += *novo;
+                pronta->valores << novo->toLongLong();
                 continue;
             }
             if (colunas.propria[c]) {
                 const QString novo = NovaChave(tabela);
                 m_mapa.Incluir(campo->FieldName(), antigo, novo);
                 *sql += novo;
+                pronta->valores << novo.toLongLong();
                 continue;
             }
         }
@@ -574,7 +700,17 @@ bool TImportacaoDados::GerarLinha(const db::TSQLQuery &q, int l, const QString &
         *linha += texto;
         if (!orfao)
             *sql += texto;
+        if (vinculavel) {
+            QVariant v;
+            vinculavel = ValorVinculado(valor, campo->DataType(), campo->Scale(), texto, &v) &&
+                         !(v.isNull() && colunas.obrigatoria[c]);
+            pronta->valores << std::move(v);
+        }
     }
+    if (vinculavel)
+        pronta->comando = colunas.comando;
+    else
+        pronta->valores.clear();
     return orfao;
 }
 
@@ -775,11 +911,31 @@ bool TImportacaoDados::Aplicar(const QString &arquivo, bool registrar)
     const QString *atual = nullptr;
     try {
         mod.StartTransaction();
-        for (const QString &sql : std::as_const(m_sentencas)) {
-            atual = &sql;
-            mod.ExecuteDirect(SemTerminador(sql));
-            if (Progresso)
-                Progresso->Aguardar();
+        {
+            // One prepared INSERT per table, prepared inside the transaction so that it runs in it.
+            QSqlDatabase banco = mod.Banco();
+            std::vector<std::unique_ptr<QSqlQuery>> preparados(m_comandos.size());
+            for (qsizetype i = 0; i < m_sentencas.size(); ++i) {
+                atual = &m_sentencas[i];
+                const TLinhaPreparada &pronta = m_linhas[i];
+                if (pronta.comando < 0) {
+                    mod.ExecuteDirect(SemTerminador(*atual));
+                } else {
+                    std::unique_ptr<QSqlQuery> &q = preparados[pronta.comando];
+                    if (!q) {
+                        q = std::make_unique<QSqlQuery>(banco);
+                        q->setForwardOnly(true);
+                        if (!q->prepare(m_comandos[pronta.comando]))
+                            throw ErroBanco(db::TSQLConnection::MensagemErro(q->lastError()));
+                    }
+                    for (qsizetype c = 0; c < pronta.valores.size(); ++c)
+                        q->bindValue(int(c), pronta.valores[c]);
+                    if (!q->exec())
+                        throw ErroBanco(db::TSQLConnection::MensagemErro(q->lastError()));
+                }
+                if (Progresso)
+                    Progresso->Aguardar();
+            }
         }
         if (registrar) {
             atual = &registro;
@@ -839,6 +995,9 @@ bool TImportacaoDados::Executar(const QString &arquivoDado)
 void TImportacaoDados::Reiniciar()
 {
     m_sentencas.clear();
+    m_comandos.clear();
+    m_linhas.clear();
+    m_proximaChave = m_fimChaves = 0;
     m_mapa.Limpar();
     m_tempos = {};
     m_situacao = TSituacaoImportacao::Falhou;

@@ -169,10 +169,12 @@ private:
     void GerarSentencas();
     void GerarTabela(TGeracao &g, const QString &tabela);
     int LerTabela(db::TSQLQuery &q, const QString &tabela);
-    TColunas ColunasDaTabela(const QString &tabela, const QList<db::TField *> &campos) const;
+    TColunas ColunasDaTabela(const QString &tabela, const QList<db::TField *> &campos);
     bool Orfao(const db::TSQLQuery &q, int linha, const TColunas &colunas) const;
+    struct TLinhaPreparada;
     bool GerarLinha(const db::TSQLQuery &q, int l, const QString &tabela, const TColunas &colunas, QString *sql,
-                    QString *linha);
+                    QString *linha, TLinhaPreparada *pronta);
+    void ReservarChaves(const db::TSQLQuery &q, int linhas, const QString &tabela, const TColunas &colunas);
     QString NovaChave(const QString &tabela);
 
     bool JaRegistrado(QString *quando);
@@ -184,6 +186,17 @@ private:
     QMap<QString, int> m_ignorados;
     int m_empresas = 0;
     QStringList m_sentencas;
+    // What runs in place of each statement: the values bound to its table's prepared INSERT
+    // (m_comandos), or, with no command, the statement's text itself.
+    struct TLinhaPreparada
+    {
+        int comando = -1;
+        QList<QVariant> valores;
+    };
+    QStringList m_comandos;
+    QList<TLinhaPreparada> m_linhas;
+    // The block of new keys being handed out, drawn at once per table.
+    qint64 m_proximaChave = 0, m_fimChaves = 0;
     TMapaChaves m_mapa;
     TTempos m_tempos;
 };

@@ -27,6 +27,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -109,6 +111,120 @@ ConfiguracaoDominio ConfiguracaoDominio::Ler(const QString &pastaPrograma)
         c.tempoLimiteMs = qBound(100, int(segundos * 1000), 120000);
     return c;
 }
+
+namespace {
+
+// Steps 1 to 3 of checking a user: the user row of `nome` (whether found, and its enciphered
+// password), the session's user and module items.
+bool LerUsuario(TDMGeral *dm, db::TSQLQuery *qrUsuario, const QString &nome, QString *senhaGravada)
+{
+    TSessao &sessao = dm->Sessao;
+    // The typed name only ever reaches the database as a bound parameter, and only when the column
+    // can hold it: anything else is an unknown name, not an engine error.
+    bool achou = false;
+    qrUsuario->SetSQLConnection(dm->scGeral);
+    qrUsuario->Close();
+    if (NomeLoginAceitavel(nome)) {
+        qrUsuario->ParamByName(QStringLiteral("NM_LOGIN")).SetAsString(nome);
+        qrUsuario->Open();
+        // The engine ignores trailing blanks when comparing: "ADMIN " is not ADMIN.
+        achou = !qrUsuario->IsEmpty() && qrUsuario->FieldByName(QStringLiteral("NM_LOGIN"))->AsString() == nome;
+    }
+    sessao.NM_USUARIO = achou ? qrUsuario->FieldByName(QStringLiteral("NM_USUARIO"))->AsString() : QString();
+    sessao.CD_USUARIO = achou ? qrUsuario->FieldByName(QStringLiteral("CD_USUARIO"))->AsInteger() : 0;
+    *senhaGravada = achou ? qrUsuario->FieldByName(QStringLiteral("SH_USUARIO"))->AsString() : QString();
+    qrUsuario->Close();
+
+    sessao.ExecutavelModulo = NomeModuloExecutavel(login::NomeExecutavel());
+    const bool moduloAchado = AbrirConsulta(
+        dm->qrAux, QStringLiteral("SELECT * FROM TB_MODULO WHERE EX_MODULO = ") + db::LiteralSQL(sessao.ExecutavelModulo));
+    sessao.CD_MODULO = moduloAchado ? dm->qrAux->FieldByName(QStringLiteral("CD_MODULO"))->AsInteger() : 0;
+    dm->qrAux->Close();
+    return achou;
+}
+
+// Steps 4 and 5 of the dialog's creation: the module of this executable and whether it signs in
+// against the domain. Raises on database errors.
+bool LerModoDominio(TDMGeral *dm)
+{
+    TSessao &sessao = dm->Sessao;
+    // The executable's name is outside input: it goes in as a quoted literal.
+    db::TSQLQuery *q = dm->qrAux01;
+    q->Close();
+    q->SetSQL(QStringLiteral("select cd_modulo from tb_modulo c where c.ex_modulo = ")
+              + db::LiteralSQL(NomeModuloExecutavel(login::NomeExecutavel())));
+    q->Open();
+    sessao.CD_MODULO = q->IsEmpty() ? 0 : q->FieldByName(QStringLiteral("cd_modulo"))->AsInteger();
+    q->Close();
+    q->SetSQL(QStringLiteral("select ps_autenticacao_dominio from tb_configuracao c where c.cd_modulo = ")
+              + QString::number(sessao.CD_MODULO));
+    q->Open();
+    const bool dominio = !q->IsEmpty()
+        && q->FieldByName(QStringLiteral("ps_autenticacao_dominio"))->AsString() == QLatin1String("S");
+    q->Close();
+    return dominio;
+}
+
+// The automatic sign-in without the dialog: the dialog's creation steps and the attempt its timer
+// makes, with nothing built on screen. True when it signed in. False whenever it cannot end well by
+// itself (sign-in required, domain sign-in, a blank or refused password, an error): the dialog then
+// runs from the start and does it all again where the user sees its messages and fields.
+// Raises, as the dialog does, when the main connection cannot be opened.
+bool EntrarSemDialogo(TDMGeral *dm)
+{
+    TSessao &sessao = dm->Sessao;
+    LerConfiguracao(sessao, login::PastaPrograma());
+    if (sessao.SolicitaLogin)
+        return false;
+    dm->ConectarBanco();
+    if (!dm->ErroConexao.isEmpty())
+        throw ErroBanco(dm->ErroConexao);
+    if (sessao.Senha.trimmed().isEmpty())
+        return false;
+    try {
+        // Two statements stand for the dialog's four: the module row with its sign-in mode, and the
+        // user row. They are plain statements on the connection, whose columns need no catalogue.
+        const QSqlDatabase banco = dm->scGeral->Banco();
+        const QString executavel = NomeModuloExecutavel(login::NomeExecutavel());
+        QSqlQuery q(banco);
+        q.setForwardOnly(true);
+        if (!q.prepare(QStringLiteral("select m.cd_modulo, (select first 1 c.ps_autenticacao_dominio from "
+                                      "tb_configuracao c where c.cd_modulo = m.cd_modulo) from tb_modulo m "
+                                      "where m.ex_modulo = ?")))
+            return false;
+        q.addBindValue(executavel);
+        // No module row (code 0) and domain sign-in are the dialog's to handle.
+        if (!q.exec() || !q.next() || q.value(1).toString() == QLatin1String("S"))
+            return false;
+        const int modulo = q.value(0).toInt();
+        q.finish();
+
+        // What the dialog's attempt takes from its boxes: the configured name and password.
+        const QString nome = sessao.NM_USUARIO.normalized(QString::NormalizationForm_C);
+        if (!NomeLoginAceitavel(nome))
+            return false;
+        if (!q.prepare(QStringLiteral("select NM_LOGIN, NM_USUARIO, CD_USUARIO, SH_USUARIO from TB_USUARIO "
+                                      "where NM_LOGIN = ?")))
+            return false;
+        q.addBindValue(nome);
+        // The engine ignores trailing blanks when comparing: "ADMIN " is not ADMIN.
+        if (!q.exec() || !q.next() || q.value(0).toString() != nome)
+            return false;
+        if (Criptografar(QStringLiteral("D"), q.value(3).toString()) != sessao.Senha)
+            return false;
+        sessao.NM_USUARIO = q.value(1).toString();
+        sessao.CD_USUARIO = q.value(2).toInt();
+        sessao.ExecutavelModulo = executavel;
+        sessao.CD_MODULO = modulo;
+        // The host box holds the first host of the list.
+        sessao.HostName = sessao.Hosts.value(0);
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+}  // namespace
 
 TdfmLogin::TdfmLogin(QWidget *parent) : QDialog(parent)
 {
@@ -231,22 +347,9 @@ void TdfmLogin::Conectar(TDMGeral *dm)
 void TdfmLogin::LerModoEntrada(TDMGeral *dm)
 {
     TSessao &sessao = dm->Sessao;
-    // 4-5. Module of this executable and its sign-in mode. The executable's name is outside input:
-    // it goes in as a quoted literal.
+    // 4-5. Module of this executable and its sign-in mode.
     try {
-        db::TSQLQuery *q = dm->qrAux01;
-        q->Close();
-        q->SetSQL(QStringLiteral("select cd_modulo from tb_modulo c where c.ex_modulo = ")
-                  + db::LiteralSQL(NomeModuloExecutavel(login::NomeExecutavel())));
-        q->Open();
-        sessao.CD_MODULO = q->IsEmpty() ? 0 : q->FieldByName(QStringLiteral("cd_modulo"))->AsInteger();
-        q->Close();
-        q->SetSQL(QStringLiteral("select ps_autenticacao_dominio from tb_configuracao c where c.cd_modulo = ")
-                  + QString::number(sessao.CD_MODULO));
-        q->Open();
-        m_autenticacaoDominio = !q->IsEmpty()
-            && q->FieldByName(QStringLiteral("ps_autenticacao_dominio"))->AsString() == QLatin1String("S");
-        q->Close();
+        m_autenticacaoDominio = LerModoDominio(dm);
     } catch (const std::exception &e) {
         // No database: the engine's error goes to the standard error box and the dialog still
         // opens; no attempt can succeed, and closing the dialog ends the program.
@@ -376,33 +479,9 @@ void TdfmLogin::btnLoginClick()
 
 bool TdfmLogin::VerificarUsuario()
 {
-    TDMGeral *dm = DMGeral();
-    TSessao &sessao = dm->Sessao;
-
-    // The typed name only ever reaches the database as a bound parameter, and only when the column
-    // can hold it: anything else is an unknown name, not an engine error.
     const QString nome = edUsuario->text().normalized(QString::NormalizationForm_C);
-    bool achou = false;
-    qrUsuario->SetSQLConnection(dm->scGeral);
-    qrUsuario->Close();
-    if (NomeLoginAceitavel(nome)) {
-        qrUsuario->ParamByName(QStringLiteral("NM_LOGIN")).SetAsString(nome);
-        qrUsuario->Open();
-        // The engine ignores trailing blanks when comparing: "ADMIN " is not ADMIN.
-        achou = !qrUsuario->IsEmpty() && qrUsuario->FieldByName(QStringLiteral("NM_LOGIN"))->AsString() == nome;
-    }
-    sessao.NM_USUARIO = achou ? qrUsuario->FieldByName(QStringLiteral("NM_USUARIO"))->AsString() : QString();
-    sessao.CD_USUARIO = achou ? qrUsuario->FieldByName(QStringLiteral("CD_USUARIO"))->AsInteger() : 0;
-    const QString senhaGravada = achou ? qrUsuario->FieldByName(QStringLiteral("SH_USUARIO"))->AsString() : QString();
-    qrUsuario->Close();
-
-    sessao.ExecutavelModulo = NomeModuloExecutavel(login::NomeExecutavel());
-    const bool moduloAchado = AbrirConsulta(
-        dm->qrAux, QStringLiteral("SELECT * FROM TB_MODULO WHERE EX_MODULO = ") + db::LiteralSQL(sessao.ExecutavelModulo));
-    sessao.CD_MODULO = moduloAchado ? dm->qrAux->FieldByName(QStringLiteral("CD_MODULO"))->AsInteger() : 0;
-    dm->qrAux->Close();
-
-    if (!achou)
+    QString senhaGravada;
+    if (!LerUsuario(DMGeral(), qrUsuario, nome, &senhaGravada))
         return false;
     if (m_autenticacaoDominio)
         return VerificarDominio(nome.toLower(), edSenha->text());
@@ -429,6 +508,8 @@ bool TdfmLogin::VerificarDominio(const QString &usuario, const QString &senha)
 
 bool ExecutarLogin()
 {
+    if (EntrarSemDialogo(DMGeral()))
+        return true;
     TdfmLogin dlg;
     dlg.exec();
     return dlg.Resultado();

@@ -1,6 +1,9 @@
 #include "session/uPrincipal.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QWindow>
+#include <cstdio>
 #include <QStatusTipEvent>
 #include <functional>
 #include <QGroupBox>
@@ -51,6 +54,32 @@ protected:
     }
 };
 
+// With TAVU_SAIR_AO_MOSTRAR set (start-up measurements), the first frame of the main window on
+// screen writes "janela mostrada" to the standard output and ends the run the ordinary way.
+class TAvisoJanelaMostrada : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (!m_avisado && evento->type() == QEvent::Expose && static_cast<QWindow *>(objeto)->isExposed()) {
+            m_avisado = true;
+            // Queued: the exposure paints the frame first.
+            QTimer::singleShot(0, qApp, [] {
+                std::fputs("janela mostrada\n", stdout);
+                std::fflush(stdout);
+                QApplication::closeAllWindows();
+            });
+        }
+        return false;
+    }
+
+private:
+    bool m_avisado = false;
+};
+
 }  // namespace
 
 TdfmPrincipal *dfmPrincipal() { return g_principal; }
@@ -77,9 +106,9 @@ TdfmPrincipal::TdfmPrincipal(QWidget *parent) : TdfmSuperClassePrincipal(parent)
     trvMenu->setStyleSheet(QStringLiteral("QTreeWidget { background: #f7f9fc; padding-top: 6px; }"
                                           "QTreeWidget::item { padding: 3px 2px; }"));
 
+    // The pictures are drawn when the area first gets its size, once the window is maximised:
+    // drawing them here would be for a size never shown.
     MontarTemporizador();
-
-    AtualizarImagens();
 }
 
 void TdfmPrincipal::MontarBanda()
@@ -245,6 +274,9 @@ bool TdfmPrincipal::event(QEvent *evento)
             painel->setText(static_cast<QStatusTipEvent *>(evento)->tip());
         return true;
     }
+    if (evento->type() == QEvent::Show && windowHandle() && qEnvironmentVariableIsSet("TAVU_SAIR_AO_MOSTRAR") &&
+        !windowHandle()->findChild<TAvisoJanelaMostrada *>())
+        windowHandle()->installEventFilter(new TAvisoJanelaMostrada(windowHandle()));
     // Every activation (start, and each return from a modal screen or box) arms the timer.
     if (evento->type() == QEvent::WindowActivate && Timer1 && !Timer1->isActive())
         Timer1->start();

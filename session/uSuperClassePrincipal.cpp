@@ -9,15 +9,21 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScopeGuard>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSplitter>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStatusBar>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "foundation/uDMGeral.h"
+#include "platform/db/TSQLConnection.h"
 #include "platform/db/TSQLQuery.h"
+#include "platform/os/Erro.h"
 #include "platform/os/Sistema.h"
 #include "platform/ui/Mensagens.h"
 #include "platform/ui/RegistroTelas.h"
@@ -45,6 +51,43 @@ std::function<void()> &RotinaEncerramento()
 }
 
 // The join block shared by both branches of the menu statement.
+// The menu's statements, run as plain statements on the main connection: their rows are only
+// shown, so the data layer's column facts (a catalogue statement per table) are not needed for
+// them. `parametros` are given by name, each name may stand more than once in the text.
+QList<QSqlRecord> LinhasMenu(TDMGeral *dm, const QStringList &linhas, const QList<QPair<QString, QVariant>> &parametros)
+{
+    static const QRegularExpression nome(QStringLiteral(":([A-Za-z_][A-Za-z0-9_]*)"));
+    const QString sql = linhas.join(QLatin1Char('\n'));
+    QVariantList valores;
+    QString posicional;
+    qsizetype de = 0;
+    for (auto it = nome.globalMatch(sql); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QVariant valor;
+        for (const auto &p : parametros)
+            if (p.first.compare(m.captured(1), Qt::CaseInsensitive) == 0)
+                valor = p.second;
+        valores << valor;
+        posicional += QStringView(sql).mid(de, m.capturedStart() - de);
+        posicional += QLatin1Char('?');
+        de = m.capturedEnd();
+    }
+    posicional += QStringView(sql).mid(de);
+
+    QSqlQuery q(dm->scGeral->Banco());
+    q.setForwardOnly(true);
+    if (!q.prepare(posicional))
+        throw ErroBanco(db::TSQLConnection::MensagemErro(q.lastError()));
+    for (int i = 0; i < valores.size(); ++i)
+        q.bindValue(i, valores[i]);
+    if (!q.exec())
+        throw ErroBanco(db::TSQLConnection::MensagemErro(q.lastError()));
+    QList<QSqlRecord> r;
+    while (q.next())
+        r << q.record();
+    return r;
+}
+
 QStringList BlocoJuncao()
 {
     return {
@@ -98,7 +141,7 @@ TdfmSuperClassePrincipal::TdfmSuperClassePrincipal(QWidget *parent) : QMainWindo
 {
     setObjectName(QStringLiteral("dfmSuperClassePrincipal"));
     setWindowTitle(QStringLiteral("TAVU"));
-    setWindowIcon(QIcon(arte::Emblema(64)));
+    setWindowIcon(arte::IconeEmblema());
     ImageList1[0] = arte::IconeMenu(0);
     ImageList1[1] = arte::IconeMenu(1);
 
@@ -241,28 +284,29 @@ void TdfmSuperClassePrincipal::MontarMenu()
     TDMGeral *dm = DMGeral();
     trvMenu->clear();
     m_noSelecionado = nullptr;
+    m_linhasMenu.clear();
+    m_linhasMenuLidas = false;
     Menu->clear();
     qrModulo->Close();
     qrMenu->Close();
 
-    qrModulo->SetSQLConnection(dm->scGeral);
-    qrModulo->SetSQL(QStringList{QStringLiteral("SELECT * FROM tb_modulo MO"),
-                                 QStringLiteral("WHERE MO.EX_MODULO = :EXECUTAVEL")});
-    qrModulo->ParamByName(QStringLiteral("EXECUTAVEL")).SetAsString(ExecutavelModulo());
-    qrModulo->Open();
+    const QList<QSqlRecord> modulo =
+        LinhasMenu(dm, QStringList{QStringLiteral("SELECT * FROM tb_modulo MO"), QStringLiteral("WHERE MO.EX_MODULO = :EXECUTAVEL")},
+                   {{QStringLiteral("EXECUTAVEL"), ExecutavelModulo()}});
+    const auto campoModulo = [&modulo](const char *nome) {
+        return modulo.isEmpty() ? QString() : modulo.first().value(QLatin1String(nome)).toString();
+    };
 
-    m_paineis[0]->setText(QStringLiteral("Módulo: ") + qrModulo->FieldByName(QStringLiteral("EX_MODULO"))->AsString());
+    m_paineis[0]->setText(QStringLiteral("Módulo: ") + campoModulo("EX_MODULO"));
     m_paineis[1]->setText(QStringLiteral("Usuário: ") + dm->Sessao.NM_USUARIO);
     m_paineis[2]->clear();
-    m_cdModuloMenu = qrModulo->FieldByName(QStringLiteral("CD_MODULO"))->AsString();
+    m_cdModuloMenu = campoModulo("CD_MODULO");
 
-    qrMenu->SetSQLConnection(dm->scGeral);
-    qrMenu->SetSQL(SQLMenu());
-    qrMenu->ParamByName(QStringLiteral("CD_MODULO")).SetAsString(QString::number(dm->Sessao.CD_MODULO));
-    qrMenu->ParamByName(QStringLiteral("CD_USUARIO")).SetAsInteger(dm->Sessao.CD_USUARIO);
-    qrMenu->Open();
+    const QList<QSqlRecord> menu = LinhasMenu(dm, SQLMenu(),
+                                              {{QStringLiteral("CD_MODULO"), QString::number(dm->Sessao.CD_MODULO)},
+                                               {QStringLiteral("CD_USUARIO"), dm->Sessao.CD_USUARIO}});
 
-    if (qrMenu->IsEmpty()) {
+    if (menu.isEmpty()) {
         ui::MostrarMensagem(QStringLiteral("Não existem programas autorizados para este Usuário !"),
                             QStringLiteral("Atenção !"), ui::Icone::Pergunta);
         m_encerrado = true;
@@ -272,16 +316,16 @@ void TdfmSuperClassePrincipal::MontarMenu()
 
     trvMenu->setUpdatesEnabled(false);
     bool primeira = true;
-    for (qrMenu->First(); !qrMenu->Eof(); qrMenu->Next()) {
-        const QString nivel = qrMenu->FieldByName(QStringLiteral("NV_MENU"))->AsString();
+    for (const QSqlRecord &linha : menu) {
+        const QString nivel = linha.value(QStringLiteral("NV_MENU")).toString();
         if (!primeira && nivel.length() > 2)
             continue;
         primeira = false;
-        const QString nome = qrMenu->FieldByName(QStringLiteral("NM_MENU"))->AsString();
+        const QString nome = linha.value(QStringLiteral("NM_MENU")).toString();
 
         QMenu *item = Menu->addMenu(QStringLiteral("&") + nome);
         item->setObjectName(QStringLiteral("mnu") + nivel);
-        item->menuAction()->setData(qrMenu->FieldByName(QStringLiteral("CD_MENU"))->AsInteger());
+        item->menuAction()->setData(linha.value(QStringLiteral("CD_MENU")).toInt());
 
         auto *no = new QTreeWidgetItem(trvMenu, QStringList{nome});
         no->setIcon(0, ImageList1[0]);
@@ -295,29 +339,47 @@ void TdfmSuperClassePrincipal::MontarMenu()
 
 void TdfmSuperClassePrincipal::MontarSubMenu(const QString &nivelPai, QMenu *itemPai, QTreeWidgetItem *noPai)
 {
-    // The rows of each level are taken out of the query before any child level is built, so the
+    // The rows of each level are taken out of the list before any child level is built, so the
     // recursion never disturbs the list being walked here.
-    db::TSQLQuery *qr = qrSubMenu;
-    qr->Close();
-    qr->SetSQLConnection(DMGeral()->scGeral);
-    qr->SetSQL(QStringList{QStringLiteral("SELECT * FROM tb_menu MN"), QStringLiteral("WHERE MN.CD_MODULO = :CD_MODULO "),
-                           QStringLiteral("  AND MN.NV_MENU LIKE :NV_PAI || '.%'"),
-                           QStringLiteral(" ORDER BY MN.NV_MENU ")});
-    qr->ParamByName(QStringLiteral("CD_MODULO")).SetAsString(m_cdModuloMenu);
-    qr->ParamByName(QStringLiteral("NV_PAI")).SetAsString(nivelPai);
-    qr->Open();
-
-    struct Linha
-    {
-        QString nome, nivel;
-        int codigo;
-    };
+    using Linha = TLinhaMenu;
     QList<Linha> linhas;
-    for (qr->First(); !qr->Eof(); qr->Next())
-        linhas.append({qr->FieldByName(QStringLiteral("NM_MENU"))->AsString(),
-                       qr->FieldByName(QStringLiteral("NV_MENU"))->AsString(),
-                       qr->FieldByName(QStringLiteral("CD_MENU"))->AsInteger()});
-    qr->Close();
+    // A level holding a LIKE wildcard of its own is matched by the engine, as the statement does.
+    const bool curinga = nivelPai.contains(QLatin1Char('%')) || nivelPai.contains(QLatin1Char('_'));
+    if (!curinga) {
+        if (!m_linhasMenuLidas) {
+            // All the module's rows in the order of their levels, once; each level below takes,
+            // in that order, the rows under it: what "NV_MENU LIKE <pai>.%" ordered by NV_MENU gives.
+            const QList<QSqlRecord> todas = LinhasMenu(
+                DMGeral(),
+                QStringList{QStringLiteral("SELECT * FROM tb_menu MN"), QStringLiteral("WHERE MN.CD_MODULO = :CD_MODULO "),
+                            QStringLiteral(" ORDER BY MN.NV_MENU ")},
+                {{QStringLiteral("CD_MODULO"), m_cdModuloMenu}});
+            m_linhasMenu.clear();
+            for (const QSqlRecord &r : todas)
+                m_linhasMenu.append({r.value(QStringLiteral("NM_MENU")).toString(), r.value(QStringLiteral("NV_MENU")).toString(),
+                                     r.value(QStringLiteral("CD_MENU")).toInt()});
+            m_linhasMenuLidas = true;
+        }
+        const QString prefixo = nivelPai + QLatin1Char('.');
+        for (const Linha &l : std::as_const(m_linhasMenu))
+            if (l.nivel.startsWith(prefixo))
+                linhas.append(l);
+    } else {
+        db::TSQLQuery *qr = qrSubMenu;
+        qr->Close();
+        qr->SetSQLConnection(DMGeral()->scGeral);
+        qr->SetSQL(QStringList{QStringLiteral("SELECT * FROM tb_menu MN"), QStringLiteral("WHERE MN.CD_MODULO = :CD_MODULO "),
+                               QStringLiteral("  AND MN.NV_MENU LIKE :NV_PAI || '.%'"),
+                               QStringLiteral(" ORDER BY MN.NV_MENU ")});
+        qr->ParamByName(QStringLiteral("CD_MODULO")).SetAsString(m_cdModuloMenu);
+        qr->ParamByName(QStringLiteral("NV_PAI")).SetAsString(nivelPai);
+        qr->Open();
+        for (qr->First(); !qr->Eof(); qr->Next())
+            linhas.append({qr->FieldByName(QStringLiteral("NM_MENU"))->AsString(),
+                           qr->FieldByName(QStringLiteral("NV_MENU"))->AsString(),
+                           qr->FieldByName(QStringLiteral("CD_MENU"))->AsInteger()});
+        qr->Close();
+    }
     if (linhas.isEmpty())
         return;
 

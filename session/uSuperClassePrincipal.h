@@ -121,6 +121,15 @@ private:
     QVBoxLayout *m_bandaSuperior = nullptr;
     QTreeWidgetItem *m_noSelecionado = nullptr;
     QString m_cdModuloMenu;  // CD_MODULO of the module row, as the sub-menus read it
+    // Every menu row of the module, read once per building of the menu: each sub-menu takes its
+    // rows from here instead of a statement of its own.
+    struct TLinhaMenu
+    {
+        QString nome, nivel;
+        int codigo;
+    };
+    QList<TLinhaMenu> m_linhasMenu;
+    bool m_linhasMenuLidas = false;
     bool m_encerrado = false;
     bool m_autoExpandir = false;
 };

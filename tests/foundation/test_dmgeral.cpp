@@ -198,6 +198,31 @@ private slots:
         QCOMPARE(dm.qrAuxBKP01->SQLConnection(), dm.scBackup);
     }
 
+    // Created for the program's start, the module connection stays closed until a statement
+    // needs it; without a database nothing is shown then, and the statement fails with the
+    // engine's error.
+    void moduloConectaNoPrimeiroUso()
+    {
+        teste::CopiarBancoEntregue(Pasta());
+        ui::RoteiroMensagens roteiro;
+        TDMModulo dm(nullptr, /*conectar=*/false);
+        QVERIFY(!dm.scModulo->Connected());
+        dm.qrAux01->SetSQL(QStringLiteral("select count(*) from tb_empresa"));
+        dm.qrAux01->Open();
+        QCOMPARE(dm.qrAux01->Fields().value(0)->AsInteger(), 0);
+        QVERIFY(dm.scModulo->Connected());
+        QCOMPARE(roteiro.Mostradas().size(), 0);
+    }
+    void moduloSemBancoFalhaNoPrimeiroUso()
+    {
+        ui::RoteiroMensagens roteiro;
+        TDMModulo dm(nullptr, /*conectar=*/false);
+        QCOMPARE(roteiro.Mostradas().size(), 0);
+        dm.qrAux01->SetSQL(QStringLiteral("select count(*) from tb_empresa"));
+        QVERIFY_THROWS_EXCEPTION(tavu::ErroBanco, dm.qrAux01->Open());
+        QVERIFY(!dm.scModulo->Connected());
+    }
+
     void moduloSemBancoMostraOErro()
     {
         ui::RoteiroMensagens roteiro;

@@ -30,6 +30,23 @@ QString ConfigComLogin(const QString &usaLogin, const QString &senha = QStringLi
     return QStringLiteral("[Config]\nUsaLogin=%1\nUsuario=ADMIN\nSenha=%2\n").arg(usaLogin, senha);
 }
 
+// Counts the sign-in dialogs built while it lives.
+class DialogosCriados : public QObject
+{
+public:
+    DialogosCriados() { qApp->installEventFilter(this); }
+    ~DialogosCriados() override { qApp->removeEventFilter(this); }
+    int quantidade = 0;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show && qobject_cast<TdfmLogin *>(o))
+            ++quantidade;
+        return false;
+    }
+};
+
 void Ativar(QWidget *w)
 {
     QEvent ativar(QEvent::WindowActivate);
@@ -86,6 +103,51 @@ private slots:
         // No host list: the box is empty, and so is the host the maintenance connection gets.
         QCOMPARE(s.HostName, QString());
         QVERIFY(!s.SolicitaLogin);
+    }
+
+    // The automatic sign-in of the program builds no dialog when it succeeds; when it is refused
+    // the dialog comes as before, with the message once and the fields waiting, and closing it
+    // ends the start-up.
+    void automaticoSemDialogo_data()
+    {
+        QTest::addColumn<QString>("senha");
+        QTest::addColumn<int>("dialogos");
+        QTest::addColumn<QStringList>("mensagens");
+        QTest::newRow("accepted") << "pqrwz" << 0 << QStringList();
+        QTest::newRow("wrong password") << "errada" << 1 << QStringList{QStringLiteral("Usuário ou senha inválidos!")};
+        QTest::newRow("blank password") << "  " << 1 << QStringList{QStringLiteral("Favor informar uma senha!")};
+    }
+    void automaticoSemDialogo()
+    {
+        QFETCH(QString, senha);
+        QFETCH(int, dialogos);
+        QFETCH(QStringList, mensagens);
+        Ambiente amb(QString(), ConfigComLogin(QStringLiteral("Nao"), senha));
+        ui::RoteiroMensagens roteiro;
+        DialogosCriados criados;
+        RegistrarLogin();
+        bool camposVisiveis = false;
+        QTimer fechar;
+        QObject::connect(&fechar, &QTimer::timeout, [&] {
+            if (auto *dlg = qobject_cast<TdfmLogin *>(QApplication::activeModalWidget())) {
+                if (roteiro.Mostradas().isEmpty())
+                    return;
+                camposVisiveis = dlg->cxGroupBox1->isVisible();
+                dlg->close();
+            }
+        });
+        fechar.start(20);
+        auto dm = TDMGeral::Criar();
+        DefinirRotinaLogin(nullptr);
+        QCOMPARE(criados.quantidade, dialogos);
+        QCOMPARE(roteiro.Textos(), mensagens);
+        QCOMPARE(bool(dm), dialogos == 0);
+        if (dm) {
+            QCOMPARE(dm->Sessao.NM_USUARIO, QStringLiteral("Administrador"));
+            QCOMPARE(dm->Sessao.CD_MODULO, 1);
+        } else {
+            QVERIFY(camposVisiveis);
+        }
     }
 
     void automaticoSoAposAtivar()
