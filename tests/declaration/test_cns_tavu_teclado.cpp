@@ -133,7 +133,9 @@ private slots:
     // "Abrir" stands in the bar and in the "Editar" menu; no two commands of the list share a letter.
     void aceleradores()
     {
+        ui::RoteiroMensagens roteiro;
         TdfmCnsTAVU lista;
+        lista.show();
         QCOMPARE(lista.tbAbrir->text(), QStringLiteral("A&brir"));
         QCOMPARE(lista.Abrir1->text(), QStringLiteral("&Abrir"));
         QMenu *editar = lista.mmSuperClasse->findChild<QMenu *>(QStringLiteral("Editar1"));
@@ -157,7 +159,9 @@ private slots:
         TdfmCnsTAVU lista;
         Ativar(lista);
         bool pesquisou = false;
+        bool aberto = false;
         QuandoAbrir<TDFMPsqTAVU>([&](TDFMPsqTAVU *filtro) {
+            aberto = true;
             QApplication::setActiveWindow(filtro);
             filtro->edRazao->setFocus(Qt::MouseFocusReason);
             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("acme"));
@@ -170,7 +174,8 @@ private slots:
                 filtro->reject();
         });
         QTest::keyClick(lista.cxGrid1->Vista(), Qt::Key_P, Qt::AltModifier);
-        QVERIFY(pesquisou);
+        QTRY_VERIFY(aberto);  // an accelerator clicks its button a moment later
+        QTRY_VERIFY(pesquisou);
         QCOMPARE(lista.cdDados->RecordCount(), 1);  // ACME INDUSTRIA SA
         QVERIFY(roteiro.Mostradas().isEmpty());
     }
@@ -199,9 +204,10 @@ private slots:
 
         // Viewing without saving says nothing new.
         lista.stStatus->clear();
+        TdfmCadTAVUSubstituto::statusRecebidos.clear();
         TdfmCadTAVUSubstituto::AoExibir = [](TdfmCadTAVUSubstituto *e) { e->close(); };
         QTest::keyClick(vista, Qt::Key_Return);
-        QTRY_COMPARE(TdfmCadTAVUSubstituto::statusRecebidos.size(), 2);
+        QTRY_COMPARE(TdfmCadTAVUSubstituto::statusRecebidos, QList<QChar>{QLatin1Char('C')});
         QVERIFY(lista.stStatus->text().isEmpty());
         m_amb.Executar(QStringLiteral("UPDATE TB_EMPRESA SET NM_RAZAO_SOCIAL = 'ACME INDUSTRIA SA' WHERE ID_EMPRESA = %1").arg(id));
     }
@@ -246,8 +252,8 @@ private slots:
         TdfmCnsTAVU lista;
         Ativar(lista);
         QTest::keyClick(lista.cxGrid1->Vista(), Qt::Key_X, Qt::AltModifier);
-        QCOMPARE(visualizador.Abertos().size(), 1);
-        QVERIFY(roteiro.Mostradas().isEmpty());
+        QTRY_COMPARE(visualizador.Abertos().size(), 1);
+        QVERIFY2(roteiro.Mostradas().isEmpty(), qPrintable(roteiro.Textos().join(QLatin1Char('|'))));
         const LeitorXlsx x(visualizador.Abertos().first());
         const auto c = x.Celulas();
         const QStringList titulos = x.Linhas(3, 40).first();
