@@ -1,5 +1,6 @@
 #include "declaration/uCnsTAVU.h"
 
+#include <QLabel>
 #include <QTimer>
 
 #include "declaration/ExclusaoDeclaracao.h"
@@ -7,6 +8,7 @@
 #include "foundation/uDMModulo.h"
 #include "foundation/uLog.h"
 #include "framework/EstiloTelas.h"
+#include "framework/uSuperClasseCadastro.h"
 #include "platform/db/DB.h"
 #include "platform/os/Erro.h"
 #include "platform/ui/Mensagens.h"
@@ -163,6 +165,34 @@ void TdfmCnsTAVU::FormShow()
         throw;
     }
     timeFechar->start();
+}
+
+void TdfmCnsTAVU::DepoisAbrirCadastro(TdfmSuperClasseCadastro *editor)
+{
+    m_chaveGravada.clear();
+    m_razaoGravada.clear();
+    db::TClientDataSet *dados = editor->cdDados;
+    if (!editor->OcorreuManutencao() || !dados || !dados->Active() || dados->IsEmpty())
+        return;
+    const QString chave = dados->FieldByName(QStringLiteral("ID_EMPRESA"))->AsString();
+    // A declaration deleted from inside the editor is not "saved".
+    if (chave.isEmpty() || !EmpresaExiste(chave))
+        return;
+    m_chaveGravada = chave;
+    m_razaoGravada = dados->FieldByName(QStringLiteral("NM_RAZAO_SOCIAL"))->AsString().trimmed();
+}
+
+bool TdfmCnsTAVU::AbrirCadastro(QChar status)
+{
+    m_chaveGravada.clear();
+    const bool resultado = TdfmSuperClassePesquisar::AbrirCadastro(status);
+    if (!m_chaveGravada.isEmpty()) {
+        if (ClientMaster() && ClientMaster()->Active())
+            ClientMaster()->Locate(QStringLiteral("ID_EMPRESA"), ChaveNumerica(m_chaveGravada));
+        stStatus->setText(QStringLiteral("Declaração gravada: ") + m_razaoGravada);
+        stStatus->show();
+    }
+    return resultado;
 }
 
 void TdfmCnsTAVU::timeFecharTimer()

@@ -40,6 +40,10 @@ public:
     // transaction of the module connection. Returns whether the declaration is gone.
     bool ExcluirDeclaracao();
 
+    // After an editor saved: the list stands on the saved declaration and its status strip names it.
+    bool AbrirCadastro(QChar status) override;
+    void DepoisAbrirCadastro(TdfmSuperClasseCadastro *editor) override;
+
     void FormShow() override;
     void sbExcluirClick() override;
     void sbImprimirClick() override;
@@ -51,6 +55,9 @@ public:
 private:
     void MontarColunas();
     bool EmpresaExiste(const QString &chave) const;
+
+    QString m_chaveGravada;   // the declaration the last editor saved, with its name
+    QString m_razaoGravada;
 };
 
 }  // namespace tavu

@@ -192,7 +192,7 @@ bool TRelTAVU::Imprimir(db::TDataSet *empresa, QWidget *pai)
         o.zoom = 1.0;
         o.tituloJanela = QStringLiteral("TAVU - Visualização de impressão");
         o.acoes.push_back({QStringLiteral("Salvar PDF…"), QStringLiteral("acSalvarPdf"),
-                           [this](QWidget *janela) { SalvarPdf(janela); }});
+                           [this](QWidget *janela) { SalvarPdf(janela); }, QKeySequence(Qt::CTRL | Qt::Key_S)});
         m_relatorio->Visualizar(pai, o);
         return true;
     } catch (const std::exception &erro) {
@@ -242,7 +242,7 @@ void TRelTAVU::SalvarPdf(QWidget *janela)
     const QString sugerido = NomeArquivoPdf(e.Empresa(QStringLiteral("NR_INSCRICAO_MUNICIPAL")),
                                             e.Empresa(QStringLiteral("NR_CNPJ_CPF")),
                                             e.Empresa(QStringLiteral("NM_RAZAO_SOCIAL")));
-    const QString arquivo = ui::EscolherArquivoParaSalvar(QStringLiteral("Salvar PDF"), QString(),
+    const QString arquivo = ui::EscolherArquivoParaSalvar(QStringLiteral("Salvar PDF"), ui::PastaDocumentos(),
                                                           QStringLiteral("Documento PDF|*.pdf"), sugerido);
     if (arquivo.isEmpty())
         return;

@@ -364,8 +364,8 @@ void Montador::Atuacao(report::Relatorio &r)
            {73, "HR_FUNC_SEG_SEXTA_TARDE_INI"}, {92, "HR_FUNC_SEG_SEXTA_TARDE_FIM"}});
     linha(11.0,
           {{0, QStringLiteral("Sábado")}, {43, QStringLiteral("às")}, {63, QStringLiteral("Domingo")},
-           {86, QStringLiteral("às")}},
-          {{30, "HR_FUNC_SAB_INI"}, {49, "HR_FUNC_SAB_FIM"}, {78, "HR_FUNC_DOM_INI"}, {92, "HR_FUNC_DOM_FIM"}});
+           {90, QStringLiteral("às")}},  // Sunday's opening hour starts further right: "às" steps aside
+          {{30, "HR_FUNC_SAB_INI"}, {49, "HR_FUNC_SAB_FIM"}, {78, "HR_FUNC_DOM_INI"}, {96, "HR_FUNC_DOM_FIM"}});
     Regua(h, 16.8);
 }
 

@@ -20,6 +20,7 @@
 #include "platform/os/Erro.h"
 #include "platform/sheet/PastaTrabalho.h"
 #include "platform/sheet/Visualizador.h"
+#include "platform/ui/Mensagens.h"
 #include "platform/ui/TDBGrid.h"
 #include "platform/ui/VinculoCampo.h"
 
@@ -206,13 +207,58 @@ void FormatarDatas(db::TDataSet *consulta)
             f->SetDisplayFormat(QStringLiteral("DD/MM/YYYY"));
 }
 
+namespace {
+
+// A value of the grid as the spreadsheet's own kind of cell: dates as dates, numbers as numbers with
+// the field's decimals; any other value as the text the grid shows.
+void EscreverCelula(sheet::PastaTrabalho &pasta, int linhaPlanilha, int coluna, const ui::ModeloGrid *modelo,
+                    int linha, int colunaGrade)
+{
+    const db::TField *campo = modelo->Campo(colunaGrade);
+    const QVariant valor = modelo->Valor(linha, colunaGrade);
+    if (campo && !valor.isNull() && valor.isValid()) {
+        switch (campo->DataType()) {
+        case db::ftDate:
+            pasta.EscreverData(linhaPlanilha, coluna, valor.toDate());
+            return;
+        case db::ftDateTime:
+            pasta.EscreverData(linhaPlanilha, coluna, valor.toDateTime().date());
+            return;
+        case db::ftSmallint:
+        case db::ftInteger:
+        case db::ftLargeint:
+            pasta.EscreverNumero(linhaPlanilha, coluna, valor.toDouble(), QStringLiteral("0"));
+            return;
+        case db::ftBCD:
+        case db::ftFloat: {
+            const int casas = campo->DataType() == db::ftBCD ? campo->Scale() : 2;
+            const QString formato =
+                casas > 0 ? QStringLiteral("#,##0.") + QString(casas, QLatin1Char('0')) : QStringLiteral("#,##0");
+            pasta.EscreverNumero(linhaPlanilha, coluna, valor.toDouble(), formato);
+            return;
+        }
+        default:
+            break;
+        }
+    }
+    const QString texto = modelo->Texto(linha, colunaGrade);
+    if (!texto.isEmpty())
+        pasta.EscreverTexto(linhaPlanilha, coluna, texto);
+}
+
+}  // namespace
+
 QString ExportarExcel(const QString &nomePlanilha, const QString &titulo, const QString &subTitulo,
                       ui::TDBGrid *grade, db::TDataSet *dados)
 {
     if (!grade)
         throw Erro(QStringLiteral("Não há grade para exportar."));
     const QString arquivo = ArquivoExportacao(nomePlanilha);
-    const QList<int> colunas = grade->ColunasNaOrdemDaVisao();
+    // What the clerk sees: hidden columns (keys, codes) stay out.
+    QList<int> colunas;
+    for (int c : grade->ColunasNaOrdemDaVisao())
+        if (grade->Coluna(c).Visible)
+            colunas << c;
     if (dados && dados->Active())
         dados->First();
     const int linhas = grade->RowCount();
@@ -246,11 +292,8 @@ QString ExportarExcel(const QString &nomePlanilha, const QString &titulo, const 
         bool cancelado = false;
         const ui::ModeloGrid *modelo = grade->Modelo();
         for (int r = 0; r < linhas; ++r) {
-            for (int i = 0; i < colunas.size(); ++i) {
-                const QString texto = modelo->Texto(r, colunas[i]);
-                if (!texto.isEmpty())
-                    pasta.EscreverTexto(3 + r, i, texto);  // a refused cell is skipped
-            }
+            for (int i = 0; i < colunas.size(); ++i)
+                EscreverCelula(pasta, 3 + r, i, modelo, r, colunas[i]);  // a refused cell is skipped
             if ((r + 1) % kLote == 0 && progresso) {
                 progresso->setValue(r + 1);
                 QCoreApplication::processEvents();
@@ -267,9 +310,11 @@ QString ExportarExcel(const QString &nomePlanilha, const QString &titulo, const 
         pasta.Salvar();
     }
 
+    // The file is there all the same: say where, as news rather than as a failure.
     if (!sheet::AbrirComAplicativoPadrao(arquivo))
-        throw ErroES(QStringLiteral("A planilha foi gravada em \"%1\", mas não há aplicativo para abri-la.")
-                         .arg(QDir::toNativeSeparators(arquivo)));
+        ui::MostrarMensagem(QStringLiteral("A planilha foi gravada em \"%1\", mas não há aplicativo para abri-la.")
+                                .arg(QDir::toNativeSeparators(arquivo)),
+                            QStringLiteral("Exportar"), ui::Icone::Informacao);
     return arquivo;
 }
 

@@ -44,12 +44,14 @@ void FormatarDatas(db::TDataSet *consulta);
 
 // Writes what the grid shows into a new spreadsheet and opens it with the desktop's default
 // application: the sheet named `nomePlanilha`; the title in A1, the subtitle in A2, A1:B2 bold at
-// size 11; row 3 the caption of every column of the grid, hidden ones too, in the view's order;
-// from row 4 the rows in the grid's sorting and filtering, every value as the text the grid shows
-// (an empty cell for no value). The data set is moved to its first record first.
+// size 11; row 3 the caption of every visible column of the grid, in the view's order; from row 4
+// the rows in the grid's sorting and filtering: dates as dates ("dd/mm/yyyy"), numbers as numbers
+// (with the field's decimals), anything else as the text the grid shows (no cell for no value).
+// The data set is moved to its first record first.
 // The file is saved in the temporary folder under a name made of the sheet name and the date and
-// time; its path is returned. Errors reach the caller: a sheet name the spreadsheet refuses
-// (tavu::Erro), a file that cannot be written or no application to open it (tavu::ErroES).
+// time; its path is returned. With no application to open it, an information box says where it
+// is. Errors reach the caller: a sheet name the spreadsheet refuses (tavu::Erro), a file that
+// cannot be written (tavu::ErroES).
 // Long lists show a progress window (with a GUI) and keep memory flat.
 QString ExportarExcel(const QString &nomePlanilha, const QString &titulo, const QString &subTitulo,
                       ui::TDBGrid *grade, db::TDataSet *dados);

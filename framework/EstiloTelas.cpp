@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QShortcutEvent>
 #include <QStyle>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -208,6 +209,18 @@ void PriorizarBotoes(QMenuBar *menu, const QList<QAbstractButton *> &botoes)
     menu->installEventFilter(filtro);
     for (QAbstractButton *b : botoes)
         b->installEventFilter(filtro);
+}
+
+bool ClicarBotaoComFoco(QWidget *tela)
+{
+    QWidget *foco = tela ? tela->window()->focusWidget() : nullptr;
+    if (!foco || !(qobject_cast<QPushButton *>(foco) || qobject_cast<QToolButton *>(foco)))
+        return false;
+    auto *botao = static_cast<QAbstractButton *>(foco);
+    if (!botao->isEnabled() || !botao->isVisible())
+        return false;
+    botao->click();
+    return true;
 }
 
 QIcon IconeSalvar() { return qApp->style()->standardIcon(QStyle::SP_DialogSaveButton); }

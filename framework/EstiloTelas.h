@@ -56,6 +56,10 @@ QHBoxLayout *Linha(QWidget *dono, const QMargins &margens, int espaco = -1);
 QMenu *AdicionarMenu(QMenuBar *barra, const char *nome, const QString &texto);
 QAction *AdicionarItem(QMenu *menu, const char *nome, const QString &texto, const QIcon &icone = QIcon());
 
+// Enter on a focused push or tool button clicks it (Space alone would otherwise): true when
+// the window's focused control was such a button, enabled and visible, and it was clicked.
+bool ClicarBotaoComFoco(QWidget *tela);
+
 // Light steel blue of the status strips.
 QColor CorEstado();
 

@@ -176,4 +176,13 @@ bool Tdfm_psq_Generica::eventFilter(QObject *objeto, QEvent *evento)
     return QDialog::eventFilter(objeto, evento);
 }
 
+void Tdfm_psq_Generica::keyPressEvent(QKeyEvent *evento)
+{
+    const bool semModificador = evento->modifiers() == Qt::NoModifier || evento->modifiers() == Qt::KeypadModifier;
+    if (semModificador && (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) &&
+        estilo::ClicarBotaoComFoco(this))
+        return;
+    QDialog::keyPressEvent(evento);
+}
+
 }  // namespace tavu

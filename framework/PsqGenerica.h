@@ -74,6 +74,8 @@ public:
     db::TDataSource *dsTabela = nullptr;
 
 protected:
+    // Enter on a focused button clicks it.
+    void keyPressEvent(QKeyEvent *evento) override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:

@@ -506,9 +506,12 @@ bool TdfmSuperClasseCadastro::FormKeyPress(int tecla)
     }
     if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
         QWidget *foco = focusWidget();
-        // Multi-line editors, buttons and grids keep their own use of Enter.
+        // A focused button is pressed, whether or not it is a dialog's default one.
+        if (estilo::ClicarBotaoComFoco(this))
+            return true;
+        // Multi-line editors and grids keep their own use of Enter.
         if (foco && (qobject_cast<QPlainTextEdit *>(foco) || qobject_cast<QTextEdit *>(foco) ||
-                     qobject_cast<QPushButton *>(foco) || qobject_cast<QAbstractItemView *>(foco)))
+                     qobject_cast<QAbstractItemView *>(foco)))
             return false;
         focusNextChild();
         return true;

@@ -1,5 +1,7 @@
 #include "framework/uSuperClasseConsulta.h"
 
+#include <QKeyEvent>
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -75,5 +77,14 @@ void TdfmSuperClasseConsulta::FormShow()
 }
 
 void TdfmSuperClasseConsulta::btnSairClick() { close(); }
+
+void TdfmSuperClasseConsulta::keyPressEvent(QKeyEvent *evento)
+{
+    const bool semModificador = evento->modifiers() == Qt::NoModifier || evento->modifiers() == Qt::KeypadModifier;
+    if (semModificador && (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) &&
+        estilo::ClicarBotaoComFoco(this))
+        return;
+    QDialog::keyPressEvent(evento);
+}
 
 }  // namespace tavu

@@ -52,6 +52,8 @@ public:
     db::TDataSource *dsconsulta = nullptr;
 
 protected:
+    // Enter on a focused button clicks it.
+    void keyPressEvent(QKeyEvent *evento) override;
     void showEvent(QShowEvent *evento) override;
 };
 

@@ -1,5 +1,7 @@
 #include "framework/uSuperClasseFiltro.h"
 
+#include <QKeyEvent>
+
 #include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
@@ -107,5 +109,14 @@ void TdfmSuperClasseFiltro::SpeedButton1Click()
 void TdfmSuperClasseFiltro::SpeedButton2Click() { LimparCampos(this); }
 
 void TdfmSuperClasseFiltro::btnSairClick() { reject(); }
+
+void TdfmSuperClasseFiltro::keyPressEvent(QKeyEvent *evento)
+{
+    const bool semModificador = evento->modifiers() == Qt::NoModifier || evento->modifiers() == Qt::KeypadModifier;
+    if (semModificador && (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) &&
+        estilo::ClicarBotaoComFoco(this))
+        return;
+    QDialog::keyPressEvent(evento);
+}
 
 }  // namespace tavu

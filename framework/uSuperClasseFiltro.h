@@ -58,6 +58,8 @@ public:
     QGridLayout *LayoutCriterios() const { return m_criterios; }
 
 protected:
+    // Enter on a focused button clicks it.
+    void keyPressEvent(QKeyEvent *evento) override;
     // Puts "&Pesquisar" after the criteria in the Tab order, so the criteria are numbered from 0.
     void showEvent(QShowEvent *evento) override;
 

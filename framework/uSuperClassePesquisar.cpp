@@ -161,6 +161,7 @@ void TdfmSuperClassePesquisar::MontarMenuPrincipal(QVBoxLayout *layout)
     QMenu *editar = estilo::AdicionarMenu(mmSuperClasse, "Editar1", QStringLiteral("Editar"));
     Excluit1 = estilo::AdicionarItem(editar, "Excluit1", QStringLiteral("&Excluir"));
     Pesquisar1 = estilo::AdicionarItem(editar, "Pesquisar1", QStringLiteral("&Pesquisar"));
+    Abrir1 = estilo::AdicionarItem(editar, "Abrir1", QStringLiteral("&Abrir"));
     layout->setMenuBar(mmSuperClasse);
 }
 
@@ -278,6 +279,9 @@ void TdfmSuperClassePesquisar::MontarBarraFerramentas(QVBoxLayout *principal)
         return b;
     };
     tbNovo = botao("tbNovo", QStringLiteral("&Novo"), QStringLiteral("Novo registro"), arte::IconeBarra(arte::ibNovo));
+    // Alt+A already belongs to "Atualizar": the bar's "Abrir" answers Alt+B (Enter on a row opens too).
+    tbAbrir = botao("tbAbrir", QStringLiteral("A&brir"), QStringLiteral("Abrir o registro selecionado (Enter)"),
+                    arte::IconeBarra(arte::ibAbrir));
     tbExcluir = botao("tbExcluir", QStringLiteral("&Excluir"), QStringLiteral("Excluir o registro selecionado"),
                       arte::IconeBarra(arte::ibExcluir));
     tbGeral->addSeparator();
@@ -300,6 +304,9 @@ void TdfmSuperClassePesquisar::MontarGrade(QVBoxLayout *principal)
     cxGrid1->SetBuscaIncremental(true);
     cxGrid1->Vista()->setContextMenuPolicy(Qt::CustomContextMenu);
     principal->addWidget(cxGrid1, 1);
+    stStatus = estilo::CriarFaixaEstado(Panel3, "stStatus");
+    stStatus->hide();
+    principal->addWidget(stStatus);
 }
 
 void TdfmSuperClassePesquisar::MontarMenuGrade()
@@ -331,6 +338,9 @@ void TdfmSuperClassePesquisar::LigarComandos()
     ligar(tbNovo, &QToolButton::clicked, &TdfmSuperClassePesquisar::sbNovoClick);
     ligar(mpAbrir, &QAction::triggered, &TdfmSuperClassePesquisar::mpAbrirClick);
     ligar(cxGrid1, &ui::TDBGrid::DuploClique, &TdfmSuperClassePesquisar::mpAbrirClick);
+    ligar(cxGrid1, &ui::TDBGrid::EnterPressionado, &TdfmSuperClassePesquisar::mpAbrirClick);
+    ligar(tbAbrir, &QToolButton::clicked, &TdfmSuperClassePesquisar::mpAbrirClick);
+    ligar(Abrir1, &QAction::triggered, &TdfmSuperClassePesquisar::mpAbrirClick);
     for (QAction *a : {Excluit1, mpExcluir})
         ligar(a, &QAction::triggered, &TdfmSuperClassePesquisar::sbExcluirClick);
     ligar(tbExcluir, &QToolButton::clicked, &TdfmSuperClassePesquisar::sbExcluirClick);
@@ -472,7 +482,8 @@ bool TdfmSuperClassePesquisar::FormKeyPress(int tecla)
         return true;
     }
     if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-        focusNextChild();
+        if (!estilo::ClicarBotaoComFoco(this))
+            focusNextChild();
         return true;
     }
     return false;
@@ -534,6 +545,7 @@ void TdfmSuperClassePesquisar::PassarChaves(TdfmSuperClasseCadastro *editor) con
 }
 
 bool TdfmSuperClassePesquisar::AntesAbrirCadastro(TdfmSuperClasseCadastro *) { return true; }
+void TdfmSuperClassePesquisar::DepoisAbrirCadastro(TdfmSuperClasseCadastro *) {}
 
 bool TdfmSuperClassePesquisar::AbrirCadastro(QChar status)
 {
@@ -545,6 +557,7 @@ bool TdfmSuperClassePesquisar::AbrirCadastro(QChar status)
     editor->SetStatus(status);
     if (AntesAbrirCadastro(editor.get()))
         editor->exec();
+    DepoisAbrirCadastro(editor.get());
     if (m_clientMaster && m_clientMaster->Active() && editor->OcorreuManutencao()) {
         m_clientMaster->Close();
         m_clientMaster->Open();

@@ -90,6 +90,8 @@ public:
     virtual bool Pesquisar();
     virtual bool Imprimir();
     virtual bool AntesAbrirCadastro(TdfmSuperClasseCadastro *editor);
+    // Hook given the editor after it closed, before it is freed and before the list is re-read.
+    virtual void DepoisAbrirCadastro(TdfmSuperClasseCadastro *editor);
     virtual void AplicarPermissoes();
 
     // --- other operations ---------------------------------------------------------------------------
@@ -132,6 +134,7 @@ public:
     QAction *Sair1 = nullptr;
     QAction *Excluit1 = nullptr;
     QAction *Pesquisar1 = nullptr;
+    QAction *Abrir1 = nullptr;
     QFrame *Panel1 = nullptr;
     QFrame *Panel6 = nullptr;
     QToolButton *sbSair = nullptr;
@@ -148,6 +151,7 @@ public:
     QLabel *pnlDescricao = nullptr;
     QToolBar *tbGeral = nullptr;
     QToolButton *tbNovo = nullptr;
+    QToolButton *tbAbrir = nullptr;
     QToolButton *tbExcluir = nullptr;
     QToolButton *tbPesquisar = nullptr;
     QToolButton *tbImprimir = nullptr;
@@ -162,6 +166,7 @@ public:
     QAction *mpAbrir = nullptr;
     report::ImpressoraGrade *cpRelatorios = nullptr;
     db::TClientDataSet *cdDados = nullptr;
+    QLabel *stStatus = nullptr;  // what the last command did ("TAVU gravada: …")
 
 protected:
     void showEvent(QShowEvent *evento) override;

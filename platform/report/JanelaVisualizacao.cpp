@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QGraphicsView>
+#include <QKeyEvent>
+#include <QToolButton>
 #include <QScrollBar>
 #include <QLabel>
 #include <QPrintDialog>
@@ -62,11 +64,15 @@ QAction *JanelaVisualizacao::Acao(const QString &texto, const QString &nome, con
 
 void JanelaVisualizacao::MontarBarra(const Relatorio::OpcoesVisualizacao &opcoes)
 {
-    QAction *imprimir = Acao(QStringLiteral("Imprimir"), QStringLiteral("acImprimir"));
-    imprimir->setShortcut(QKeySequence::Print);
+    QAction *imprimir = Acao(QStringLiteral("Imprimir"), QStringLiteral("acImprimir"), QStringLiteral("Imprimir (Ctrl+P)"));
+    imprimir->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     connect(imprimir, &QAction::triggered, this, &JanelaVisualizacao::Imprimir);
     for (const auto &extra : opcoes.acoes) {
         QAction *a = Acao(extra.texto, extra.nomeObjeto);
+        if (!extra.atalho.isEmpty()) {
+            a->setShortcut(extra.atalho);
+            a->setToolTip(QStringLiteral("%1 (%2)").arg(a->iconText(), extra.atalho.toString(QKeySequence::NativeText)));
+        }
         connect(a, &QAction::triggered, this, [this, f = extra.executar] {
             if (f)
                 f(this);
@@ -101,6 +107,49 @@ void JanelaVisualizacao::MontarBarra(const Relatorio::OpcoesVisualizacao &opcoes
     m_barra->addSeparator();
     connect(Acao(QStringLiteral("Fechar"), QStringLiteral("acFechar")), &QAction::triggered, this, &QDialog::reject);
     connect(m_barra, &QToolBar::actionTriggered, this, &JanelaVisualizacao::AtualizarPagina);
+    TornarBarraNavegavel();
+}
+
+void JanelaVisualizacao::TornarBarraNavegavel()
+{
+    // A tool bar's buttons take no focus of their own: a keyboard user reaches them with Tab and
+    // moves along them with the arrows.
+    for (QAction *a : m_barra->actions()) {
+        if (auto *b = qobject_cast<QToolButton *>(m_barra->widgetForAction(a))) {
+            b->setFocusPolicy(Qt::StrongFocus);
+            b->installEventFilter(this);
+        }
+    }
+}
+
+bool JanelaVisualizacao::eventFilter(QObject *objeto, QEvent *evento)
+{
+    auto *botao = qobject_cast<QToolButton *>(objeto);
+    if (!botao || evento->type() != QEvent::KeyPress || botao->parentWidget() != m_barra)
+        return QDialog::eventFilter(objeto, evento);
+    auto *tecla = static_cast<QKeyEvent *>(evento);
+    if (tecla->modifiers() != Qt::NoModifier && tecla->modifiers() != Qt::KeypadModifier)
+        return QDialog::eventFilter(objeto, evento);
+    switch (tecla->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        botao->click();
+        return true;
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        QList<QToolButton *> botoes;
+        for (QAction *a : m_barra->actions())
+            if (auto *b = qobject_cast<QToolButton *>(m_barra->widgetForAction(a)); b && b->isEnabled())
+                botoes << b;
+        const qsizetype i = botoes.indexOf(botao);
+        const qsizetype n = botoes.size();
+        if (i >= 0 && n > 0)
+            botoes.at((i + (tecla->key() == Qt::Key_Right ? 1 : n - 1)) % n)->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    default:
+        return QDialog::eventFilter(objeto, evento);
+    }
 }
 
 void JanelaVisualizacao::showEvent(QShowEvent *evento)
@@ -125,6 +174,9 @@ void JanelaVisualizacao::showEvent(QShowEvent *evento)
         AtualizarPagina();
     };
     aplicar();
+    // The keyboard starts on the tool bar's first command ("Imprimir").
+    if (QWidget *primeiro = m_barra->widgetForAction(m_barra->actions().value(0)))
+        primeiro->setFocus(Qt::TabFocusReason);
     QTimer::singleShot(0, this, aplicar);
 }
 

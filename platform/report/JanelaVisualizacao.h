@@ -24,6 +24,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *evento) override;
+    // Left/Right walk the tool bar's buttons, Enter presses the focused one.
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     void MontarBarra(const Relatorio::OpcoesVisualizacao &opcoes);
@@ -31,6 +33,7 @@ private:
     void Imprimir();
     void AtualizarPagina();
     void Pintar(QPrinter *impressora);
+    void TornarBarraNavegavel();
 
     Relatorio &m_relatorio;
     QPrinter m_impressora;

@@ -2,6 +2,7 @@
 #include <QFont>
 #include <QHash>
 #include <QImage>
+#include <QKeySequence>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPen>
@@ -195,6 +196,7 @@ public:
             QString texto;
             QString nomeObjeto;
             std::function<void(QWidget *janela)> executar;
+            QKeySequence atalho = QKeySequence();  // shown in the button's tip as well
         };
         std::vector<Acao> acoes;
     };

@@ -126,7 +126,7 @@ void PastaTrabalho::CompletarIntervaloAte(int linha)
     }
 }
 
-bool PastaTrabalho::EscreverTexto(int linha, int coluna, const QString &texto)
+bool PastaTrabalho::PrepararCelula(int linha, int coluna)
 {
     if (!m_planilha)
         AdicionarPlanilha(QStringLiteral("Planilha1"));
@@ -137,6 +137,42 @@ bool PastaTrabalho::EscreverTexto(int linha, int coluna, const QString &texto)
         m_linhaAtual = linha;
         m_colunasDaLinha.clear();
     }
+    return true;
+}
+
+lxw_format *PastaTrabalho::FormatoNumerico(const QString &formato)
+{
+    if (formato.isEmpty())
+        return nullptr;
+    lxw_format *&f = m_formatosNumericos[formato];
+    if (!f) {
+        f = workbook_add_format(m_pasta);
+        format_set_num_format(f, formato.toUtf8().constData());
+    }
+    return f;
+}
+
+bool PastaTrabalho::EscreverNumero(int linha, int coluna, double valor, const QString &formato)
+{
+    if (!PrepararCelula(linha, coluna))
+        return false;
+    return worksheet_write_number(m_planilha, lxw_row_t(linha), lxw_col_t(coluna), valor, FormatoNumerico(formato)) ==
+           LXW_NO_ERROR;
+}
+
+bool PastaTrabalho::EscreverData(int linha, int coluna, const QDate &data, const QString &formato)
+{
+    if (!data.isValid() || !PrepararCelula(linha, coluna))
+        return false;
+    lxw_datetime quando = {data.year(), data.month(), data.day(), 0, 0, 0};
+    return worksheet_write_datetime(m_planilha, lxw_row_t(linha), lxw_col_t(coluna), &quando,
+                                    FormatoNumerico(formato)) == LXW_NO_ERROR;
+}
+
+bool PastaTrabalho::EscreverTexto(int linha, int coluna, const QString &texto)
+{
+    if (!PrepararCelula(linha, coluna))
+        return false;
     if (texto.isEmpty())
         return true;
     const QByteArray utf8 = texto.toUtf8();

@@ -1,4 +1,6 @@
 #pragma once
+#include <QDate>
+#include <QHash>
 #include <QSet>
 #include <QString>
 
@@ -46,12 +48,19 @@ public:
     // when the cell is refused: a row before one already written out, a text over 32,767 characters.
     bool EscreverTexto(int linha, int coluna, const QString &texto);
 
+    // Writes a number or a date as such, shown with a spreadsheet number format ("#,##0.00",
+    // "dd/mm/yyyy"; empty: the general one). Refused like a text cell (false).
+    bool EscreverNumero(int linha, int coluna, double valor, const QString &formato = QString());
+    bool EscreverData(int linha, int coluna, const QDate &data, const QString &formato = QStringLiteral("dd/mm/yyyy"));
+
     // Writes the file. Throws tavu::ErroES when it cannot be written.
     void Salvar();
 
 private:
     lxw_format *FormatoDe(int linha, int coluna) const;
-    void CompletarIntervaloAte(int linha);  // styled blanks for range cells left empty before `linha`
+    void CompletarIntervaloAte(int linha);
+    bool PrepararCelula(int linha, int coluna);  // false: the cell cannot be written any more
+    lxw_format *FormatoNumerico(const QString &formato);  // styled blanks for range cells left empty before `linha`
 
     QString m_arquivo;
     bool m_memoriaConstante;
@@ -62,6 +71,7 @@ private:
     bool m_temIntervalo = false;
     int m_linhaAtual = -1;          // last row written to
     QSet<int> m_colunasDaLinha;     // range columns written in m_linhaAtual
+    QHash<QString, lxw_format *> m_formatosNumericos;
 };
 
 }  // namespace tavu::sheet

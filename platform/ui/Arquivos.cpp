@@ -3,26 +3,46 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
+#include <memory>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 namespace tavu::ui {
 
 namespace {
+
+// The file list's "Data de modificação" column in the Brazilian form whatever the machine's locale:
+// the file system model writes it in the system locale's (often English) short form.
+class DatasEmPortugues : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &indice, int papel) const override
+    {
+        if (indice.column() == 3 && papel == Qt::DisplayRole) {
+            if (auto *arquivos = qobject_cast<QFileSystemModel *>(sourceModel())) {
+                const QDateTime quando = arquivos->lastModified(mapToSource(indice));
+                if (quando.isValid())
+                    return DataArquivo(quando);
+            }
+        }
+        return QIdentityProxyModel::data(indice, papel);
+    }
+};
 
 class CanalQFileDialog : public CanalArquivos
 {
 public:
     QString Escolher(const PedidoArquivo &p) override
     {
-        QString inicio = p.pasta.isEmpty() ? QDir::currentPath() : p.pasta;
-        if (!p.nomeSugerido.isEmpty())
-            inicio = QDir(inicio).filePath(p.nomeSugerido);
-        QWidget *pai = QApplication::activeWindow();
-        if (p.tipo == TipoDialogoArquivo::Abrir)
-            return QFileDialog::getOpenFileName(pai, p.titulo, inicio, FiltroQt(p.filtro));
-        QFileDialog::Options opcoes;
-        if (!p.confirmarSobrescrita)
-            opcoes |= QFileDialog::DontConfirmOverwrite;
-        return QFileDialog::getSaveFileName(pai, p.titulo, inicio, FiltroQt(p.filtro), nullptr, opcoes);
+        std::unique_ptr<QFileDialog> dialogo = CriarDialogoArquivo(p, QApplication::activeWindow());
+        if (dialogo->exec() != QDialog::Accepted)
+            return QString();
+        return dialogo->selectedFiles().value(0);
     }
 };
 
@@ -56,6 +76,39 @@ QString EscolherArquivoParaSalvar(const QString &titulo, const QString &pasta, c
     p.nomeSugerido = nomeSugerido;
     p.confirmarSobrescrita = confirmarSobrescrita;
     return CanalDeArquivos().Escolher(p);
+}
+
+QString DataArquivo(const QDateTime &quando)
+{
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(quando, QStringLiteral("dd/MM/yyyy HH:mm"));
+}
+
+std::unique_ptr<QFileDialog> CriarDialogoArquivo(const PedidoArquivo &p, QWidget *pai)
+{
+    QString inicio = p.pasta.isEmpty() ? QDir::currentPath() : p.pasta;
+    auto dialogo = std::make_unique<QFileDialog>(pai, p.titulo, inicio, FiltroQt(p.filtro));
+    // Qt's own dialog: the platform's would ignore the Portuguese names and dates given here.
+    dialogo->setOption(QFileDialog::DontUseNativeDialog);
+    dialogo->setProxyModel(new DatasEmPortugues(dialogo.get()));
+    if (p.tipo == TipoDialogoArquivo::Abrir) {
+        dialogo->setAcceptMode(QFileDialog::AcceptOpen);
+        dialogo->setFileMode(QFileDialog::ExistingFile);
+    } else {
+        dialogo->setAcceptMode(QFileDialog::AcceptSave);
+        dialogo->setFileMode(QFileDialog::AnyFile);
+        dialogo->setOption(QFileDialog::DontConfirmOverwrite, !p.confirmarSobrescrita);
+        if (!p.nomeSugerido.isEmpty())
+            dialogo->selectFile(p.nomeSugerido);
+    }
+    return dialogo;
+}
+
+QString PastaDocumentos()
+{
+    const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documentos.isEmpty() && QFileInfo(documentos).isDir())
+        return documentos;
+    return QDir::homePath();
 }
 
 QString FiltroQt(const QString &filtro)

@@ -1,5 +1,10 @@
 #pragma once
+#include <QDateTime>
 #include <QList>
+#include <memory>
+
+class QFileDialog;
+class QWidget;
 #include <QString>
 #include <QStringList>
 
@@ -33,6 +38,14 @@ void DefinirCanalArquivos(CanalArquivos *canal);  // nullptr restores the produc
 QString EscolherArquivoParaAbrir(const QString &titulo, const QString &pasta, const QString &filtro);
 QString EscolherArquivoParaSalvar(const QString &titulo, const QString &pasta, const QString &filtro,
                                   const QString &nomeSugerido = QString(), bool confirmarSobrescrita = true);
+
+// The dialog production shows for a request (Qt's own, with modification dates as "dd/MM/yyyy hh:mm").
+std::unique_ptr<QFileDialog> CriarDialogoArquivo(const PedidoArquivo &pedido, QWidget *pai = nullptr);
+// A file's modification time as the file dialog shows it.
+QString DataArquivo(const QDateTime &quando);
+
+// The user's documents folder (the home folder when it does not exist), where saved documents go.
+QString PastaDocumentos();
 
 // "Banco de dados|*.FDB|Todos|*.*" -> "Banco de dados (*.FDB);;Todos (*.*)" for QFileDialog.
 QString FiltroQt(const QString &filtro);

@@ -1,5 +1,7 @@
 #include "platform/ui/TDBGrid.h"
 
+#include <QContextMenuEvent>
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -434,6 +436,16 @@ bool TDBGrid::TeclaBusca(QKeyEvent *e)
     return true;
 }
 
+void TDBGrid::PedirMenuDoTeclado()
+{
+    m_busca.clear();
+    // Point in the viewport, as a right click there gives it.
+    QRect celula = m_vista->visualRect(m_vista->currentIndex());
+    const QPoint ponto = celula.isValid() ? celula.center() : QPoint(8, 8);
+    if (m_vista->contextMenuPolicy() == Qt::CustomContextMenu)
+        emit m_vista->customContextMenuRequested(ponto);
+}
+
 bool TDBGrid::eventFilter(QObject *objeto, QEvent *evento)
 {
     if (objeto == m_vista && evento->type() == QEvent::KeyPress) {
@@ -443,7 +455,17 @@ bool TDBGrid::eventFilter(QObject *objeto, QEvent *evento)
             emit EnterPressionado();
             return true;
         }
+        if (e->key() == Qt::Key_Menu || (e->key() == Qt::Key_F10 && e->modifiers() == Qt::ShiftModifier)) {
+            PedirMenuDoTeclado();
+            return true;
+        }
         return TeclaBusca(e);
+    }
+    // The Menu key on X comes as a context-menu request at the mouse pointer: show it at the row instead.
+    if (objeto == m_vista && evento->type() == QEvent::ContextMenu &&
+        static_cast<QContextMenuEvent *>(evento)->reason() == QContextMenuEvent::Keyboard) {
+        PedirMenuDoTeclado();
+        return true;
     }
     if (objeto == m_vista && evento->type() == QEvent::FocusOut)
         m_busca.clear();

@@ -79,7 +79,7 @@ public:
 
 signals:
     void DuploClique();
-    void EnterPressionado();
+    void EnterPressionado();  // Enter on a row (consumed by the grid)
     void LinhaAtualMudou(int linha);
 
 protected:
@@ -94,6 +94,8 @@ private:
     void PosicionarBarraFiltro();
     void AtualizarRodape();
     bool TeclaBusca(QKeyEvent *e);
+    // Shift+F10 and the Menu key: the pop-up of the view (custom context menu) at the current row.
+    void PedirMenuDoTeclado();
     int ColunaDeBusca() const;
 
     ModeloGrid *m_modelo;

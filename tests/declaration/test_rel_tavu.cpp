@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPrintPreviewWidget>
 #include <QProcess>
@@ -488,6 +489,75 @@ private slots:
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Title:\\s+TAVU\\n"))), qPrintable(info));
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Author:\\s+TAVU\\n"))), qPrintable(info));
         QVERIFY(PaginasPdf(pdf).join(QString()).contains(QStringLiteral("ALFA/BETA")));
+    }
+
+    // The preview by keys: the focus starts on the bar's "Imprimir", the arrows walk the bar, Ctrl+S
+    // saves the PDF (the dialog starting in the documents folder) and Ctrl+P opens the print dialog.
+    void visualizacaoPorTeclado()
+    {
+        TDeclaracaoTeste d;
+        d.id = Nova();
+        Inserir(d);
+        db::TSQLQuery q;
+        q.SetSQLConnection(&m_conexao);
+        q.SetSQL(teste::SqlLista(d.id));
+        q.Open();
+
+        ui::RoteiroArquivos arquivos;
+        const QString pdf = m_dir.filePath(QStringLiteral("teclado.pdf"));
+        arquivos.Responder(pdf);
+        bool visto = false, dialogoImpressao = false;
+        QTimer::singleShot(0, [&] {
+            auto *janela = qobject_cast<report::JanelaVisualizacao *>(QApplication::activeModalWidget());
+            QVERIFY(janela);
+            visto = true;
+            const auto fechar = qScopeGuard([janela] { janela->reject(); });
+            QApplication::setActiveWindow(janela);
+            QVERIFY(QTest::qWaitForWindowActive(janela));
+            auto *barra = janela->findChild<QToolBar *>(QStringLiteral("BarraVisualizacao"));
+            QAction *imprimir = janela->findChild<QAction *>(QStringLiteral("acImprimir"));
+            QAction *salvar = janela->findChild<QAction *>(QStringLiteral("acSalvarPdf"));
+            QTRY_COMPARE(QApplication::focusWidget(), barra->widgetForAction(imprimir));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+            QCOMPARE(QApplication::focusWidget(), barra->widgetForAction(salvar));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+            QCOMPARE(QApplication::focusWidget(), barra->widgetForAction(imprimir));
+
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+            QCOMPARE(arquivos.Pedidos().size(), 1);
+
+            QTimer::singleShot(0, [&] {
+                QWidget *dialogo = QApplication::activeModalWidget();
+                dialogoImpressao = dialogo && dialogo != janela && dialogo->windowTitle() == QStringLiteral("Imprimir");
+                if (auto *d = qobject_cast<QDialog *>(dialogo); d && d != janela)
+                    d->reject();
+            });
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier);
+        });
+        TRelTAVU rel(&m_conexao);
+        QVERIFY(rel.Imprimir(&q, nullptr));
+        QVERIFY(visto);
+        QVERIFY(dialogoImpressao);
+        QCOMPARE(arquivos.Pedidos().size(), 1);
+        QCOMPARE(arquivos.Pedidos()[0].pasta, ui::PastaDocumentos());
+        QVERIFY(QFile::exists(pdf));
+    }
+
+    // Sunday's hours stand apart from the "às" between them.
+    void horarioDomingo()
+    {
+        TDeclaracaoTeste d;
+        d.id = Nova();
+        Inserir(d);
+        m_conexao.Close();
+        teste::ExecutarIsql(m_banco, QStringLiteral("UPDATE TB_EMPRESA SET HR_FUNC_DOM_INI = '09:00', "
+                                                    "HR_FUNC_DOM_FIM = '13:00' WHERE ID_EMPRESA = %1;\nCOMMIT;\n")
+                                         .arg(d.id));
+        m_conexao.Open();
+        TRelTAVU rel(&m_conexao);
+        const QString texto = Imprimir(rel, d.id).join(QLatin1Char('\n'));
+        const QRegularExpression linha(QStringLiteral("Sábado\\s+08:00\\s+às\\s+12:00\\s+Domingo\\s+09:00\\s+às\\s+13:00"));
+        QVERIFY2(texto.contains(linha), qPrintable(texto));
     }
 
     void nomeArquivo_data()

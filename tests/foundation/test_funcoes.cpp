@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QGroupBox>
@@ -21,6 +22,7 @@
 #include "platform/os/Erro.h"
 #include "platform/sheet/Visualizador.h"
 #include "platform/ui/EditoresDados.h"
+#include "platform/ui/Mensagens.h"
 #include "platform/ui/TDBGrid.h"
 #include "tests/platform/LeitorPlanilha.h"
 
@@ -235,6 +237,9 @@ void TestFuncoes::formatarDatas()
 namespace {
 
 // The list of a list screen: a cached data set, its grid with a hidden key column.
+// A date as the spreadsheet stores it: days since 30/12/1899.
+QString DiaPlanilha(const QDate &d) { return QString::number(QDate(1899, 12, 30).daysTo(d)); }
+
 struct ListaEmpresas
 {
     ListaEmpresas()
@@ -287,16 +292,21 @@ void TestFuncoes::exportarExcel()
         QVERIFY2(c.value(ref).negrito, ref);
         QCOMPARE(c.value(ref).tamanho, 11.0);
     }
-    QCOMPARE(x.Linhas(3, 4).first(), (QStringList{"Razão Social", "ID_EMPRESA", "Data Abertura", "CEP"}));
+    // The hidden key stays out; dates are dates (serial days) shown as "dd/mm/yyyy", texts stay texts.
+    QCOMPARE(x.Linhas(3, 4).first(), (QStringList{"Razão Social", "Data Abertura", "CEP", ""}));
     QVERIFY(!c.value("A3").negrito);
     const QList<QStringList> linhas = x.Linhas(4, 4);
     QCOMPARE(linhas, (QList<QStringList>{
-                         {"ACOUGUE BOI", "9", "01/05/2010", ""},
-                         {"D'AVILA & FILHOS <LTDA>", "8", "", "01.310-100"},
-                         {"MERCADO", "10", "03/02/2011", "72.000-000"},
-                         {"PADARIA SÃO JOÃO", "7", "31/01/2009", "70.040-010"},
+                         {"ACOUGUE BOI", DiaPlanilha(QDate(2010, 5, 1)), "", ""},
+                         {"D'AVILA & FILHOS <LTDA>", "", "01.310-100", ""},
+                         {"MERCADO", DiaPlanilha(QDate(2011, 2, 3)), "72.000-000", ""},
+                         {"PADARIA SÃO JOÃO", DiaPlanilha(QDate(2009, 1, 31)), "70.040-010", ""},
                      }));
-    QVERIFY(!c.contains("D4"));  // no value, no cell
+    QVERIFY(c.value("B4").numero);
+    QCOMPARE(c.value("B4").formato, QStringLiteral("dd/mm/yyyy"));
+    QVERIFY(!c.value("A4").numero);
+    QVERIFY(!c.value("C6").numero);  // a postal code keeps its text
+    QVERIFY(!c.contains("C4"));  // no value, no cell
 
     // With a filter only the rows shown go out.
     l.grade.SetFiltroColuna(0, QStringLiteral("ad"));
@@ -319,16 +329,17 @@ void TestFuncoes::exportarExcelErros()
         QVERIFY(visualizador.Abertos().isEmpty());
     }
     {
+        // No spreadsheet program: the file is there, and an information box (not an error) says where.
         sheet::RoteiroVisualizador semAplicativo(false);
-        try {
-            ExportarExcel(QStringLiteral("TAVUs"), QString(), QString(), &l.grade, &l.dados);
-            QFAIL("no error");
-        } catch (const ErroES &e) {
-            QVERIFY(e.Mensagem().contains(QStringLiteral("não há aplicativo")));
-            QCOMPARE(semAplicativo.Abertos().size(), 1);
-            QVERIFY(QFile::exists(semAplicativo.Abertos().first()));  // the file is kept for the user
-            QFile::remove(semAplicativo.Abertos().first());
-        }
+        ui::RoteiroMensagens roteiro;
+        const QString arquivo = ExportarExcel(QStringLiteral("TAVUs"), QString(), QString(), &l.grade, &l.dados);
+        QCOMPARE(semAplicativo.Abertos(), QStringList{arquivo});
+        QVERIFY(QFile::exists(arquivo));
+        QCOMPARE(roteiro.Mostradas().size(), 1);
+        QCOMPARE(roteiro.Mostradas()[0].icone, ui::Icone::Informacao);
+        QVERIFY(roteiro.Mostradas()[0].texto.contains(QStringLiteral("não há aplicativo")));
+        QVERIFY(roteiro.Mostradas()[0].texto.contains(QDir::toNativeSeparators(arquivo)));
+        QFile::remove(arquivo);
     }
 }
 
@@ -344,10 +355,10 @@ void TestFuncoes::exportarListaLonga()
     l.grade.Ordenar(3, Qt::DescendingOrder);
     QCOMPARE(l.grade.RowCount(), 3004);
     const QString arquivo = ExportarExcel(QStringLiteral("Longa"), QStringLiteral("T"), QString(), &l.grade, &l.dados);
-    const QList<QStringList> linhas = LeitorXlsx(arquivo).Linhas(4, 4);
+    const QList<QStringList> linhas = LeitorXlsx(arquivo).Linhas(4, 3);
     QCOMPARE(linhas.size(), 3004);
-    QCOMPARE(linhas.first(), (QStringList{"EMPRESA 2999", "", "", "3099"}));
-    QCOMPARE(linhas.last(), (QStringList{"PADARIA SÃO JOÃO", "31/01/2009", "70.040-010", "7"}));
+    QCOMPARE(linhas.first(), (QStringList{"EMPRESA 2999", "", ""}));
+    QCOMPARE(linhas.last(), (QStringList{"PADARIA SÃO JOÃO", DiaPlanilha(QDate(2009, 1, 31)), "70.040-010"}));
     QFile::remove(arquivo);
 }
 

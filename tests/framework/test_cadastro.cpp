@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -434,6 +435,46 @@ private slots:
         roteiro.Responder(Botao::Nao);
         QTest::keyClick(tela.edPrimeiro, Qt::Key_Escape);
         QVERIFY(!tela.isVisible());
+    }
+
+    // Enter on a focused button presses it, a push button that is not the default one or a tool
+    // button alike; the focus stays where it was.
+    void enterNoBotao_data()
+    {
+        QTest::addColumn<bool>("ferramenta");
+        QTest::newRow("QPushButton") << false;
+        QTest::newRow("QToolButton") << true;
+    }
+    void enterNoBotao()
+    {
+        QFETCH(bool, ferramenta);
+        ui::RoteiroMensagens roteiro;
+        TdfmCadTeste tela;
+        tela.SetKeyPreview(true);
+        QAbstractButton *botao = nullptr;
+        if (ferramenta) {
+            botao = new QToolButton(tela.pnlDados);
+            botao->setFocusPolicy(Qt::StrongFocus);
+        } else {
+            auto *b = new QPushButton(tela.pnlDados);
+            b->setAutoDefault(false);
+            botao = b;
+        }
+        botao->setText(QStringLiteral("Gravar"));
+        tela.LayoutDados()->addWidget(botao);
+        int cliques = 0;
+        connect(botao, &QAbstractButton::clicked, &tela, [&] { ++cliques; });
+        Exibir(tela, QChar('I'), {QStringLiteral("0")});
+        tela.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        botao->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(botao, Qt::Key_Return);
+        QCOMPARE(cliques, 1);
+        QCOMPARE(QApplication::focusWidget(), botao);
+        QTest::keyClick(botao, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(cliques, 2);
+        tela.VerificarAoFechar = false;
+        tela.close();
     }
 
 private:

@@ -15,6 +15,8 @@ struct CelulaLida
     bool negrito = false;
     double tamanho = 0;
     bool existe = false;
+    bool numero = false;  // a number cell (dates are numbers with a date format)
+    QString formato;      // number format code ("dd/mm/yyyy", "#,##0.00"); empty: general
 };
 
 class LeitorXlsx
@@ -51,6 +53,8 @@ public:
                 c.existe = true;
                 c.texto = tipo == QLatin1String("s") ? m_compartilhadas.value(texto.toInt()) : texto;
                 const int fonte = m_fonteDoEstilo.value(estilo, 0);
+                c.numero = tipo.isEmpty() || tipo == QLatin1String("n");
+                c.formato = m_formatoDoEstilo.value(estilo);
                 c.negrito = m_fontes.value(fonte).first;
                 c.tamanho = m_fontes.value(fonte).second;
                 celulas.insert(ref, c);
@@ -129,6 +133,9 @@ private:
         QXmlStreamReader xml(Extrair(QStringLiteral("xl/styles.xml")));
         bool emFontes = false, emXfs = false;
         int xf = 0;
+        // Built-in formats a writer may refer to by number; custom ones come in <numFmt>.
+        QMap<int, QString> codigos{{1, QStringLiteral("0")}, {2, QStringLiteral("0.00")}, {3, QStringLiteral("#,##0")},
+                                   {4, QStringLiteral("#,##0.00")}, {14, QStringLiteral("mm-dd-yy")}};
         while (!xml.atEnd()) {
             xml.readNext();
             const auto nome = xml.name();
@@ -143,8 +150,13 @@ private:
                     m_fontes.last().first = true;
                 else if (emFontes && nome == QLatin1String("sz"))
                     m_fontes.last().second = xml.attributes().value(QLatin1String("val")).toDouble();
-                else if (emXfs && nome == QLatin1String("xf"))
+                else if (nome == QLatin1String("numFmt"))
+                    codigos.insert(xml.attributes().value(QLatin1String("numFmtId")).toInt(),
+                                   xml.attributes().value(QLatin1String("formatCode")).toString());
+                else if (emXfs && nome == QLatin1String("xf")) {
+                    m_formatoDoEstilo.insert(xf, codigos.value(xml.attributes().value(QLatin1String("numFmtId")).toInt()));
                     m_fonteDoEstilo.insert(xf++, xml.attributes().value(QLatin1String("fontId")).toInt());
+                }
             } else if (xml.isEndElement()) {
                 if (nome == QLatin1String("fonts"))
                     emFontes = false;
@@ -159,6 +171,7 @@ private:
     QStringList m_compartilhadas;
     QList<QPair<bool, double>> m_fontes;
     QMap<int, int> m_fonteDoEstilo;
+    QMap<int, QString> m_formatoDoEstilo;
 };
 
 }  // namespace tavu::teste

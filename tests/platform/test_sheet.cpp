@@ -1,3 +1,5 @@
+#include <QDate>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,6 +25,8 @@ private slots:
     void naoSalvaNaoDeixaArquivo();
     void intervaloDeTexto();
     void visualizadorDeTeste();
+    void numerosEDatas();
+    void semAplicativoParaAbrir();
 
 private:
     QTemporaryDir m_pasta;
@@ -143,6 +147,51 @@ void TestSheet::visualizadorDeTeste()
         QCOMPARE(roteiro.Abertos(), QStringList{QStringLiteral("/tmp/x.xlsx")});
     }
     QVERIFY(dynamic_cast<RoteiroVisualizador *>(&Visualizador()) == nullptr);
+}
+
+// Numbers and dates go out as numbers with their display formats, next to texts.
+void TestSheet::numerosEDatas()
+{
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("n.xlsx"));
+    {
+        tavu::sheet::PastaTrabalho p(arquivo);
+        QVERIFY(p.EscreverTexto(0, 0, QStringLiteral("0047")));
+        QVERIFY(p.EscreverNumero(0, 1, 1234.5, QStringLiteral("#,##0.00")));
+        QVERIFY(p.EscreverData(0, 2, QDate(2020, 3, 5)));
+        QVERIFY(p.EscreverNumero(1, 0, 7));
+        QVERIFY(!p.EscreverData(1, 1, QDate()));  // no date, no cell
+        QVERIFY(!p.EscreverNumero(0, 3, 1));      // a row already written out
+        p.Salvar();
+    }
+    const auto c = tavu::teste::LeitorXlsx(arquivo).Celulas();
+    QVERIFY(!c.value("A1").numero);
+    QCOMPARE(c.value("A1").texto, QStringLiteral("0047"));
+    QVERIFY(c.value("B1").numero);
+    QCOMPARE(c.value("B1").texto.toDouble(), 1234.5);
+    QCOMPARE(c.value("B1").formato, QStringLiteral("#,##0.00"));
+    QVERIFY(c.value("C1").numero);
+    QCOMPARE(c.value("C1").texto.toInt(), int(QDate(1899, 12, 30).daysTo(QDate(2020, 3, 5))));
+    QCOMPARE(c.value("C1").formato, QStringLiteral("dd/mm/yyyy"));
+    QVERIFY(c.value("A2").numero && c.value("A2").formato.isEmpty());
+    QVERIFY(!c.contains("B2"));
+}
+
+// A desktop that names no application for spreadsheets: opening answers false (xdg-open would
+// start and report success with nothing opened).
+void TestSheet::semAplicativoParaAbrir()
+{
+    QTemporaryDir bin;
+    QFile xdgMime(bin.filePath(QStringLiteral("xdg-mime")));
+    QVERIFY(xdgMime.open(QIODevice::WriteOnly));
+    xdgMime.write("#!/bin/sh\nexit 0\n");
+    xdgMime.close();
+    xdgMime.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
+    const bool aberto = tavu::sheet::AbrirComAplicativoPadrao(bin.filePath(QStringLiteral("lista.xlsx")));
+    qputenv("PATH", path);
+    QVERIFY(!aberto);
 }
 
 QTEST_GUILESS_MAIN(TestSheet)

@@ -1,4 +1,13 @@
+#include <QAbstractItemModel>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
+#include <QStandardPaths>
+#include <memory>
 
 #include "platform/ui/Arquivos.h"
 
@@ -11,6 +20,8 @@ private slots:
     void filtroQt_data();
     void filtroQt();
     void roteiroRespondeERegistra();
+    void dialogoComDatasEmPortugues();
+    void pastaDocumentos();
 };
 
 void TestUiArquivos::filtroQt_data()
@@ -53,6 +64,47 @@ void TestUiArquivos::roteiroRespondeERegistra()
         QCOMPARE(roteiro.Pedidos().at(1).tipo, TipoDialogoArquivo::Abrir);
     }
     QCOMPARE(&CanalDeArquivos(), producao);
+}
+
+// The file list's modification column reads "dd/mm/aaaa hh:mm" whatever the machine's locale; a save
+// dialog starts in the folder asked for, with the suggested name typed.
+void TestUiArquivos::dialogoComDatasEmPortugues()
+{
+    QTemporaryDir pasta;
+    QFile arquivo(pasta.filePath(QStringLiteral("declaracao.pdf")));
+    QVERIFY(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write("x");
+    arquivo.flush();
+    const QDateTime quando(QDate(2026, 3, 5), QTime(14, 7));
+    QVERIFY(arquivo.setFileTime(quando, QFileDevice::FileModificationTime));
+    arquivo.close();
+
+    PedidoArquivo p;
+    p.tipo = TipoDialogoArquivo::Salvar;
+    p.titulo = QStringLiteral("Salvar PDF");
+    p.pasta = pasta.path();
+    p.filtro = QStringLiteral("Documento PDF|*.pdf");
+    p.nomeSugerido = QStringLiteral("novo.pdf");
+    std::unique_ptr<QFileDialog> dialogo = CriarDialogoArquivo(p);
+    dialogo->show();
+    QCOMPARE(QDir(dialogo->directory()).canonicalPath(), QDir(pasta.path()).canonicalPath());
+    QCOMPARE(dialogo->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->text(), QStringLiteral("novo.pdf"));
+    auto *lista = dialogo->findChild<QTreeView *>(QStringLiteral("treeView"));
+    QVERIFY(lista);
+    QAbstractItemModel *modelo = lista->model();
+    QTRY_COMPARE(modelo->rowCount(lista->rootIndex()), 1);
+    const QModelIndex data = modelo->index(0, 3, lista->rootIndex());
+    QCOMPARE(modelo->index(0, 0, lista->rootIndex()).data().toString(), QStringLiteral("declaracao.pdf"));
+    QCOMPARE(data.data().toString(), QStringLiteral("05/03/2026 14:07"));
+    QCOMPARE(DataArquivo(quando), QStringLiteral("05/03/2026 14:07"));
+}
+
+void TestUiArquivos::pastaDocumentos()
+{
+    const QString pasta = PastaDocumentos();
+    QVERIFY(QFileInfo(pasta).isDir());
+    const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QCOMPARE(pasta, QFileInfo(documentos).isDir() ? documentos : QDir::homePath());
 }
 
 QTEST_MAIN(TestUiArquivos)
