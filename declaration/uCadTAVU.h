@@ -200,6 +200,8 @@ private:
     bool PerguntarAoSair();
     // Asks, then removes the declaration whole in one transaction; false when declined or refused.
     bool ExcluirDeclaracao();
+    // "RAZÃO SOCIAL – CNPJ 11.222.333/0001-81": the declaration as a clerk names it.
+    QString Identificacao() const;
 
     // Saving.
     bool GravarTudo();

@@ -209,11 +209,27 @@ bool TdfmCadTAVU::ExcluirPorChave()
     return ExcluirDeclaracao();
 }
 
+QString TdfmCadTAVU::Identificacao() const
+{
+    const QString razao = cdDados->FieldByName(QStringLiteral("NM_RAZAO_SOCIAL"))->AsString().trimmed();
+    const QString doc = cdDados->FieldByName(QStringLiteral("NR_CNPJ_CPF"))->AsString().trimmed();
+    QString formatado = doc;
+    if (doc.size() == 14)
+        formatado = QStringLiteral("%1.%2.%3/%4-%5").arg(doc.mid(0, 2), doc.mid(2, 3), doc.mid(5, 3), doc.mid(8, 4), doc.mid(12, 2));
+    else if (doc.size() == 11)
+        formatado = QStringLiteral("%1.%2.%3-%4").arg(doc.mid(0, 3), doc.mid(3, 3), doc.mid(6, 3), doc.mid(9, 2));
+    const QString tipo = doc.size() == 11 ? QStringLiteral("CPF") : QStringLiteral("CNPJ");
+    return formatado.isEmpty() ? razao : razao + QStringLiteral(" – ") + tipo + QLatin1Char(' ') + formatado;
+}
+
 bool TdfmCadTAVU::ExcluirDeclaracao()
 {
     if (!cdDados->Active() || cdDados->IsEmpty() || !PodeExcluir())
         return false;
-    if (ui::MostrarMensagem(QStringLiteral("Confirma a exclusão do(a) ") + DescricaoCadastro() + QStringLiteral(" ?"),
+    // The question names the declaration: the clerk confirms this one, not "the one selected".
+    const QString pergunta = QStringLiteral("Confirma a exclusão do(a) ") + DescricaoCadastro() + QStringLiteral(" ?") +
+                             QStringLiteral("\r\n\r\n") + Identificacao();
+    if (ui::MostrarMensagem(pergunta,
                             QStringLiteral("Atenção !"), ui::Icone::Pergunta, ui::Botao::Sim | ui::Botao::Nao,
                             ui::Botao::Nao) != ui::Botao::Sim)
         return false;

@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QLabel>
 
+#include "declaration/RemoverAcentos.h"
 #include "declaration/uCnsTAVU.h"
 #include "platform/db/DB.h"
 #include "platform/ui/EditoresDados.h"
@@ -94,17 +95,24 @@ bool TDFMPsqTAVU::AplicarFiltro()
                   QStringLiteral(" where 1 = 1 ");
     QList<QPair<QString, QString>> valores;
     // Prefix matches: STARTING WITH takes the typed text as it is ("%" and "_" are not wildcards).
-    // Composed first: "JOSE" + combining acute is the "JOSÉ" stored.
-    const QString razao = edRazao->text().normalized(QString::NormalizationForm_C).toUpper();
-    if (!razao.isEmpty()) {
-        sql += QStringLiteral(" AND E.NM_RAZAO_SOCIAL STARTING WITH :NM_RAZAO_SOCIAL");
-        valores.append({QStringLiteral("NM_RAZAO_SOCIAL"), razao});
-    }
-    const QString fantasia = edFantasia->text().normalized(QString::NormalizationForm_C).toUpper();
-    if (!fantasia.isEmpty()) {
-        sql += QStringLiteral(" AND E.NM_FANTASIA STARTING WITH :NM_FANTASIA");
-        valores.append({QStringLiteral("NM_FANTASIA"), fantasia});
-    }
+    // Names are stored composed and folded as the editor folds them ("JOSÉ" is kept as "JOSE"): the
+    // typed text goes the same way. A name still holding its accents (from an earlier file) is found
+    // as typed.
+    const auto nome = [&](ui::TDBEdit *caixa, const QString &coluna) {
+        const QString digitado = caixa->text().normalized(QString::NormalizationForm_C).toUpper();
+        if (digitado.isEmpty())
+            return;
+        const QString dobrado = RemoverAcentos(digitado, false);
+        if (dobrado == digitado) {
+            sql += QStringLiteral(" AND E.%1 STARTING WITH :%1").arg(coluna);
+        } else {
+            sql += QStringLiteral(" AND (E.%1 STARTING WITH :%1 OR E.%1 STARTING WITH :%1_DIGITADO)").arg(coluna);
+            valores.append({coluna + QStringLiteral("_DIGITADO"), digitado});
+        }
+        valores.append({coluna, dobrado});
+    };
+    nome(edRazao, QStringLiteral("NM_RAZAO_SOCIAL"));
+    nome(edFantasia, QStringLiteral("NM_FANTASIA"));
     // Registrations compare as numbers: leading zeros are dropped on both sides.
     const QString inscMun = edInscMun->text().trimmed();
     if (!inscMun.isEmpty()) {

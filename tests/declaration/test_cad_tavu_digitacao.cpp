@@ -406,6 +406,8 @@ private slots:
         auto tela = AbrirEditor(QLatin1Char('A'), id);
         roteiro.Responder(Botao::Sim);
         tela->sbExcluir->click();
+        QCOMPARE(roteiro.Textos().value(0), QStringLiteral("Confirma a exclusão do(a) Cadastro de Empresas ?\r\n\r\n"
+                                                           "PADARIA D'AVILA LTDA – CNPJ 11.222.333/0001-81"));
         QVERIFY(!tela->isVisible());
         QVERIFY(tela->OcorreuManutencao());
         for (const char *tabela : {"TB_EMPRESA", "TB_PROPRIETARIO", "TB_EMPRESA_CNAE", "TB_EMPRESA_ATUACAO", "TB_ALTERACAO"})

@@ -143,6 +143,10 @@ private slots:
         QTest::newRow("cpf pontuado") << v << v << v << v << "123.456.789-09" << QList<int>{3};
         QTest::newRow("combinados") << "MERCADO" << v << "47" << v << "123" << QList<int>{3};
         QTest::newRow("nada") << "ZZZ" << v << v << v << v << QList<int>{};
+        // Stored folded as the editor folds it; typed with its accents.
+        QTest::newRow("acentos digitados") << "Mércado Ácme" << v << v << v << v << QList<int>{3};
+        QTest::newRow("acento apóstrofo") << "Ó'Brien" << v << v << v << v << QList<int>{1};
+        QTest::newRow("fantasia acentuada") << v << "Lója do" << v << v << v << QList<int>{1};
     }
 
     void filtro()
@@ -159,8 +163,8 @@ private slots:
         bool aberto = false;
         QuandoAbrir<TDFMPsqTAVU>([&](TDFMPsqTAVU *f) {
             aberto = true;
-            QTest::keyClicks(f->edRazao, razao);
-            QTest::keyClicks(f->edFantasia, fantasia);
+            Digitar(f->edRazao, razao);  // any character, accented ones included
+            Digitar(f->edFantasia, fantasia);
             QTest::keyClicks(f->edInscMun, inscMun);
             QTest::keyClicks(f->edInscEstadual, inscEst);
             QTest::keyClicks(f->edCNPJ, cnpj);
@@ -213,8 +217,9 @@ private slots:
         QCOMPARE(Chaves(lista), (QList<int>{1, 2, 3}));
     }
 
-    // A decomposed accent pasted into a box is composed first: the search runs on "ACMÉ" (finding
-    // nothing here) instead of being refused; an emoji is refused at the box, naming it.
+    // A decomposed accent pasted into a box is composed first: the search runs on "ACMÉ", folded as
+    // the editor folds names ("ACME INDUSTRIA SA"), instead of being refused; an emoji is refused at
+    // the box, naming it.
     void filtroColado()
     {
         ui::RoteiroMensagens roteiro;
@@ -240,7 +245,7 @@ private slots:
                                                      "ele não pode ser gravado no banco de dados.")});
         QCOMPARE(composto, QStringLiteral("ACMÉ"));
         QCOMPARE(roteiro.Textos(), aoColar);
-        QCOMPARE(Chaves(lista), QList<int>{});
+        QCOMPARE(Chaves(lista), QList<int>{2});
     }
 
     // "&Limpar" empties the boxes (and changes nothing in the list until a search).
