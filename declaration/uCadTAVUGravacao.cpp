@@ -103,6 +103,14 @@ bool TdfmCadTAVU::GravarTudo()
 {
     db::TSQLConnection *conexao = Connect();
     const auto falhar = [this](const QString &detalhe) {
+        // A full disk or a lost connection is not the clerk's to correct: the message says what to do.
+        if (db::TSQLConnection::FalhaDoAmbiente(detalhe)) {
+            ui::MostrarMensagem(QStringLiteral("Não foi possível gravar a declaração. O que foi digitado continua "
+                                               "na tela.\r\n\r\n") +
+                                    detalhe,
+                                QStringLiteral("Atenção"), ui::Icone::Aviso);
+            return false;
+        }
         ui::MostrarMensagem(QStringLiteral("Não foi possível gravar a declaração; nenhuma informação dela foi "
                                            "alterada no banco de dados. Corrija o que for preciso e grave "
                                            "novamente.\r\n\r\n") +

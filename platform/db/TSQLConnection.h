@@ -84,8 +84,13 @@ public:
     static QString NomeBanco(const QStringList &params);
 
     // Turns a Qt SQL error into the message shown to users: a sentence in Portuguese (the known
-    // cases by name), a line break, the engine's own text.
-    static QString MensagemErro(const QSqlError &erro);
+    // cases by name), a line break, the engine's own text. `banco` (see NomeBanco) names the server
+    // or the folder when the engine's text does not.
+    static QString MensagemErro(const QSqlError &erro, const QString &banco = QString());
+    // Whether `mensagem` (from MensagemErro) tells of a fault of the machine or the network (a full
+    // disk, a lost connection) rather than of what the user typed.
+    static bool FalhaDoAmbiente(const QString &mensagem);
+    QString NomeBancoAtual() const { return NomeBanco(m_params); }
 
 signals:
     void AfterConnect();
