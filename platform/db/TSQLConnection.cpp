@@ -1,6 +1,15 @@
 #include "platform/db/TSQLConnection.h"
 
 #include <QAtomicInt>
+#include <QSqlDriver>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <dlfcn.h>
+#include <mutex>
+#include <thread>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -14,6 +23,25 @@ namespace tavu::db {
 namespace {
 
 QAtomicInt g_proximoNumero;
+std::atomic<int> g_esperaBloqueio{10};
+
+// The client library's cancel entry (loaded with the driver): asks the engine to stop the request
+// running on an attachment, from any thread.
+using CancelarOperacao = intptr_t (*)(intptr_t *status, unsigned int *banco, unsigned short opcao);
+constexpr unsigned short kCancelarComErro = 3;  // fb_cancel_raise
+
+CancelarOperacao FuncaoCancelar()
+{
+    static const CancelarOperacao f = [] {
+        void *p = ::dlsym(RTLD_DEFAULT, "fb_cancel_operation");
+        if (!p) {
+            if (void *lib = ::dlopen("libfbclient.so.2", RTLD_NOW | RTLD_NOLOAD))
+                p = ::dlsym(lib, "fb_cancel_operation");
+        }
+        return reinterpret_cast<CancelarOperacao>(p);
+    }();
+    return f;
+}
 
 QString ValorDe(const QStringList &params, const QString &nome)
 {
@@ -228,6 +256,54 @@ QSqlDatabase TSQLConnection::Banco()
     if (!Connected())
         Open();
     return QSqlDatabase::database(m_nomeQt, false);
+}
+
+int TSQLConnection::EsperaBloqueio() { return g_esperaBloqueio.load(); }
+void TSQLConnection::DefinirEsperaBloqueio(int segundos) { g_esperaBloqueio.store(segundos); }
+
+void TSQLConnection::ComLimiteDeEspera(const std::function<void()> &acao)
+{
+    const int segundos = EsperaBloqueio();
+    QSqlDatabase db = Banco();
+    const QVariant h = db.driver()->handle();
+    const CancelarOperacao cancelar = FuncaoCancelar();
+    // The driver hands out the attachment's handle (isc_db_handle, an unsigned int).
+    if (segundos <= 0 || !cancelar || !h.isValid() || h.metaType().sizeOf() != int(sizeof(unsigned int))) {
+        acao();
+        return;
+    }
+    unsigned int banco = *static_cast<const unsigned int *>(h.constData());
+    std::mutex m;
+    std::condition_variable fim;
+    bool terminou = false;
+    bool cancelou = false;
+    // The watcher cancels only while the statements still run, under the same lock that ends them.
+    std::thread vigia([&] {
+        std::unique_lock<std::mutex> trava(m);
+        if (fim.wait_for(trava, std::chrono::seconds(segundos), [&] { return terminou; }))
+            return;
+        intptr_t status[20] = {};
+        cancelou = true;
+        cancelar(status, &banco, kCancelarComErro);
+    });
+    const auto encerrar = [&] {
+        {
+            std::lock_guard<std::mutex> trava(m);
+            terminou = true;
+        }
+        fim.notify_all();
+        vigia.join();
+    };
+    try {
+        acao();
+    } catch (...) {
+        encerrar();
+        if (cancelou)
+            throw ErroEsperaBloqueio(QStringLiteral("A espera pelo bloqueio de outra conexão passou de %1 segundos.")
+                                         .arg(segundos));
+        throw;
+    }
+    encerrar();
 }
 
 void TSQLConnection::StartTransaction()

@@ -4,6 +4,10 @@
 #include <QSqlDatabase>
 #include <QStringList>
 
+#include <functional>
+
+#include "platform/os/Erro.h"
+
 class QSqlError;
 
 namespace tavu::db {
@@ -19,6 +23,10 @@ struct TColunaCatalogo
     bool notNull = false;
     bool chave = false;    // part of the table's primary key
 };
+
+// A statement waited for a lock held by another connection longer than EsperaBloqueio() allows,
+// and the engine was asked to stop it.
+class ErroEsperaBloqueio : public ErroBanco { using ErroBanco::ErroBanco; };
 
 // A database connection configured by a name=value parameter list, as the data modules give it.
 //
@@ -91,6 +99,15 @@ public:
     // disk, a lost connection) rather than of what the user typed.
     static bool FalhaDoAmbiente(const QString &mensagem);
     QString NomeBancoAtual() const { return NomeBanco(m_params); }
+
+    // Seconds a statement run by ComLimiteDeEspera may wait for another connection's lock (Config.ini
+    // Config/EsperaBloqueio, 10 by default); 0 or less waits without limit.
+    static int EsperaBloqueio();
+    static void DefinirEsperaBloqueio(int segundos);
+    // Runs `acao` (statements on this connection that may wait for a row lock). Still running after
+    // EsperaBloqueio() seconds, it is cancelled by the engine and ErroEsperaBloqueio is raised; the
+    // transaction stays open for the caller to roll back.
+    void ComLimiteDeEspera(const std::function<void()> &acao);
 
 signals:
     void AfterConnect();
