@@ -37,6 +37,19 @@ public:
     }
 };
 
+// Another workstation's save of this declaration has held it longer than the set wait.
+class GravadaEmOutraEstacao : public Erro
+{
+public:
+    GravadaEmOutraEstacao()
+        : Erro(QStringLiteral("Esta declaração está sendo gravada em outra estação de trabalho, que ainda não "
+                              "terminou. Nada do que foi digitado aqui foi gravado, e continua na tela.\r\n\r\n"
+                              "Aguarde alguns instantes e grave novamente; se a outra estação estiver parada, "
+                              "peça a quem a usa que conclua ou feche a declaração."))
+    {
+    }
+};
+
 // Two saves of the same declaration at the same moment: the engine refuses one of the two. Run
 // again, that one finds the other's version of the row and stops with the message above; a
 // conflict on anything else is simply run again.
@@ -103,6 +116,14 @@ bool TdfmCadTAVU::GravarTudo()
 {
     db::TSQLConnection *conexao = Connect();
     const auto falhar = [this](const QString &detalhe) {
+        // A full disk or a lost connection is not the clerk's to correct: the message says what to do.
+        if (db::TSQLConnection::FalhaDoAmbiente(detalhe)) {
+            ui::MostrarMensagem(QStringLiteral("Não foi possível gravar a declaração. O que foi digitado continua "
+                                               "na tela.\r\n\r\n") +
+                                    detalhe,
+                                QStringLiteral("Atenção"), ui::Icone::Aviso);
+            return false;
+        }
         ui::MostrarMensagem(QStringLiteral("Não foi possível gravar a declaração; nenhuma informação dela foi "
                                            "alterada no banco de dados. Corrija o que for preciso e grave "
                                            "novamente.\r\n\r\n") +
@@ -139,7 +160,8 @@ bool TdfmCadTAVU::GravarTudo()
         } catch (const std::exception &e) {
             const auto *erro = dynamic_cast<const Erro *>(&e);
             const QString mensagem = erro ? erro->Mensagem() : QString::fromLocal8Bit(e.what());
-            const bool deOutraEstacao = dynamic_cast<const AlteradaEmOutraEstacao *>(&e) != nullptr;
+            const bool deOutraEstacao = dynamic_cast<const AlteradaEmOutraEstacao *>(&e) != nullptr ||
+                                        dynamic_cast<const GravadaEmOutraEstacao *>(&e) != nullptr;
             try {
                 conexao->Rollback();
             } catch (const std::exception &) {
@@ -205,7 +227,14 @@ qint64 TdfmCadTAVU::VersaoGravada(const QString &id, bool bloquear)
 // program sharing the file could make it fire: one path serves every installation.
 void TdfmCadTAVU::ConferirVersao(const QString &id)
 {
-    const qint64 versao = VersaoGravada(id, true);
+    // Another workstation saving this declaration holds its row until its save ends; a workstation
+    // stopped in the middle of one must not hold this clerk for ever.
+    qint64 versao = -1;
+    try {
+        Connect()->ComLimiteDeEspera([&] { versao = VersaoGravada(id, true); });
+    } catch (const db::ErroEsperaBloqueio &) {
+        throw GravadaEmOutraEstacao();
+    }
     if (versao < 0)
         throw AlteradaEmOutraEstacao(true);
     if (versao != m_versaoLida)

@@ -2,6 +2,7 @@
 
 #include "foundation/Win1252.h"
 #include "foundation/uCrypt.h"
+#include "platform/db/TSQLConnection.h"
 #include "platform/os/Sistema.h"
 
 #include <QDir>
@@ -117,6 +118,10 @@ void AplicarConfiguracao(const TArquivoIni &ini, TSessao &sessao)
     sessao.VendorLib = ini.Ler(config, QStringLiteral("VendorLib"), padrao::VendorLib);
     sessao.SolicitaLogin = ini.Ler(config, QStringLiteral("UsaLogin"), padrao::UsaLogin) == QLatin1String("Sim");
     sessao.UsaServidor = ini.Ler(config, QStringLiteral("UsaServidor"), padrao::UsaServidor) == QLatin1String("Sim");
+    bool numero = false;
+    const int espera = ini.Ler(config, QStringLiteral("EsperaBloqueio"), QString()).trimmed().toInt(&numero);
+    sessao.EsperaBloqueio = numero && espera > 0 ? espera : padrao::EsperaBloqueio;
+    db::TSQLConnection::DefinirEsperaBloqueio(sessao.EsperaBloqueio);
     sessao.HostName = ini.Ler(QStringLiteral("Config1"), QStringLiteral("Hostname"), padrao::HostName);
     sessao.Database = ini.Ler(QStringLiteral("Config1"), QStringLiteral("Database"), padrao::Database);
     sessao.NM_USUARIO = ini.Ler(config, QStringLiteral("Usuario"), padrao::Usuario);

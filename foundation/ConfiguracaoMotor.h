@@ -5,10 +5,11 @@
 namespace tavu {
 
 // Rewrites `arquivo` (firebird.conf, resolved against the current directory) with every "$DIR",
-// in any letter case, replaced by `pastaPrograma` plus a trailing separator. The file is rewritten
-// at every call (a new file written beside it, then renamed over it); without a placeholder its
-// bytes stay the same.
-// Raises tavu::ErroES, naming the file, when it is missing, unreadable, empty or cannot be written.
+// in any letter case, replaced by `pastaPrograma` plus a trailing separator. Only a file that still
+// holds a placeholder is written: a new file beside it, complete and on the disk, then renamed over
+// it; on any failure the old file stays untouched.
+// Raises tavu::ErroES, naming the file, when it is missing, unreadable, empty or cannot be written,
+// and naming its folder and the space needed when that disk has too little free space for the write.
 void AjustarConfiguracaoMotor(const QString &arquivo = QStringLiteral("firebird.conf"),
                               const QString &pastaPrograma = QString());
 

@@ -14,6 +14,7 @@ inline const QString VendorLib = QStringLiteral("fbclient.dll");
 inline const QString UsaLogin = QStringLiteral("Nao");
 inline const QString UsaServidor = QStringLiteral("Nao");
 inline const QString HostName = QStringLiteral("localhost");
+inline constexpr int EsperaBloqueio = 10;
 inline const QString Database = QStringLiteral("TAVU.fdb");
 inline const QString Usuario = QStringLiteral("ADMIN");
 inline const QString Senha = QStringLiteral("pqrwz");
@@ -33,6 +34,7 @@ struct TSessao
     QString NM_USUARIO = padrao::Usuario;           // Config/Usuario; after a sign-in attempt, the user's NM_USUARIO
     QString Senha = padrao::Senha;                  // Config/Senha: password of the automatic sign-in
     bool SolicitaLogin = false;                     // Config/UsaLogin is exactly "Sim", or domain sign-in
+    int EsperaBloqueio = padrao::EsperaBloqueio;    // Config/EsperaBloqueio: seconds a save waits for another workstation's lock
     bool UsaServidor = false;                       // Config/UsaServidor is exactly "Sim": every connection on the server
     QString ExecutavelModulo;                       // executable name up to its first ".", upper case
     int CD_MODULO = 0;

@@ -1,7 +1,18 @@
 #include "platform/db/TSQLConnection.h"
 
 #include <QAtomicInt>
+#include <QSqlDriver>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <dlfcn.h>
+#include <mutex>
+#include <thread>
 #include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -12,6 +23,25 @@ namespace tavu::db {
 namespace {
 
 QAtomicInt g_proximoNumero;
+std::atomic<int> g_esperaBloqueio{10};
+
+// The client library's cancel entry (loaded with the driver): asks the engine to stop the request
+// running on an attachment, from any thread.
+using CancelarOperacao = intptr_t (*)(intptr_t *status, unsigned int *banco, unsigned short opcao);
+constexpr unsigned short kCancelarComErro = 3;  // fb_cancel_raise
+
+CancelarOperacao FuncaoCancelar()
+{
+    static const CancelarOperacao f = [] {
+        void *p = ::dlsym(RTLD_DEFAULT, "fb_cancel_operation");
+        if (!p) {
+            if (void *lib = ::dlopen("libfbclient.so.2", RTLD_NOW | RTLD_NOLOAD))
+                p = ::dlsym(lib, "fb_cancel_operation");
+        }
+        return reinterpret_cast<CancelarOperacao>(p);
+    }();
+    return f;
+}
 
 QString ValorDe(const QStringList &params, const QString &nome)
 {
@@ -85,7 +115,57 @@ QString TSQLConnection::NomeBanco(const QStringList &params)
     return porta.isEmpty() ? host + QLatin1Char(':') + arquivo : host + QLatin1Char('/') + porta + QLatin1Char(':') + arquivo;
 }
 
-QString TSQLConnection::MensagemErro(const QSqlError &erro)
+namespace {
+
+const QString kSemEspaco = QStringLiteral("Não há espaço livre no disco");
+const QString kConexaoPerdida = QStringLiteral("A conexão com o servidor");
+
+// "host/port:file" or "host:file" gives the host; an embedded database's name gives none.
+QString ServidorDe(const QString &banco)
+{
+    const qsizetype doisPontos = banco.indexOf(QLatin1Char(':'));
+    if (doisPontos <= 1)  // none, or a drive letter
+        return QString();
+    return banco.left(doisPontos).section(QLatin1Char('/'), 0, 0);
+}
+
+QString MensagemSemEspaco(const QString &texto, const QString &banco)
+{
+    // The engine names the file it could not grow: the database or one of its temporary files.
+    static const QRegularExpression arquivo(QStringLiteral("file \"([^\"]+)\""));
+    const QRegularExpressionMatch m = arquivo.match(texto);
+    const QString servidor = ServidorDe(banco);
+    QString pasta;
+    if (m.hasMatch())
+        pasta = QFileInfo(m.captured(1)).absolutePath();
+    else if (servidor.isEmpty() && !banco.isEmpty())
+        pasta = QFileInfo(banco).absolutePath();
+    QString onde = pasta.isEmpty() ? QStringLiteral("do banco de dados")
+                                   : QStringLiteral("da pasta %1").arg(QDir::toNativeSeparators(pasta));
+    if (!servidor.isEmpty())
+        onde += QStringLiteral(" no servidor %1").arg(servidor);
+    return kSemEspaco + QLatin1Char(' ') + onde +
+           QStringLiteral("; a operação não foi feita. Libere espaço nesse disco (apague ou mova arquivos "
+                          "que não sejam do programa) e tente novamente.");
+}
+
+QString MensagemConexaoPerdida(const QString &banco)
+{
+    const QString servidor = ServidorDe(banco);
+    return kConexaoPerdida + (servidor.isEmpty() ? QStringLiteral(" do banco de dados") : QLatin1Char(' ') + servidor) +
+           QStringLiteral(" foi perdida e a operação pode não ter chegado a ele. Verifique se o servidor está "
+                          "ligado e se a rede desta estação funciona; depois feche o programa e abra-o novamente "
+                          "para conferir o que ficou gravado.");
+}
+
+}  // namespace
+
+bool TSQLConnection::FalhaDoAmbiente(const QString &mensagem)
+{
+    return mensagem.startsWith(kSemEspaco) || mensagem.startsWith(kConexaoPerdida);
+}
+
+QString TSQLConnection::MensagemErro(const QSqlError &erro, const QString &banco)
 {
     QString texto = erro.databaseText().trimmed();
     if (texto.isEmpty())
@@ -106,6 +186,16 @@ QString TSQLConnection::MensagemErro(const QSqlError &erro)
         {"deadlock", "O registro está sendo alterado em outra estação; tente novamente em instantes."},
         {"not a valid database", "O arquivo não é um banco de dados válido."},
     };
+    static const char *const semEspaco[] = {"No space left on device", "Disk full", "not enough space"};
+    for (const char *trecho : semEspaco)
+        if (texto.contains(QLatin1String(trecho), Qt::CaseInsensitive))
+            return MensagemSemEspaco(texto, banco) + QLatin1Char('\n') + texto;
+    static const char *const conexaoPerdida[] = {
+        "Error reading data from the connection", "Error writing data to the connection", "connection shutdown",
+        "connection lost", "Unable to complete network request", "Connection reset", "Broken pipe"};
+    for (const char *trecho : conexaoPerdida)
+        if (texto.contains(QLatin1String(trecho), Qt::CaseInsensitive))
+            return MensagemConexaoPerdida(banco) + QLatin1Char('\n') + texto;
     for (const Caso &c : casos)
         if (texto.contains(QLatin1String(c.trecho), Qt::CaseInsensitive))
             return QString::fromUtf8(c.frase) + QLatin1Char('\n') + texto;
@@ -134,7 +224,7 @@ void TSQLConnection::Open()
         opcoes += QStringLiteral(";ISC_DPB_SQL_ROLE_NAME=") + papel;
     db.setConnectOptions(opcoes);
     if (!db.open()) {
-        const QString detalhe = MensagemErro(db.lastError()).section(QLatin1Char('\n'), 1);
+        const QString detalhe = MensagemErro(db.lastError(), NomeBanco(m_params)).section(QLatin1Char('\n'), 1);
         throw ErroBanco(QStringLiteral("Não foi possível abrir o banco de dados %1.\n%2")
                             .arg(QDir::toNativeSeparators(nome), detalhe));
     }
@@ -168,13 +258,61 @@ QSqlDatabase TSQLConnection::Banco()
     return QSqlDatabase::database(m_nomeQt, false);
 }
 
+int TSQLConnection::EsperaBloqueio() { return g_esperaBloqueio.load(); }
+void TSQLConnection::DefinirEsperaBloqueio(int segundos) { g_esperaBloqueio.store(segundos); }
+
+void TSQLConnection::ComLimiteDeEspera(const std::function<void()> &acao)
+{
+    const int segundos = EsperaBloqueio();
+    QSqlDatabase db = Banco();
+    const QVariant h = db.driver()->handle();
+    const CancelarOperacao cancelar = FuncaoCancelar();
+    // The driver hands out the attachment's handle (isc_db_handle, an unsigned int).
+    if (segundos <= 0 || !cancelar || !h.isValid() || h.metaType().sizeOf() != int(sizeof(unsigned int))) {
+        acao();
+        return;
+    }
+    unsigned int banco = *static_cast<const unsigned int *>(h.constData());
+    std::mutex m;
+    std::condition_variable fim;
+    bool terminou = false;
+    bool cancelou = false;
+    // The watcher cancels only while the statements still run, under the same lock that ends them.
+    std::thread vigia([&] {
+        std::unique_lock<std::mutex> trava(m);
+        if (fim.wait_for(trava, std::chrono::seconds(segundos), [&] { return terminou; }))
+            return;
+        intptr_t status[20] = {};
+        cancelou = true;
+        cancelar(status, &banco, kCancelarComErro);
+    });
+    const auto encerrar = [&] {
+        {
+            std::lock_guard<std::mutex> trava(m);
+            terminou = true;
+        }
+        fim.notify_all();
+        vigia.join();
+    };
+    try {
+        acao();
+    } catch (...) {
+        encerrar();
+        if (cancelou)
+            throw ErroEsperaBloqueio(QStringLiteral("A espera pelo bloqueio de outra conexão passou de %1 segundos.")
+                                         .arg(segundos));
+        throw;
+    }
+    encerrar();
+}
+
 void TSQLConnection::StartTransaction()
 {
     QSqlDatabase db = Banco();
     if (m_emTransacao)
         throw ErroBanco(QStringLiteral("A transação já está ativa nesta conexão."));
     if (!db.transaction())
-        throw ErroBanco(MensagemErro(db.lastError()));
+        throw ErroBanco(MensagemErro(db.lastError(), NomeBanco(m_params)));
     m_emTransacao = true;
 }
 
@@ -185,7 +323,7 @@ void TSQLConnection::Commit()
     QSqlDatabase db = Banco();
     m_emTransacao = false;
     if (!db.commit()) {
-        const QString msg = MensagemErro(db.lastError());
+        const QString msg = MensagemErro(db.lastError(), NomeBanco(m_params));
         db.rollback();
         throw ErroBanco(msg);
     }
@@ -198,7 +336,7 @@ void TSQLConnection::Rollback()
     QSqlDatabase db = Banco();
     m_emTransacao = false;
     if (!db.rollback())
-        throw ErroBanco(MensagemErro(db.lastError()));
+        throw ErroBanco(MensagemErro(db.lastError(), NomeBanco(m_params)));
 }
 
 int TSQLConnection::ExecuteDirect(const QString &sql)
@@ -207,7 +345,7 @@ int TSQLConnection::ExecuteDirect(const QString &sql)
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.exec(sql))
-        throw ErroBanco(MensagemErro(q.lastError()));
+        throw ErroBanco(MensagemErro(q.lastError(), NomeBanco(m_params)));
     const QString inicio = sql.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
     if (inicio == QLatin1String("CREATE") || inicio == QLatin1String("ALTER") || inicio == QLatin1String("DROP") ||
         inicio == QLatin1String("RECREATE"))
@@ -235,7 +373,7 @@ const QHash<QString, TColunaCatalogo> &TSQLConnection::ColunasDaTabela(const QSt
         "WHERE RF.RDB$RELATION_NAME = ?"));
     q.addBindValue(chave);
     if (!q.exec())
-        throw ErroBanco(MensagemErro(q.lastError()));
+        throw ErroBanco(MensagemErro(q.lastError(), NomeBanco(m_params)));
     while (q.next()) {
         TColunaCatalogo c;
         c.nome = q.value(0).toString().trimmed();

@@ -4,6 +4,10 @@
 #include <QSqlDatabase>
 #include <QStringList>
 
+#include <functional>
+
+#include "platform/os/Erro.h"
+
 class QSqlError;
 
 namespace tavu::db {
@@ -19,6 +23,10 @@ struct TColunaCatalogo
     bool notNull = false;
     bool chave = false;    // part of the table's primary key
 };
+
+// A statement waited for a lock held by another connection longer than EsperaBloqueio() allows,
+// and the engine was asked to stop it.
+class ErroEsperaBloqueio : public ErroBanco { using ErroBanco::ErroBanco; };
 
 // A database connection configured by a name=value parameter list, as the data modules give it.
 //
@@ -84,8 +92,22 @@ public:
     static QString NomeBanco(const QStringList &params);
 
     // Turns a Qt SQL error into the message shown to users: a sentence in Portuguese (the known
-    // cases by name), a line break, the engine's own text.
-    static QString MensagemErro(const QSqlError &erro);
+    // cases by name), a line break, the engine's own text. `banco` (see NomeBanco) names the server
+    // or the folder when the engine's text does not.
+    static QString MensagemErro(const QSqlError &erro, const QString &banco = QString());
+    // Whether `mensagem` (from MensagemErro) tells of a fault of the machine or the network (a full
+    // disk, a lost connection) rather than of what the user typed.
+    static bool FalhaDoAmbiente(const QString &mensagem);
+    QString NomeBancoAtual() const { return NomeBanco(m_params); }
+
+    // Seconds a statement run by ComLimiteDeEspera may wait for another connection's lock (Config.ini
+    // Config/EsperaBloqueio, 10 by default); 0 or less waits without limit.
+    static int EsperaBloqueio();
+    static void DefinirEsperaBloqueio(int segundos);
+    // Runs `acao` (statements on this connection that may wait for a row lock). Still running after
+    // EsperaBloqueio() seconds, it is cancelled by the engine and ErroEsperaBloqueio is raised; the
+    // transaction stays open for the caller to roll back.
+    void ComLimiteDeEspera(const std::function<void()> &acao);
 
 signals:
     void AfterConnect();

@@ -155,7 +155,7 @@ void TSQLQuery::Prepare()
     QString posicional;
     ExtrairParametros(SQLText(), &posicional);
     if (!q.prepare(posicional))
-        throw ErroBanco(TSQLConnection::MensagemErro(q.lastError()));
+        throw ErroBanco(TSQLConnection::MensagemErro(q.lastError(), m_conexao ? m_conexao->NomeBancoAtual() : QString()));
 }
 
 int TSQLQuery::ExecSQL()
@@ -163,7 +163,7 @@ int TSQLQuery::ExecSQL()
     QSqlQuery q = NovoComando(objectName() + QStringLiteral(": "));
     PrepararEVincular(q, SQLText(), m_params, objectName().isEmpty() ? QString() : objectName() + QStringLiteral(": "));
     if (!q.exec())
-        throw ErroBanco(TSQLConnection::MensagemErro(q.lastError()));
+        throw ErroBanco(TSQLConnection::MensagemErro(q.lastError(), m_conexao ? m_conexao->NomeBancoAtual() : QString()));
     const int linhasAfetadas = q.isSelect() ? 0 : q.numRowsAffected();
     if (EhDDL(SQLText()))
         m_conexao->EsquecerCatalogo();
@@ -182,7 +182,7 @@ void TSQLQuery::LerDados(QList<TFieldDef> &defs, QVector<TRegistro> &linhas)
     QSqlQuery q = NovoComando(dono);
     PrepararEVincular(q, SQLText(), m_params, dono);
     if (!q.exec())
-        throw ErroBanco(TSQLConnection::MensagemErro(q.lastError()));
+        throw ErroBanco(TSQLConnection::MensagemErro(q.lastError(), m_conexao ? m_conexao->NomeBancoAtual() : QString()));
     if (!q.isSelect())
         throw ErroBanco(dono + QStringLiteral("Cursor not returned from Query"));
 
@@ -266,7 +266,7 @@ void TSQLQuery::LerDados(QList<TFieldDef> &defs, QVector<TRegistro> &linhas)
         linhas.append(std::move(r));
     }
     if (q.lastError().isValid())
-        throw ErroBanco(TSQLConnection::MensagemErro(q.lastError()));
+        throw ErroBanco(TSQLConnection::MensagemErro(q.lastError(), m_conexao ? m_conexao->NomeBancoAtual() : QString()));
 }
 
 }  // namespace tavu::db

@@ -2,6 +2,7 @@
 // save never mixes with another workstation's save or deletion of the same declaration.
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QTest>
 #include <atomic>
@@ -236,6 +237,68 @@ private slots:
         QCOMPARE(b.Linhas("SELECT NM_FANTASIA FROM TB_EMPRESA WHERE ID_EMPRESA = " + id), QStringLiteral("DA ESTACAO B"));
         QCOMPARE(b.Linhas("SELECT ID_ATUACAO FROM TB_EMPRESA_ATUACAO WHERE ID_EMPRESA = " + id), QStringLiteral("5"));
         QCOMPARE(b.Linhas("SELECT COUNT(*) FROM TB_PROPRIETARIO WHERE ID_EMPRESA = " + id), QStringLiteral("1"));
+    }
+
+    // The other workstation stops in the middle of its save (a frozen machine) and holds the row:
+    // this clerk waits no longer than the set time, is told why, keeps what was typed and saves it
+    // once the other workstation lets go.
+    void estacaoParadaNaoPrende()
+    {
+        const QString id = NovaDeclaracao();
+        QVERIFY(!id.isEmpty());
+        const int esperaAntes = db::TSQLConnection::EsperaBloqueio();
+        db::TSQLConnection::DefinirEsperaBloqueio(2);
+        const auto restaurar = qScopeGuard([esperaAntes] { db::TSQLConnection::DefinirEsperaBloqueio(esperaAntes); });
+        ui::RoteiroMensagens roteiro;
+        auto tela = AlteradaAqui(id);
+        QVERIFY(tela);
+        TdfmCadTAVU &t = *tela;
+
+        std::atomic<int> passo{0};  // 1: B holds the row; -1: failed
+        std::atomic<bool> soltar{false};
+        const TSessao sessao = m_sessao;
+        std::thread estacaoB([&passo, &soltar, sessao, id] {
+            try {
+                OutraEstacao b(sessao);
+                b.Conexao()->StartTransaction();
+                b.Executar("UPDATE TB_EMPRESA SET NM_FANTASIA = 'DA ESTACAO B' WHERE ID_EMPRESA = " + id);
+                passo = 1;
+                for (int i = 0; i < 600 && !soltar; ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                b.Conexao()->Rollback();
+            } catch (const std::exception &) {
+                passo = -1;
+            }
+        });
+        const auto juntar = qScopeGuard([&] {
+            soltar = true;
+            if (estacaoB.joinable())
+                estacaoB.join();
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(passo != 0, 10000);
+        QCOMPARE(passo.load(), 1);
+        QElapsedTimer relogio;
+        relogio.start();
+        t.sbSalvar->click();
+        const qint64 esperou = relogio.elapsed();
+        QVERIFY2(esperou >= 1800 && esperou < 8000, qPrintable(QString::number(esperou)));
+        QCOMPARE(roteiro.Mostradas().size(), 1);
+        QCOMPARE(roteiro.Mostradas().first().titulo, QStringLiteral("Atenção"));
+        QVERIFY2(roteiro.Textos().first().startsWith(
+                     QStringLiteral("Esta declaração está sendo gravada em outra estação de trabalho")),
+                 qPrintable(roteiro.Textos().first()));
+        QVERIFY(t.isVisible());
+        QCOMPARE(t.cdDados->FieldByName("NM_FANTASIA")->AsString(), QStringLiteral("DA ESTACAO A"));
+
+        // The other workstation gives up its save: the typed work goes in with the next save.
+        soltar = true;
+        estacaoB.join();
+        roteiro.Limpar();
+        t.sbSalvar->click();
+        QVERIFY2(roteiro.Textos().isEmpty(), qPrintable(roteiro.Textos().join(QLatin1Char('|'))));
+        OutraEstacao b(m_sessao);
+        QCOMPARE(b.Linhas("SELECT NM_FANTASIA FROM TB_EMPRESA WHERE ID_EMPRESA = " + id), QStringLiteral("DA ESTACAO A"));
+        QCOMPARE(b.Linhas("SELECT COUNT(*) FROM TB_PROPRIETARIO WHERE ID_EMPRESA = " + id), QStringLiteral("2"));
     }
 
     // "Aplicar em todos os Cadastros com esse Contador" rewrites the open declaration too; that is

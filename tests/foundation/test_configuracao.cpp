@@ -1,4 +1,5 @@
 #include "foundation/Configuracao.h"
+#include "platform/db/TSQLConnection.h"
 #include "foundation/uCrypt.h"
 
 #include <QDir>
@@ -105,6 +106,26 @@ private slots:
         QFETCH(bool, solicita);
         Gravar(Programa() + QStringLiteral("/Config.ini"), ini);
         QCOMPARE(Ler().SolicitaLogin, solicita);
+    }
+
+    void esperaBloqueio_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<int>("segundos");
+        QTest::newRow("missing") << QByteArray("[Config]\nUsaLogin=Sim\n") << 10;
+        QTest::newRow("set") << QByteArray("[Config]\nEsperaBloqueio=3\n") << 3;
+        QTest::newRow("blanks around") << QByteArray("[Config]\n EsperaBloqueio = 25 \n") << 25;
+        QTest::newRow("zero") << QByteArray("[Config]\nEsperaBloqueio=0\n") << 10;
+        QTest::newRow("negative") << QByteArray("[Config]\nEsperaBloqueio=-5\n") << 10;
+        QTest::newRow("not a number") << QByteArray("[Config]\nEsperaBloqueio=dez\n") << 10;
+    }
+    void esperaBloqueio()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(int, segundos);
+        Gravar(Programa() + QStringLiteral("/Config.ini"), ini);
+        QCOMPARE(Ler().EsperaBloqueio, segundos);
+        QCOMPARE(db::TSQLConnection::EsperaBloqueio(), segundos);  // what the saves use
     }
 
     void hosts_data()

@@ -9,7 +9,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QStorageInfo>
 #include <QTest>
+
+#include <unistd.h>
 
 using namespace tavu;
 
@@ -75,8 +78,6 @@ private slots:
         QTest::addColumn<QString>("texto");
         QTest::newRow("missing") << QStringLiteral("ausente") << QStringLiteral("não foi encontrado");
         QTest::newRow("unreadable (a folder)") << QStringLiteral("pasta") << QStringLiteral("Não foi possível ler");
-        // /proc/version reads fine and refuses every write, also to root.
-        QTest::newRow("not writable") << QStringLiteral("somenteLeitura") << QStringLiteral("Não foi possível gravar");
         QTest::newRow("empty") << QStringLiteral("vazio") << QStringLiteral("está vazio");
         QTest::newRow("blank lines only") << QStringLiteral("embranco") << QStringLiteral("está vazio");
     }
@@ -88,8 +89,6 @@ private slots:
         const QString conf = dir.filePath(QStringLiteral("firebird.conf"));
         if (caso == QLatin1String("pasta"))
             QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("firebird.conf")));
-        else if (caso == QLatin1String("somenteLeitura"))
-            QVERIFY(QFile::link(QStringLiteral("/proc/version"), conf));
         else if (caso == QLatin1String("vazio"))
             Gravar(conf, QByteArray());
         else if (caso == QLatin1String("embranco"))
@@ -119,6 +118,88 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("firebird.conf")});
         QCOMPARE(QFile::permissions(conf) & (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther),
                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    }
+
+    // A file with nothing left to replace is not written at all: /proc/version reads fine and
+    // refuses every write, also to root.
+    void semMarcadorNaoGrava()
+    {
+        QTemporaryDir dir;
+        const QString conf = dir.filePath(QStringLiteral("firebird.conf"));
+        QVERIFY(QFile::link(QStringLiteral("/proc/version"), conf));
+        AjustarConfiguracaoMotor(conf, QStringLiteral("/opt/tavu"));
+        QCOMPARE(Ler(conf), Ler(QStringLiteral("/proc/version")));
+    }
+
+    // Starts on a real file system with no free space, then on one that refuses every write: the
+    // start that must rewrite the file refuses, naming the folder, and leaves the old file whole;
+    // a file already right goes on untouched; once there is room, the next start is healthy.
+    void discoCheioPreservaOArquivo()
+    {
+        if (::geteuid() != 0)
+            QSKIP("Mounting a small tmpfs needs root; not tested here.");
+        QTemporaryDir dir;
+        const QString pasta = dir.filePath(QStringLiteral("disco"));
+        QVERIFY(QDir().mkpath(pasta));
+        if (QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                        QStringLiteral("size=256k"), QStringLiteral("tmpfs"), pasta}) != 0)
+            QSKIP("This machine does not allow mounting a tmpfs; not tested here.");
+        struct Desmontar {
+            QString pasta;
+            ~Desmontar() { QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), pasta}); }
+        } desmontar{pasta};
+
+        const QString conf = pasta + QStringLiteral("/firebird.conf");
+        const QString pronto = pasta + QStringLiteral("/pronto.conf");
+        const QByteArray original("# Configura\xe7\xe3o\nServerMode = SuperClassic\nTempDirectories = $DIRtmp;/tmp\n");
+        const QByteArray ajustado = QByteArray(original).replace("$DIR", "/opt/tavu/");
+        Gravar(conf, original);
+        Gravar(pronto, ajustado);
+        {
+            QFile enche(pasta + QStringLiteral("/enche"));
+            QVERIFY(enche.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            const QByteArray bloco(4096, 'x');
+            while (enche.write(bloco) == bloco.size()) {
+            }
+            while (enche.write("x", 1) == 1) {
+            }
+        }
+        QCOMPARE(QStorageInfo(pasta).bytesAvailable(), 0);
+
+        try {
+            AjustarConfiguracaoMotor(conf, QStringLiteral("/opt/tavu"));
+            QFAIL("no error raised on a full disk");
+        } catch (const ErroES &e) {
+            QVERIFY2(e.Mensagem().startsWith(QStringLiteral("Não há espaço livre no disco da pasta ") + pasta),
+                     qPrintable(e.Mensagem()));
+            QVERIFY2(e.Mensagem().contains(QStringLiteral(" KB livres")), qPrintable(e.Mensagem()));
+        }
+        QCOMPARE(Ler(conf), original);
+        const QStringList arquivos{QStringLiteral("enche"), QStringLiteral("firebird.conf"), QStringLiteral("pronto.conf")};
+        QCOMPARE(QDir(pasta).entryList(QDir::Files | QDir::Hidden, QDir::Name), arquivos);
+
+        // Already right: nothing to write, the start goes on.
+        AjustarConfiguracaoMotor(pronto, QStringLiteral("/opt/tavu"));
+        QCOMPARE(Ler(pronto), ajustado);
+
+        // Room, but the file system refuses every write.
+        QVERIFY(QFile::remove(pasta + QStringLiteral("/enche")));
+        QCOMPARE(QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,ro"), pasta}), 0);
+        try {
+            AjustarConfiguracaoMotor(conf, QStringLiteral("/opt/tavu"));
+            QFAIL("no error raised on a read-only disk");
+        } catch (const ErroES &e) {
+            QVERIFY2(e.Mensagem().contains(QStringLiteral("Não foi possível gravar")) && e.Mensagem().contains(conf),
+                     qPrintable(e.Mensagem()));
+        }
+        QCOMPARE(Ler(conf), original);
+        QCOMPARE(QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,rw"), pasta}), 0);
+
+        // The next start, with room, is healthy.
+        AjustarConfiguracaoMotor(conf, QStringLiteral("/opt/tavu"));
+        QCOMPARE(Ler(conf), ajustado);
+        QCOMPARE(QDir(pasta).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 (QStringList{QStringLiteral("firebird.conf"), QStringLiteral("pronto.conf")}));
     }
 
     void semModuloDeCaracteresNaoApontaOMotor()
