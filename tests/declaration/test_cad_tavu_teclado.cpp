@@ -8,8 +8,10 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
+#include "framework/PsqGenerica.h"
 #include "framework/uFrmCNAE.h"
 #include "platform/ui/Mensagens.h"
 #include "platform/ui/TDBGrid.h"
@@ -198,6 +200,63 @@ private slots:
         QCOMPARE(ds->State(), db::dsBrowse);
         QCOMPARE(ds->FieldByName(QStringLiteral("NR_LOGRADOURO_PROP"))->AsString(), QStringLiteral("77"));
         QCOMPARE(Balconista::Foco(), static_cast<QWidget *>(t.btnIncluirProp));
+    }
+
+    // --- the CNAE lookup ---------------------------------------------------------------------------
+
+    // What a clerk types into the code box and F2: the codes the lookup lists (every typed word
+    // anywhere in the description, case and accents ignored).
+    void pesquisa_cnae_data()
+    {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QStringList>("codigos");
+        QTest::newRow("padaria") << "padaria revenda" << QStringList({"4721102"});
+        QTest::newRow("PADARIA") << "PADARIA REVENDA" << QStringList({"4721102"});
+        QTest::newRow("palavras fora de ordem") << "revenda confeitaria padaria" << QStringList({"4721102"});
+        QTest::newRow("sem acento") << "acougue" << QStringList({"4722901"});
+        QTest::newRow("com acento") << "AÇOUGUES" << QStringList({"4722901"});
+        QTest::newRow("palavra que falta") << "padaria xyzw" << QStringList();
+        QTest::newRow("aspas") << "d'agua'" << QStringList();
+        QTest::newRow("código") << "4722901" << QStringList({"4722901"});
+    }
+
+    void pesquisa_cnae()
+    {
+        QFETCH(QString, digitado);
+        QFETCH(QStringList, codigos);
+        ui::RoteiroMensagens roteiro;
+        auto tela = AbrirEditor(QLatin1Char('I'));
+        TdfmCadTAVU &t = *tela;
+        Balconista b(t);
+        b.Pagina(1);
+        QStringList listados;
+        bool mostrado = false;
+        // The lookup's dialog, when it comes, is read and closed with Esc.
+        QTimer::singleShot(0, [&] {
+            for (int i = 0; i < 50 && !mostrado; ++i) {
+                if (auto *d = qobject_cast<Tdfm_psq_Generica *>(QApplication::activeModalWidget())) {
+                    for (int l = 0; l < d->cxGrid1->RowCount(); ++l)
+                        listados << d->cxGrid1->TextoCelula(l, 0);
+                    mostrado = true;
+                    QTest::keyClick(d->cxGrid1->Vista(), Qt::Key_Escape);
+                    return;
+                }
+                QTest::qWait(50);
+            }
+        });
+        Alt(b, Qt::Key_O);
+        b.Teclar(digitado);
+        QCOMPARE(t.frmCNAE1->edID->text(), digitado);  // the box shows what was typed, uncut
+        b.Tecla(Qt::Key_F2);
+        if (codigos.size() == 1) {
+            QCOMPARE(t.frmCNAE1->edID->text(), codigos.first());  // taken without the dialog
+        } else if (codigos.isEmpty()) {
+            QCOMPARE(roteiro.Textos(), QStringList({"Nenhum dado retornado."}));
+        } else {
+            QVERIFY(mostrado);
+            listados.sort();
+            QCOMPARE(listados, codigos);
+        }
     }
 
 private:
