@@ -53,16 +53,18 @@ QWidget *TdfmCadTAVU::CriarSubformAtividade(QWidget *pai)
     esquerda->addWidget(tvAtividade, 1);
     l->addLayout(esquerda, 1);
 
+    // Mnemonics free on this page: every other letter of "Cancelar" belongs to the side bar, the
+    // button bar or the menu bar, while "R" of "Repetir endereço" lives on another page.
     auto *botoes = new QVBoxLayout;
     botoes->setContentsMargins(0, 16, 0, 0);
     btnIncluirAtividade =
-        cadtavu::BotaoSubForm(grupo, "btnIncluirAtividade", QStringLiteral("Novo"), QStringLiteral("Novo Registro"));
-    btnExcluirAtividade = cadtavu::BotaoSubForm(grupo, "btnExcluirAtividade", QStringLiteral("Excluir"),
+        cadtavu::BotaoSubForm(grupo, "btnIncluirAtividade", QStringLiteral("N&ovo"), QStringLiteral("Novo Registro"));
+    btnExcluirAtividade = cadtavu::BotaoSubForm(grupo, "btnExcluirAtividade", QStringLiteral("Excl&uir"),
                                                 QStringLiteral("Excluir Registro"));
-    btnConfirmarAtividade = cadtavu::BotaoSubForm(grupo, "btnConfirmarAtividade", QStringLiteral("Gravar"),
+    btnConfirmarAtividade = cadtavu::BotaoSubForm(grupo, "btnConfirmarAtividade", QStringLiteral("&Gravar"),
                                                   QStringLiteral("Gravar Registro"));
     btnCancelarAtividade =
-        cadtavu::BotaoSubForm(grupo, "btnCancelarAtividade", QStringLiteral("Cancelar"), QStringLiteral("Cancelar"));
+        cadtavu::BotaoSubForm(grupo, "btnCancelarAtividade", QStringLiteral("Cancela&r"), QStringLiteral("Cancelar"));
     btnConfirmarAtividade->setEnabled(false);
     btnCancelarAtividade->setEnabled(false);
     for (QPushButton *b : {btnIncluirAtividade, btnExcluirAtividade, btnConfirmarAtividade, btnCancelarAtividade})
@@ -113,6 +115,10 @@ void TdfmCadTAVU::MontarFormasAtuacao()
 void TdfmCadTAVU::HabilitarBotoesAtividade(bool navegando)
 {
     btnIncluirAtividade->setEnabled(navegando);
+    // As for the owners: the focus moves to "Novo" before the focused button is disabled (Qt would
+    // pass it into the CNAE frame, whose entry edits the row again).
+    if (navegando && (btnConfirmarAtividade->hasFocus() || btnCancelarAtividade->hasFocus()))
+        btnIncluirAtividade->setFocus(Qt::OtherFocusReason);
     btnConfirmarAtividade->setEnabled(!navegando);
     btnCancelarAtividade->setEnabled(!navegando);
 }
@@ -240,6 +246,8 @@ void TdfmCadTAVU::GuardarAtividade(db::TDataSet *dados)
 void TdfmCadTAVU::btnCancelarAtividadeClick()
 {
     dsAtividade->DataSet()->Cancel();
+    // What was typed is gone: leaving the code box afterwards must not look it up again.
+    frmCNAE1->FrameEnter();
     HabilitarBotoesAtividade(true);
 }
 

@@ -650,7 +650,16 @@ void TdfmCadTAVU::LigarEventos()
 
     ao(btnIncluirProp, &QPushButton::clicked, &TdfmCadTAVU::btnIncluirPropClick);
     ao(btnExcluirProp, &QPushButton::clicked, &TdfmCadTAVU::btnExcluirPropClick);
-    ao(btnConfirmarProp, &QPushButton::clicked, &TdfmCadTAVU::btnConfirmarPropClick);
+    // "Gravar" by its accelerator leaves the focus where it was: the field being left runs its leave
+    // step (the CNAE frame's lookup, the owner's document check) before the row is confirmed, as with
+    // a click. After "Gravar" the clerk goes on with the next row: the focus waits on "Novo".
+    connect(btnConfirmarProp, &QPushButton::clicked, this, [this] {
+        btnConfirmarProp->setFocus(Qt::OtherFocusReason);
+        ui::Proteger([this] {
+            if (btnConfirmarPropClick())
+                btnIncluirProp->setFocus(Qt::OtherFocusReason);
+        });
+    });
     ao(btnCancelarProp, &QPushButton::clicked, &TdfmCadTAVU::btnCancelarPropClick);
     ao(edCNPJProp, &ui::TDBEditBase::Entrou, &TdfmCadTAVU::edCNPJPropEnter);
     ao(edCNPJProp, &ui::TDBEditBase::Saiu, &TdfmCadTAVU::edCNPJPropExit);
@@ -658,8 +667,19 @@ void TdfmCadTAVU::LigarEventos()
 
     ao(btnIncluirAtividade, &QPushButton::clicked, &TdfmCadTAVU::btnIncluirAtividadeClick);
     ao(btnExcluirAtividade, &QPushButton::clicked, &TdfmCadTAVU::btnExcluirAtividadeClick);
-    ao(btnConfirmarAtividade, &QPushButton::clicked, &TdfmCadTAVU::btnConfirmarAtividadeClick);
-    ao(btnCancelarAtividade, &QPushButton::clicked, &TdfmCadTAVU::btnCancelarAtividadeClick);
+    connect(btnConfirmarAtividade, &QPushButton::clicked, this, [this] {
+        btnConfirmarAtividade->setFocus(Qt::OtherFocusReason);
+        ui::Proteger([this] {
+            if (btnConfirmarAtividadeClick())
+                btnIncluirAtividade->setFocus(Qt::OtherFocusReason);
+        });
+    });
+    connect(btnCancelarAtividade, &QPushButton::clicked, this, [this] {
+        ui::Proteger([this] {
+            btnCancelarAtividadeClick();
+            btnIncluirAtividade->setFocus(Qt::OtherFocusReason);
+        });
+    });
     frmCNAE1->OnEnter = [this] { ui::Proteger([this] { frmCNAE1Enter(); }); };
     frmCNAE1->OnExitID = [this] { ui::Proteger([this] { frmCNAE1edIDExit(); }); };
     dsAtividade->OnStateChange = [this](db::TDataSource *) { ui::Proteger([this] { dsAtividadeStateChange(); }); };

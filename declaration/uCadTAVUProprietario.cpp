@@ -97,13 +97,13 @@ QWidget *TdfmCadTAVU::CriarPaginaProprietario()
     gbBotoesProp->setObjectName(QStringLiteral("gbBotoesProp"));
     auto *b = new QVBoxLayout(gbBotoesProp);
     b->setContentsMargins(8, 16, 0, 0);
-    btnIncluirProp = BotaoSubForm(gbBotoesProp, "btnIncluirProp", QStringLiteral("Novo"),
+    btnIncluirProp = BotaoSubForm(gbBotoesProp, "btnIncluirProp", QStringLiteral("N&ovo"),
                                   QStringLiteral("Novo registro do proprietário"));
-    btnExcluirProp = BotaoSubForm(gbBotoesProp, "btnExcluirProp", QStringLiteral("Excluir"),
+    btnExcluirProp = BotaoSubForm(gbBotoesProp, "btnExcluirProp", QStringLiteral("Excl&uir"),
                                   QStringLiteral("Excluir registro do proprietário"));
-    btnConfirmarProp = BotaoSubForm(gbBotoesProp, "btnConfirmarProp", QStringLiteral("Gravar"),
+    btnConfirmarProp = BotaoSubForm(gbBotoesProp, "btnConfirmarProp", QStringLiteral("&Gravar"),
                                     QStringLiteral("Confirmar registro do proprietário "));
-    btnCancelarProp = BotaoSubForm(gbBotoesProp, "btnCancelarProp", QStringLiteral("Cancelar"),
+    btnCancelarProp = BotaoSubForm(gbBotoesProp, "btnCancelarProp", QStringLiteral("Cancela&r"),
                                    QStringLiteral("Cancelar alteração no registro do Proprietário"));
     for (QPushButton *x : {btnIncluirProp, btnExcluirProp, btnConfirmarProp, btnCancelarProp})
         b->addWidget(x);
@@ -147,6 +147,10 @@ void TdfmCadTAVU::HabilitarBotoesProprietario(bool navegando)
     db::TDataSet *ds = dsProprietario->DataSet();
     btnIncluirProp->setEnabled(navegando);
     btnExcluirProp->setEnabled(navegando && ds && ds->Active() && !ds->IsEmpty());
+    // A focused "Gravar"/"Cancelar" about to be disabled hands the focus to "Novo" first; otherwise Qt
+    // would pass it on along the chain, into the fields, which starts editing the row again.
+    if (navegando && (btnConfirmarProp->hasFocus() || btnCancelarProp->hasFocus()))
+        btnIncluirProp->setFocus(Qt::OtherFocusReason);
     btnConfirmarProp->setEnabled(!navegando);
     btnCancelarProp->setEnabled(!navegando);
 }

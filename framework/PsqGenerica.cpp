@@ -40,7 +40,7 @@ QStringList SQLPesquisaGenerica(const QString &campoCodigo, const QString &campo
 
 void PesquisaGenerica(db::TSQLConnection *conexao, const QString &nome, const QString &campoCodigo,
                       const QString &campoDescricao, const QString &tabela, const QString &condicao,
-                      QString &descricao, QString &codigo)
+                      QString &descricao, QString &codigo, const QStringList &parametros)
 {
     codigo.clear();
     auto dlg = std::make_unique<Tdfm_psq_Generica>();
@@ -53,6 +53,8 @@ void PesquisaGenerica(db::TSQLConnection *conexao, const QString &nome, const QS
     dlg->qrTabela->SetSQLConnection(conexao);
     dlg->qrTabela->Close();
     dlg->qrTabela->SetSQL(SQLPesquisaGenerica(campoCodigo, campoDescricao, tabela, condicao));
+    for (int i = 0; i < parametros.size(); ++i)
+        dlg->cdTabela->ParamByName(QStringLiteral("P%1").arg(i + 1)).SetAsString(parametros[i]);
     dlg->cdTabela->Open();
 
     dlg->setWindowTitle(nome.isEmpty() ? QStringLiteral("C O N S U L T A  G E N E R I C A")

@@ -36,10 +36,11 @@ extern QString OrdemPesquisaGenerica;
 // condition must be built with its literals properly quoted.
 // No row: "Nenhum dado retornado." (titled with `nome`). One row: taken without showing the dialog.
 // More: the dialog; confirmed gives the current row, otherwise both results stay empty.
-// Errors of the statement are passed on with both results empty.
+// Errors of the statement are passed on with both results empty. `parametros` are bound, as strings,
+// to :P1, :P2... of the condition: what a user typed goes there, never into the statement's text.
 void PesquisaGenerica(db::TSQLConnection *conexao, const QString &nome, const QString &campoCodigo,
                       const QString &campoDescricao, const QString &tabela, const QString &condicao,
-                      QString &descricao, QString &codigo);
+                      QString &descricao, QString &codigo, const QStringList &parametros = QStringList());
 
 // The statement PesquisaGenerica runs, line by line.
 QStringList SQLPesquisaGenerica(const QString &campoCodigo, const QString &campoDescricao, const QString &tabela,

@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QStyle>
 
@@ -164,23 +165,30 @@ void TfrmCNAE::FrameEnter()
 
 void TfrmCNAE::edIDKeyUp() { TextoDigitado = edID->text(); }
 
-QString TfrmCNAE::Condicao(const QString &textoDigitado)
+QString TfrmCNAE::Condicao(const QString &textoDigitado, QStringList &parametros)
 {
-    if (SoDigitos(textoDigitado.trimmed()))
-        return QStringLiteral(" CD_CNAE LIKE ") + db::LiteralSQL(textoDigitado + QLatin1Char('%'));
-    if (!textoDigitado.isEmpty())
-        return QStringLiteral(" DS_CNAE LIKE ") + db::LiteralSQL(textoDigitado + QLatin1Char('%'));
-    return QString();
+    parametros.clear();
+    const QString texto = textoDigitado.trimmed();
+    // Digits only: nothing but digits reaches the statement's text.
+    if (SoDigitos(texto))
+        return QStringLiteral(" CD_CNAE LIKE ") + db::LiteralSQL(texto + QLatin1Char('%'));
+    QStringList partes;
+    for (const QString &palavra : texto.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+        parametros << palavra;
+        partes << QStringLiteral("DS_CNAE COLLATE WIN_PTBR CONTAINING :P%1").arg(parametros.size());
+    }
+    return partes.isEmpty() ? QString() : QLatin1Char(' ') + partes.join(QStringLiteral(" AND "));
 }
 
 void TfrmCNAE::edIDPropertiesButtonClick()
 {
     static_cast<TEditCNAE *>(edID)->LiberarTexto();
-    const QString condicao = Condicao(TextoDigitado);
+    QStringList parametros;
+    const QString condicao = Condicao(TextoDigitado, parametros);
     OrdemPesquisaGenerica = QStringLiteral("ORDER BY CD_CNAE");
     QString descricao, codigo;
     PesquisaGenerica(Conexao(), QStringLiteral("CNAEs"), QStringLiteral("CD_CNAE"), QStringLiteral("DS_CNAE"),
-                     QStringLiteral("TB_CNAE"), condicao, descricao, codigo);
+                     QStringLiteral("TB_CNAE"), condicao, descricao, codigo, parametros);
 
     db::TField *campo = edID->Field();
     db::TDataSource *fonte = edID->DataSource();

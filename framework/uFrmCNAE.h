@@ -45,9 +45,10 @@ public:
     // Shows the description of the code in the box; a code that is not a number shows nothing.
     void CarregarDescricao();
 
-    // The lookup condition for a typed text: digits search CD_CNAE, anything else DS_CNAE, as a
-    // prefix, with the text kept as typed and written as an SQL literal (quotes doubled).
-    static QString Condicao(const QString &textoDigitado);
+    // The lookup condition for a typed text: digits search CD_CNAE as a prefix; anything else
+    // searches DS_CNAE for every typed word anywhere in it, case and accents ignored (the
+    // database's Portuguese collation). The words go into `parametros`, bound to :P1, :P2...
+    static QString Condicao(const QString &textoDigitado, QStringList &parametros);
 
     // Enter and leave events of the frame and of the code box. By default they run FrameEnter and
     // edIDExit; a screen embedding the frame may replace them with its own handlers, which then call

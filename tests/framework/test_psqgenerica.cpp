@@ -196,19 +196,26 @@ private slots:
     {
         QTest::addColumn<QString>("digitado");
         QTest::addColumn<QString>("condicao");
-        QTest::newRow("código") << "4711" << " CD_CNAE LIKE '4711%'";
-        QTest::newRow("branco antes") << " 4711" << " CD_CNAE LIKE ' 4711%'";
-        QTest::newRow("descrição") << "Comércio" << " DS_CNAE LIKE 'Comércio%'";
-        QTest::newRow("aspas") << "d'água" << " DS_CNAE LIKE 'd''água%'";
-        QTest::newRow("vazio") << "" << "";
-        QTest::newRow("brancos") << "  " << " DS_CNAE LIKE '  %'";
+        QTest::addColumn<QStringList>("parametros");
+        const QString ds = QStringLiteral("DS_CNAE COLLATE WIN_PTBR CONTAINING :P");
+        QTest::newRow("código") << "4711" << " CD_CNAE LIKE '4711%'" << QStringList();
+        QTest::newRow("branco antes") << " 4711" << " CD_CNAE LIKE '4711%'" << QStringList();
+        QTest::newRow("descrição") << "Comércio" << " " + ds + "1" << QStringList({"Comércio"});
+        QTest::newRow("aspas ficam fora do texto") << "d'água" << " " + ds + "1" << QStringList({"d'água"});
+        QTest::newRow("palavras") << " carnes  açougues " << " " + ds + "1 AND " + ds + "2"
+                                  << QStringList({"carnes", "açougues"});
+        QTest::newRow("vazio") << "" << "" << QStringList();
+        QTest::newRow("brancos") << "  " << "" << QStringList();
     }
 
     void condicaoDoQuadro()
     {
         QFETCH(QString, digitado);
         QFETCH(QString, condicao);
-        QCOMPARE(TfrmCNAE::Condicao(digitado), condicao);
+        QFETCH(QStringList, parametros);
+        QStringList ligados;
+        QCOMPARE(TfrmCNAE::Condicao(digitado, ligados), condicao);
+        QCOMPARE(ligados, parametros);
     }
 
     // Typing 4711 and leaving searches by code; confirming fills field and description.
@@ -239,7 +246,8 @@ private slots:
         ui::RoteiroMensagens roteiro;
         TelaCNAE t;
         t.DigitarESair(QStringLiteral("Cultivo de arr"));
-        QCOMPARE(CondicaoGenerica, QStringLiteral(" DS_CNAE LIKE 'Cultivo de arr%'"));
+        QCOMPARE(CondicaoGenerica, QStringLiteral(" DS_CNAE COLLATE WIN_PTBR CONTAINING :P1 AND DS_CNAE COLLATE "
+                                                  "WIN_PTBR CONTAINING :P2 AND DS_CNAE COLLATE WIN_PTBR CONTAINING :P3"));
         QCOMPARE(t.Campo(), QStringLiteral("111301"));
         QCOMPARE(t.frame->edDescricao->text(), QStringLiteral("Cultivo de arroz"));
         QVERIFY(roteiro.Mostradas().isEmpty());
