@@ -51,8 +51,9 @@ public:
     bool FormClose() override;
     bool FormKeyPress(int tecla) override;
     bool ConfirmarSaida() override;
-    bool Excluir() override;
-    bool ExcluirPorChave() override;
+    bool PodeExcluir() override;
+    QString PerguntaExclusao() const override;
+    bool RemoverRegistro() override;
     void FocarControle(QWidget *controle) override;
     // Something differs from what the editor showed when it opened (typed and not yet confirmed
     // included): only then is there anything to save or lose.
@@ -198,8 +199,6 @@ private:
     QString Retrato() const;
     // The question on leaving an editor with changes; true when the editor may close.
     bool PerguntarAoSair();
-    // Asks, then removes the declaration whole in one transaction; false when declined or refused.
-    bool ExcluirDeclaracao();
     // "RAZÃO SOCIAL – CNPJ 11.222.333/0001-81": the declaration as a clerk names it.
     QString Identificacao() const;
 

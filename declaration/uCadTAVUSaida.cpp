@@ -191,22 +191,12 @@ void TdfmCadTAVU::FocarControle(QWidget *controle)
 
 // --- deletion -----------------------------------------------------------------------------------------------
 
-bool TdfmCadTAVU::Excluir()
-{
-    FocarBarra();
-    if (!ExcluirDeclaracao())
-        return false;
-    MarcarManutencao();
-    FecharSemPerguntar();
-    return true;
-}
+bool TdfmCadTAVU::PodeExcluir() { return cdDados->Active() && !cdDados->IsEmpty(); }
 
-bool TdfmCadTAVU::ExcluirPorChave()
+// The question names the declaration: the clerk confirms this one, not "the one selected".
+QString TdfmCadTAVU::PerguntaExclusao() const
 {
-    AbrirConsulta(qrDados, SQLChave());
-    cdDados->Close();
-    cdDados->Open();
-    return ExcluirDeclaracao();
+    return TdfmSuperClasseCadastro::PerguntaExclusao() + QStringLiteral("\r\n\r\n") + Identificacao();
 }
 
 QString TdfmCadTAVU::Identificacao() const
@@ -222,17 +212,9 @@ QString TdfmCadTAVU::Identificacao() const
     return formatado.isEmpty() ? razao : razao + QStringLiteral(" – ") + tipo + QLatin1Char(' ') + formatado;
 }
 
-bool TdfmCadTAVU::ExcluirDeclaracao()
+// The whole declaration goes in one transaction; a refusal is told here, with the engine's reason.
+bool TdfmCadTAVU::RemoverRegistro()
 {
-    if (!cdDados->Active() || cdDados->IsEmpty() || !PodeExcluir())
-        return false;
-    // The question names the declaration: the clerk confirms this one, not "the one selected".
-    const QString pergunta = QStringLiteral("Confirma a exclusão do(a) ") + DescricaoCadastro() + QStringLiteral(" ?") +
-                             QStringLiteral("\r\n\r\n") + Identificacao();
-    if (ui::MostrarMensagem(pergunta,
-                            QStringLiteral("Atenção !"), ui::Icone::Pergunta, ui::Botao::Sim | ui::Botao::Nao,
-                            ui::Botao::Nao) != ui::Botao::Sim)
-        return false;
     bool numero = false;
     const qlonglong id = cdDados->FieldByName(QStringLiteral("ID_EMPRESA"))->AsString().toLongLong(&numero);
     if (!numero)
@@ -261,7 +243,6 @@ bool TdfmCadTAVU::ExcluirDeclaracao()
         ui::MostrarMensagem(MensagemExclusaoRecusada(motivo), QStringLiteral("Atenção"), ui::Icone::Erro);
         return false;
     }
-    Modificado = false;
     return true;
 }
 

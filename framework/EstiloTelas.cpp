@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -221,6 +222,13 @@ bool ClicarBotaoComFoco(QWidget *tela)
         return false;
     botao->click();
     return true;
+}
+
+bool EnterNoBotaoComFoco(QWidget *tela, const QKeyEvent *evento)
+{
+    const bool semModificador = evento->modifiers() == Qt::NoModifier || evento->modifiers() == Qt::KeypadModifier;
+    return semModificador && (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) &&
+           ClicarBotaoComFoco(tela);
 }
 
 QIcon IconeSalvar() { return qApp->style()->standardIcon(QStyle::SP_DialogSaveButton); }

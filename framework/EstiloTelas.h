@@ -12,6 +12,7 @@ class QAction;
 class QDialog;
 class QFrame;
 class QHBoxLayout;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -59,6 +60,9 @@ QAction *AdicionarItem(QMenu *menu, const char *nome, const QString &texto, cons
 // Enter on a focused push or tool button clicks it (Space alone would otherwise): true when
 // the window's focused control was such a button, enabled and visible, and it was clicked.
 bool ClicarBotaoComFoco(QWidget *tela);
+// The same for a key press reaching a dialog: true when it was Enter (main or keypad, no other
+// modifier) and a focused button took it.
+bool EnterNoBotaoComFoco(QWidget *tela, const QKeyEvent *evento);
 
 // Light steel blue of the status strips.
 QColor CorEstado();

@@ -180,9 +180,7 @@ bool Tdfm_psq_Generica::eventFilter(QObject *objeto, QEvent *evento)
 
 void Tdfm_psq_Generica::keyPressEvent(QKeyEvent *evento)
 {
-    const bool semModificador = evento->modifiers() == Qt::NoModifier || evento->modifiers() == Qt::KeypadModifier;
-    if (semModificador && (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) &&
-        estilo::ClicarBotaoComFoco(this))
+    if (estilo::EnterNoBotaoComFoco(this, evento))
         return;
     QDialog::keyPressEvent(evento);
 }

@@ -392,19 +392,28 @@ bool TdfmSuperClasseCadastro::FluxoExclusao()
     bool resultado = PodeExcluir();
     if (!resultado)
         return false;
-    const Botao resposta = ui::MostrarMensagem(
-        QStringLiteral("Confirma a exclusão do(a) ") + m_descricao + QStringLiteral(" ?"), kTituloAtencao,
-        Icone::Pergunta, Botao::Sim | Botao::Nao, Botao::Nao);
+    const Botao resposta =
+        ui::MostrarMensagem(PerguntaExclusao(), kTituloAtencao, Icone::Pergunta, Botao::Sim | Botao::Nao, Botao::Nao);
     if (resposta != Botao::Sim)
         return false;
     resultado = AntesExcluir();
     if (resultado)
-        resultado = ExcluirRegistro(cdDados->FieldByName(m_keyField), m_nomeFormMenu, !m_utilizarTransacao, m_gravaLog);
+        resultado = RemoverRegistro();
     if (resultado)
         resultado = DepoisExcluir();
     if (resultado)
         Modificado = false;
     return resultado;
+}
+
+QString TdfmSuperClasseCadastro::PerguntaExclusao() const
+{
+    return QStringLiteral("Confirma a exclusão do(a) ") + m_descricao + QStringLiteral(" ?");
+}
+
+bool TdfmSuperClasseCadastro::RemoverRegistro()
+{
+    return ExcluirRegistro(cdDados->FieldByName(m_keyField), m_nomeFormMenu, !m_utilizarTransacao, m_gravaLog);
 }
 
 bool TdfmSuperClasseCadastro::Excluir()

@@ -97,6 +97,9 @@ public:
     virtual bool DepoisExibir();
     virtual bool DepoisDescartar();
     virtual bool ExcluirPorChave();
+    // The deletion question, and the removal of the record once the user said Yes (true when it went).
+    virtual QString PerguntaExclusao() const;
+    virtual bool RemoverRegistro();
 
     // --- other operations ---------------------------------------------------------------------------
     // Enables Save, Edit, Delete, their menu items and the data panel from the status and rights.

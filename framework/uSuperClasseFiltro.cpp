@@ -112,9 +112,7 @@ void TdfmSuperClasseFiltro::btnSairClick() { reject(); }
 
 void TdfmSuperClasseFiltro::keyPressEvent(QKeyEvent *evento)
 {
-    const bool semModificador = evento->modifiers() == Qt::NoModifier || evento->modifiers() == Qt::KeypadModifier;
-    if (semModificador && (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) &&
-        estilo::ClicarBotaoComFoco(this))
+    if (estilo::EnterNoBotaoComFoco(this, evento))
         return;
     QDialog::keyPressEvent(evento);
 }
