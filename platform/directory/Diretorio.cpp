@@ -9,6 +9,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/os/BibliotecaTardia.h"
+
 #include <ldap.h>
 #include <csignal>
 #include <sys/socket.h>
@@ -19,6 +21,49 @@ namespace tavu::directory {
 namespace {
 
 const QString kMarcador = QStringLiteral("{usuario}");
+
+// libldap and what it pulls in (GnuTLS, SASL) are loaded at the first sign-in against the
+// directory, never at start; the build passes the library name it linked against.
+struct Ldap
+{
+    decltype(&::ldap_initialize) ldap_initialize = nullptr;
+    decltype(&::ldap_set_option) ldap_set_option = nullptr;
+    decltype(&::ldap_get_option) ldap_get_option = nullptr;
+    decltype(&::ldap_connect) ldap_connect = nullptr;
+    decltype(&::ldap_tls_inplace) ldap_tls_inplace = nullptr;
+    decltype(&::ldap_start_tls_s) ldap_start_tls_s = nullptr;
+    decltype(&::ldap_sasl_bind_s) ldap_sasl_bind_s = nullptr;
+    decltype(&::ldap_unbind_ext_s) ldap_unbind_ext_s = nullptr;
+    decltype(&::ldap_err2string) ldap_err2string = nullptr;
+    decltype(&::ldap_memfree) ldap_memfree = nullptr;
+    decltype(&::ber_sockbuf_ctrl) ber_sockbuf_ctrl = nullptr;
+    QString erro;
+};
+
+const Ldap &BibliotecaLdap()
+{
+    static const Ldap ldap = [] {
+        Ldap l;
+        os::BibliotecaTardia b(TAVU_SONAME_LDAP);
+        if (b.Abrir()) {
+        b.Resolver(l.ldap_initialize, "ldap_initialize");
+        b.Resolver(l.ldap_set_option, "ldap_set_option");
+        b.Resolver(l.ldap_get_option, "ldap_get_option");
+        b.Resolver(l.ldap_connect, "ldap_connect");
+        b.Resolver(l.ldap_tls_inplace, "ldap_tls_inplace");
+        b.Resolver(l.ldap_start_tls_s, "ldap_start_tls_s");
+        b.Resolver(l.ldap_sasl_bind_s, "ldap_sasl_bind_s");
+        b.Resolver(l.ldap_unbind_ext_s, "ldap_unbind_ext_s");
+        b.Resolver(l.ldap_err2string, "ldap_err2string");
+        b.Resolver(l.ldap_memfree, "ldap_memfree");
+        b.Resolver(l.ber_sockbuf_ctrl, "ber_sockbuf_ctrl");
+        }
+        if (!b.Completa())
+            l.erro = b.Erro();
+        return l;
+    }();
+    return ldap;
+}
 
 // Owns the handle so every path out of Bind unbinds, and bounds the whole exchange in time.
 // libldap's own limits do not cover everything: with GnuTLS a server that accepts the TCP
@@ -38,7 +83,7 @@ public:
     {
         Encerrar();
         if (ld)
-            ldap_unbind_ext_s(ld, nullptr, nullptr);
+            BibliotecaLdap().ldap_unbind_ext_s(ld, nullptr, nullptr);
     }
     Conexao(const Conexao &) = delete;
     Conexao &operator=(const Conexao &) = delete;
@@ -81,7 +126,7 @@ private:
     {
         auto *self = static_cast<Conexao *>(cb->lc_arg);
         ber_socket_t fd = -1;
-        ber_sockbuf_ctrl(sb, LBER_SB_OPT_GET_FD, &fd);
+        BibliotecaLdap().ber_sockbuf_ctrl(sb, LBER_SB_OPT_GET_FD, &fd);
         std::lock_guard trava(self->m_mutex);
         self->m_socket = fd;
         return 0;
@@ -105,12 +150,12 @@ private:
 
 QString TextoErro(LDAP *ld, int rc)
 {
-    QString texto = QString::fromUtf8(ldap_err2string(rc));
+    QString texto = QString::fromUtf8(BibliotecaLdap().ldap_err2string(rc));
     char *diagnostico = nullptr;
-    if (ld && ldap_get_option(ld, LDAP_OPT_DIAGNOSTIC_MESSAGE, &diagnostico) == LDAP_OPT_SUCCESS && diagnostico) {
+    if (ld && BibliotecaLdap().ldap_get_option(ld, LDAP_OPT_DIAGNOSTIC_MESSAGE, &diagnostico) == LDAP_OPT_SUCCESS && diagnostico) {
         if (*diagnostico)
             texto += QStringLiteral(" (") + QString::fromUtf8(diagnostico) + QLatin1Char(')');
-        ldap_memfree(diagnostico);
+        BibliotecaLdap().ldap_memfree(diagnostico);
     }
     return texto;
 }
@@ -203,9 +248,15 @@ ResultadoBind Bind(const QString &url, const QString &nomeBind, const QString &s
     static const bool semSigpipe = (std::signal(SIGPIPE, SIG_IGN), true);
     (void)semSigpipe;
 
+    const Ldap &lib = BibliotecaLdap();
+    if (!lib.erro.isEmpty()) {
+        r.mensagem = lib.erro;
+        return r;
+    }
+
     const int limite = tempoLimiteMs > 0 ? tempoLimiteMs : 5000;
     Conexao c(limite);
-    int rc = ldap_initialize(&c.ld, url.toUtf8().constData());
+    int rc = lib.ldap_initialize(&c.ld, url.toUtf8().constData());
     if (rc != LDAP_SUCCESS || !c.ld) {
         r.mensagem = QStringLiteral("Endereço do diretório inválido: ") + TextoErro(nullptr, rc);
         return r;
@@ -222,17 +273,17 @@ ResultadoBind Bind(const QString &url, const QString &nomeBind, const QString &s
 
     // Options on the handle only: the library-wide defaults stay as the system configured them.
     // REQUIRE_CERT is set explicitly so an LDAPTLS_REQCERT in the environment cannot weaken it.
-    bool opcoesOk = ldap_set_option(c.ld, LDAP_OPT_PROTOCOL_VERSION, &versao) == LDAP_OPT_SUCCESS
-        && ldap_set_option(c.ld, LDAP_OPT_REFERRALS, LDAP_OPT_OFF) == LDAP_OPT_SUCCESS
-        && ldap_set_option(c.ld, LDAP_OPT_NETWORK_TIMEOUT, &tv) == LDAP_OPT_SUCCESS
-        && ldap_set_option(c.ld, LDAP_OPT_TIMEOUT, &tv) == LDAP_OPT_SUCCESS
-        && ldap_set_option(c.ld, LDAP_OPT_CONNECT_CB, c.Callback()) == LDAP_OPT_SUCCESS
-        && ldap_set_option(c.ld, LDAP_OPT_X_TLS_REQUIRE_CERT, &exigir) == LDAP_OPT_SUCCESS
-        && ldap_set_option(c.ld, LDAP_OPT_X_TLS_PROTOCOL_MIN, &tlsMinimo) == LDAP_OPT_SUCCESS;
+    bool opcoesOk = lib.ldap_set_option(c.ld, LDAP_OPT_PROTOCOL_VERSION, &versao) == LDAP_OPT_SUCCESS
+        && lib.ldap_set_option(c.ld, LDAP_OPT_REFERRALS, LDAP_OPT_OFF) == LDAP_OPT_SUCCESS
+        && lib.ldap_set_option(c.ld, LDAP_OPT_NETWORK_TIMEOUT, &tv) == LDAP_OPT_SUCCESS
+        && lib.ldap_set_option(c.ld, LDAP_OPT_TIMEOUT, &tv) == LDAP_OPT_SUCCESS
+        && lib.ldap_set_option(c.ld, LDAP_OPT_CONNECT_CB, c.Callback()) == LDAP_OPT_SUCCESS
+        && lib.ldap_set_option(c.ld, LDAP_OPT_X_TLS_REQUIRE_CERT, &exigir) == LDAP_OPT_SUCCESS
+        && lib.ldap_set_option(c.ld, LDAP_OPT_X_TLS_PROTOCOL_MIN, &tlsMinimo) == LDAP_OPT_SUCCESS;
     if (opcoesOk && !ca.isEmpty())
-        opcoesOk = ldap_set_option(c.ld, LDAP_OPT_X_TLS_CACERTFILE, ca.constData()) == LDAP_OPT_SUCCESS;
+        opcoesOk = lib.ldap_set_option(c.ld, LDAP_OPT_X_TLS_CACERTFILE, ca.constData()) == LDAP_OPT_SUCCESS;
     if (opcoesOk)
-        opcoesOk = ldap_set_option(c.ld, LDAP_OPT_X_TLS_NEWCTX, &novoContexto) == LDAP_OPT_SUCCESS;
+        opcoesOk = lib.ldap_set_option(c.ld, LDAP_OPT_X_TLS_NEWCTX, &novoContexto) == LDAP_OPT_SUCCESS;
     if (!opcoesOk) {
         r.mensagem = QStringLiteral("Não foi possível preparar a conexão TLS com o diretório (certificado: %1).")
                          .arg(arquivoCA);
@@ -241,15 +292,15 @@ ResultadoBind Bind(const QString &url, const QString &nomeBind, const QString &s
 
     const QString esgotado = QStringLiteral(" (tempo limite de %1 ms esgotado)").arg(limite);
     c.Vigiar();
-    rc = ldap_connect(c.ld);
+    rc = lib.ldap_connect(c.ld);
     if (rc != LDAP_SUCCESS) {
         r.mensagem = QStringLiteral("Falha ao conectar ao diretório: ") + TextoErro(c.ld, rc)
             + (c.Esgotado() || rc == LDAP_TIMEOUT ? esgotado : QString());
         return r;
     }
     // An ldap:// address must be upgraded before any credential crosses the wire.
-    if (!ldap_tls_inplace(c.ld)) {
-        rc = ldap_start_tls_s(c.ld, nullptr, nullptr);
+    if (!lib.ldap_tls_inplace(c.ld)) {
+        rc = lib.ldap_start_tls_s(c.ld, nullptr, nullptr);
         if (rc != LDAP_SUCCESS) {
             r.mensagem = QStringLiteral("Falha ao iniciar TLS com o diretório: ") + TextoErro(c.ld, rc)
                 + (c.Esgotado() || rc == LDAP_TIMEOUT ? esgotado : QString());
@@ -262,7 +313,7 @@ ResultadoBind Bind(const QString &url, const QString &nomeBind, const QString &s
     berval credencial{};
     credencial.bv_val = segredo.data();
     credencial.bv_len = static_cast<ber_len_t>(segredo.size());
-    rc = ldap_sasl_bind_s(c.ld, nome.constData(), LDAP_SASL_SIMPLE, &credencial, nullptr, nullptr, nullptr);
+    rc = lib.ldap_sasl_bind_s(c.ld, nome.constData(), LDAP_SASL_SIMPLE, &credencial, nullptr, nullptr, nullptr);
     segredo.fill('\0');
     c.Encerrar();
 

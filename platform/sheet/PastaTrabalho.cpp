@@ -5,11 +5,63 @@
 #include <climits>
 #include <xlsxwriter.h>
 
+#include "platform/os/BibliotecaTardia.h"
 #include "platform/os/Erro.h"
 
 namespace tavu::sheet {
 
 namespace {
+
+// libxlsxwriter (and the zip library under it) is loaded at the first export, never at start;
+// the build passes the library name it linked against.
+struct Biblioteca
+{
+    decltype(&::workbook_new_opt) workbook_new_opt = nullptr;
+    decltype(&::lxw_workbook_free) lxw_workbook_free = nullptr;
+    decltype(&::workbook_validate_sheet_name) workbook_validate_sheet_name = nullptr;
+    decltype(&::workbook_add_worksheet) workbook_add_worksheet = nullptr;
+    decltype(&::workbook_add_format) workbook_add_format = nullptr;
+    decltype(&::format_set_bold) format_set_bold = nullptr;
+    decltype(&::format_set_font_size) format_set_font_size = nullptr;
+    decltype(&::format_set_num_format) format_set_num_format = nullptr;
+    decltype(&::worksheet_set_column) worksheet_set_column = nullptr;
+    decltype(&::worksheet_write_blank) worksheet_write_blank = nullptr;
+    decltype(&::worksheet_write_number) worksheet_write_number = nullptr;
+    decltype(&::worksheet_write_datetime) worksheet_write_datetime = nullptr;
+    decltype(&::worksheet_write_string) worksheet_write_string = nullptr;
+    decltype(&::workbook_close) workbook_close = nullptr;
+    decltype(&::lxw_strerror) lxw_strerror = nullptr;
+    QString erro;
+};
+
+const Biblioteca &Xlsx()
+{
+    static const Biblioteca xlsx = [] {
+        Biblioteca l;
+        os::BibliotecaTardia b(TAVU_SONAME_XLSXWRITER);
+        if (b.Abrir()) {
+            b.Resolver(l.workbook_new_opt, "workbook_new_opt");
+            b.Resolver(l.lxw_workbook_free, "lxw_workbook_free");
+            b.Resolver(l.workbook_validate_sheet_name, "workbook_validate_sheet_name");
+            b.Resolver(l.workbook_add_worksheet, "workbook_add_worksheet");
+            b.Resolver(l.workbook_add_format, "workbook_add_format");
+            b.Resolver(l.format_set_bold, "format_set_bold");
+            b.Resolver(l.format_set_font_size, "format_set_font_size");
+            b.Resolver(l.format_set_num_format, "format_set_num_format");
+            b.Resolver(l.worksheet_set_column, "worksheet_set_column");
+            b.Resolver(l.worksheet_write_blank, "worksheet_write_blank");
+            b.Resolver(l.worksheet_write_number, "worksheet_write_number");
+            b.Resolver(l.worksheet_write_datetime, "worksheet_write_datetime");
+            b.Resolver(l.worksheet_write_string, "worksheet_write_string");
+            b.Resolver(l.workbook_close, "workbook_close");
+            b.Resolver(l.lxw_strerror, "lxw_strerror");
+        }
+        if (!b.Completa())
+            l.erro = b.Erro();
+        return l;
+    }();
+    return xlsx;
+}
 
 int ColunaDeLetras(const QString &letras)
 {
@@ -27,7 +79,7 @@ QString MotivoNomeRecusado(lxw_error erro)
         return QStringLiteral("contém um dos caracteres [ ] : * ? / \\");
     case LXW_ERROR_SHEETNAME_START_END_APOSTROPHE: return QStringLiteral("começa ou termina com apóstrofo");
     case LXW_ERROR_SHEETNAME_ALREADY_USED: return QStringLiteral("já está em uso");
-    default: return QString::fromUtf8(lxw_strerror(erro));
+    default: return QString::fromUtf8(Xlsx().lxw_strerror(erro));
     }
 }
 
@@ -52,10 +104,12 @@ Intervalo IntervaloDeTexto(const QString &texto)
 PastaTrabalho::PastaTrabalho(const QString &arquivo, bool memoriaConstante)
     : m_arquivo(arquivo), m_memoriaConstante(memoriaConstante)
 {
+    if (!Xlsx().erro.isEmpty())
+        throw Erro(Xlsx().erro);
     lxw_workbook_options opcoes{};
     opcoes.constant_memory = memoriaConstante ? LXW_TRUE : LXW_FALSE;
     opcoes.use_zip64 = LXW_FALSE;
-    m_pasta = workbook_new_opt(QFile::encodeName(arquivo).constData(), &opcoes);
+    m_pasta = Xlsx().workbook_new_opt(QFile::encodeName(arquivo).constData(), &opcoes);
     if (!m_pasta)
         throw ErroES(QStringLiteral("Não foi possível criar a planilha \"%1\".").arg(arquivo));
 }
@@ -63,7 +117,7 @@ PastaTrabalho::PastaTrabalho(const QString &arquivo, bool memoriaConstante)
 PastaTrabalho::~PastaTrabalho()
 {
     if (m_pasta)
-        lxw_workbook_free(m_pasta);
+        Xlsx().lxw_workbook_free(m_pasta);
 }
 
 void PastaTrabalho::AdicionarPlanilha(const QString &nome)
@@ -73,10 +127,10 @@ void PastaTrabalho::AdicionarPlanilha(const QString &nome)
     if (nome.trimmed().isEmpty())
         throw Erro(QStringLiteral("O nome da planilha não pode ficar vazio."));
     const QByteArray utf8 = nome.toUtf8();
-    const lxw_error erro = workbook_validate_sheet_name(m_pasta, utf8.constData());
+    const lxw_error erro = Xlsx().workbook_validate_sheet_name(m_pasta, utf8.constData());
     if (erro != LXW_NO_ERROR)
         throw Erro(QStringLiteral("O nome de planilha \"%1\" não é aceito: %2.").arg(nome, MotivoNomeRecusado(erro)));
-    m_planilha = workbook_add_worksheet(m_pasta, utf8.constData());
+    m_planilha = Xlsx().workbook_add_worksheet(m_pasta, utf8.constData());
     if (!m_planilha)
         throw Erro(QStringLiteral("O nome de planilha \"%1\" não é aceito.").arg(nome));
     m_temIntervalo = false;
@@ -87,10 +141,10 @@ void PastaTrabalho::AdicionarPlanilha(const QString &nome)
 
 void PastaTrabalho::FormatarIntervalo(const Intervalo &intervalo, bool negrito, double tamanhoFonte)
 {
-    m_formato = workbook_add_format(m_pasta);
+    m_formato = Xlsx().workbook_add_format(m_pasta);
     if (negrito)
-        format_set_bold(m_formato);
-    format_set_font_size(m_formato, tamanhoFonte);
+        Xlsx().format_set_bold(m_formato);
+    Xlsx().format_set_font_size(m_formato, tamanhoFonte);
     m_intervalo = intervalo;
     m_temIntervalo = true;
 }
@@ -98,7 +152,7 @@ void PastaTrabalho::FormatarIntervalo(const Intervalo &intervalo, bool negrito, 
 void PastaTrabalho::DefinirLarguraColuna(int coluna, double largura)
 {
     if (m_planilha)
-        worksheet_set_column(m_planilha, lxw_col_t(coluna), lxw_col_t(coluna), largura, nullptr);
+        Xlsx().worksheet_set_column(m_planilha, lxw_col_t(coluna), lxw_col_t(coluna), largura, nullptr);
 }
 
 lxw_format *PastaTrabalho::FormatoDe(int linha, int coluna) const
@@ -115,7 +169,7 @@ void PastaTrabalho::CompletarIntervaloAte(int linha)
         for (int c = m_intervalo.coluna1; c <= m_intervalo.coluna2; ++c) {
             if (r == m_linhaAtual && m_colunasDaLinha.contains(c))
                 continue;
-            worksheet_write_blank(m_planilha, lxw_row_t(r), lxw_col_t(c), m_formato);
+            Xlsx().worksheet_write_blank(m_planilha, lxw_row_t(r), lxw_col_t(c), m_formato);
         }
         if (r != m_linhaAtual) {
             m_linhaAtual = r;
@@ -146,8 +200,8 @@ lxw_format *PastaTrabalho::FormatoNumerico(const QString &formato)
         return nullptr;
     lxw_format *&f = m_formatosNumericos[formato];
     if (!f) {
-        f = workbook_add_format(m_pasta);
-        format_set_num_format(f, formato.toUtf8().constData());
+        f = Xlsx().workbook_add_format(m_pasta);
+        Xlsx().format_set_num_format(f, formato.toUtf8().constData());
     }
     return f;
 }
@@ -156,7 +210,7 @@ bool PastaTrabalho::EscreverNumero(int linha, int coluna, double valor, const QS
 {
     if (!PrepararCelula(linha, coluna))
         return false;
-    return worksheet_write_number(m_planilha, lxw_row_t(linha), lxw_col_t(coluna), valor, FormatoNumerico(formato)) ==
+    return Xlsx().worksheet_write_number(m_planilha, lxw_row_t(linha), lxw_col_t(coluna), valor, FormatoNumerico(formato)) ==
            LXW_NO_ERROR;
 }
 
@@ -165,7 +219,7 @@ bool PastaTrabalho::EscreverData(int linha, int coluna, const QDate &data, const
     if (!data.isValid() || !PrepararCelula(linha, coluna))
         return false;
     lxw_datetime quando = {data.year(), data.month(), data.day(), 0, 0, 0};
-    return worksheet_write_datetime(m_planilha, lxw_row_t(linha), lxw_col_t(coluna), &quando,
+    return Xlsx().worksheet_write_datetime(m_planilha, lxw_row_t(linha), lxw_col_t(coluna), &quando,
                                     FormatoNumerico(formato)) == LXW_NO_ERROR;
 }
 
@@ -176,7 +230,7 @@ bool PastaTrabalho::EscreverTexto(int linha, int coluna, const QString &texto)
     if (texto.isEmpty())
         return true;
     const QByteArray utf8 = texto.toUtf8();
-    if (worksheet_write_string(m_planilha, lxw_row_t(linha), lxw_col_t(coluna), utf8.constData(),
+    if (Xlsx().worksheet_write_string(m_planilha, lxw_row_t(linha), lxw_col_t(coluna), utf8.constData(),
                                FormatoDe(linha, coluna)) != LXW_NO_ERROR)
         return false;
     if (FormatoDe(linha, coluna))
@@ -193,10 +247,10 @@ void PastaTrabalho::Salvar()
     CompletarIntervaloAte(INT_MAX);
     lxw_workbook *pasta = m_pasta;
     m_pasta = nullptr;  // workbook_close frees it whatever happens
-    const lxw_error erro = workbook_close(pasta);
+    const lxw_error erro = Xlsx().workbook_close(pasta);
     if (erro != LXW_NO_ERROR)
         throw ErroES(QStringLiteral("Não foi possível gravar a planilha \"%1\": %2")
-                         .arg(m_arquivo, QString::fromUtf8(lxw_strerror(erro))));
+                         .arg(m_arquivo, QString::fromUtf8(Xlsx().lxw_strerror(erro))));
 }
 
 }  // namespace tavu::sheet
