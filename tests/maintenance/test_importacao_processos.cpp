@@ -213,6 +213,8 @@ private slots:
             QVERIFY2(saida.contains(QStringLiteral("Não foi possível importar os dados da instalação anterior.")),
                      qPrintable(saida));
             QVERIFY2(saida.contains(QStringLiteral("Não há espaço livre no disco")), qPrintable(saida));
+            if (inicio == 1)
+                qInfo("%s", qPrintable(saida.mid(saida.indexOf(QLatin1String("MENSAGEM: "))).trimmed()));
             QVERIFY(QFileInfo::exists(QDir(pasta).filePath(kArquivoInstalacao)));
             QCOMPARE(Contagens(pasta), (QList<int>{0, 0, 0, 0, 0}));
             qint64 logs = 0;
