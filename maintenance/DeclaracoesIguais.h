@@ -18,7 +18,8 @@ namespace tavu {
 // text, -> a digest of its content. `tabelas` are the company table first, then the tables whose
 // rows belong to a company through ID_EMPRESA; the `colunasChave` (keys, which differ between
 // copies) are left out. Columns are taken by name, so their order in each file does not matter;
-// text is compared without trailing blanks (CHAR columns pad), an empty text equals NULL.
+// values are compared as the import writes them (ValorSQL), so two rows alike here would be stored
+// alike; text without trailing blanks (CHAR columns pad), an empty text equal to NULL.
 QHash<QString, QByteArray> AssinaturasDeclaracoes(db::TSQLQuery &q, const QStringList &tabelas,
                                                   const QStringList &colunasChave);
 
