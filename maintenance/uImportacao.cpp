@@ -5,7 +5,9 @@
 #include "foundation/uDMModulo.h"
 #include "foundation/uFuncoesDB.h"
 #include "foundation/uLog.h"
+#include "maintenance/DeclaracoesIguais.h"
 #include "maintenance/uAtualizacaoEstrutura.h"
+#include "maintenance/uLogFalhaImportacao.h"
 #include "platform/db/LiteralSQL.h"
 #include "platform/db/TSQLConnection.h"
 #include "platform/db/TSQLQuery.h"
@@ -291,6 +293,13 @@ bool ArquivarImportado(const QString &arquivo, const QString &destino, bool subs
     return true;
 }
 
+QString TextoRepetidas(int quantidade)
+{
+    return quantidade == 1 ? QStringLiteral("1 declaração já existia no banco de dados e não foi duplicada")
+                           : QStringLiteral("%1 declarações já existiam no banco de dados e não foram duplicadas")
+                                 .arg(quantidade);
+}
+
 TListasImportacao TListasImportacao::Padrao()
 {
     TListasImportacao l;
@@ -387,6 +396,7 @@ private:
 
 
 const QString kTabelaEmpresa = QStringLiteral("TB_EMPRESA");
+const QString kColunaEmpresa = QStringLiteral("ID_EMPRESA");
 
 QString Nativo(const QString &arquivo) { return QDir::toNativeSeparators(QFileInfo(arquivo).absoluteFilePath()); }
 
@@ -412,6 +422,10 @@ QString MotivoAntesDeAbrir(const QString &arquivo)
 // The engine's (or our reading's) error, in words the clerk can act on.
 QString MotivoDoErro(const QString &erro)
 {
+    // The machine's fault, not the file's: said as the connection words it ("Não há espaço livre
+    // no disco da pasta X; ...").
+    if (db::TSQLConnection::FalhaDoAmbiente(erro))
+        return erro.left(1).toLower() + erro.section(QLatin1Char(';'), 0, 0).mid(1);
     const QString e = erro.toLower();
     if (e.contains(QLatin1String("unsupported on-disk structure")))
         return QStringLiteral("o arquivo foi gravado por uma versão mais nova do Firebird e não pode ser lido por "
@@ -450,6 +464,8 @@ struct TImportacaoDados::TColunas
     // before, and a row whose reference has no new key has no company in this file.
     QVector<bool> chave, propria;
     QVector<int> referencias;
+    // The company column (its own key in TB_EMPRESA, the reference elsewhere), or -1.
+    int empresa = -1;
     // "INSERT INTO <tabela> (<colunas>) VALUES (".
     QString cabeca;
     // Its prepared form, "... VALUES (?,?,...)", as an index into m_comandos.
@@ -462,30 +478,10 @@ struct TImportacaoDados::TColunas
 // What the generation of one run carries from table to table.
 struct TImportacaoDados::TGeracao
 {
-    explicit TGeracao(db::TSQLQuery &consulta) : q(consulta) { desdeGravacao.start(); }
+    explicit TGeracao(db::TSQLQuery &consulta) : q(consulta) {}
 
     db::TSQLQuery &q;
     QCryptographicHash impressao{QCryptographicHash::Sha256};
-    // Every statement goes to the log as it is generated; opening the file once per statement
-    // would cost more than generating it, so lines are handed over in small blocks.
-    QStringList pendentes;
-    QElapsedTimer desdeGravacao;
-    qint64 tempoLog = 0;
-
-    void GravarLog()
-    {
-        if (pendentes.isEmpty())
-            return;
-        TTempo t(tempoLog);
-        const QStringList bloco = std::exchange(pendentes, {});
-        EscreverLogLinhas(bloco);
-        desdeGravacao.restart();
-    }
-    void GravarLogSeDevido()
-    {
-        if (pendentes.size() >= 500 || desdeGravacao.elapsed() >= 250)
-            GravarLog();
-    }
 };
 
 // The keys the rows of `tabela` will draw, counted as GerarLinha hands them out (rows that are not
@@ -505,7 +501,7 @@ void TImportacaoDados::ReservarChaves(const db::TSQLQuery &q, int linhas, const 
     QSet<QString> vistos;
     int quantidade = 0;
     for (int l = 0; l < linhas; ++l) {
-        if (Orfao(q, l, colunas))
+        if (Destino(q, l, colunas) != TDestino::Copiar)
             continue;
         const QString antigo = q.Valor(l, propria).toString();
         if (m_mapa.Procurar(coluna, antigo) || vistos.contains(antigo))
@@ -532,19 +528,10 @@ QString TImportacaoDados::NovaChave(const QString &tabela)
 void TImportacaoDados::GerarSentencas()
 {
     TGeracao g(*DMModulo()->qrAuxBKP01);
-    // What an error leaves pending still goes to the log.
-    const auto gravarNoFim = qScopeGuard([&g] {
-        try {
-            g.GravarLog();
-        } catch (...) {
-            RegistrarIgnorado(QStringLiteral("gravar no log as sentenças geradas na importação"));
-        }
-    });
-
     for (const QString &tabela : Listas.tabelas)
         GerarTabela(g, tabela);
-    g.GravarLog();
-    m_tempos.log += g.tempoLog;
+    if (m_quantidadeRepetidas > 0)
+        m_registro << TextoRepetidas(m_quantidadeRepetidas) + QStringLiteral(" (tbImportarClick)");
     // Key drawing happened inside generation; keep the two apart.
     m_tempos.geracao -= m_tempos.chaves;
     m_impressao = QString::fromLatin1(g.impressao.result().toHex());
@@ -565,37 +552,42 @@ void TImportacaoDados::GerarTabela(TGeracao &g, const QString &tabela)
     g.impressao.addData(colunas.cabeca.toUtf8());
 
     ReservarChaves(q, linhas, tabela, colunas);
-    int ignorados = 0;
+    int ignorados = 0, geradas = 0;
     QString linha;
     for (int l = 0; l < linhas; ++l) {
         QString sql;
         TLinhaPreparada pronta;
-        const bool orfao = GerarLinha(q, l, tabela, colunas, &sql, &linha, &pronta);
+        const TDestino destino = GerarLinha(q, l, tabela, colunas, &sql, &linha, &pronta);
         {
             TTempo t(m_tempos.impressao);
             linha += QLatin1Char('\x1e');
             g.impressao.addData(linha.toUtf8());
         }
-        if (orfao) {
+        if (destino == TDestino::Orfa) {
             ++ignorados;
+        } else if (destino == TDestino::Repetida) {
+            if (tabela == kTabelaEmpresa)
+                ++m_quantidadeRepetidas;
         } else {
             sql += QStringLiteral(");");
             m_sentencas << sql;
             m_linhas << std::move(pronta);
             if (tabela == kTabelaEmpresa)
                 ++m_empresas;
-            g.pendentes << sql;
+            // The same text, shared: the log is written once the outcome is known.
+            m_registro << sql;
+            ++geradas;
         }
-        g.GravarLogSeDevido();
         if (Progresso)
             Progresso->Avancar();
     }
     q.Close();
+    m_porTabela << qMakePair(tabela, geradas);
     if (ignorados > 0) {
         m_ignorados.insert(tabela, ignorados);
-        g.pendentes << QStringLiteral("Tabela %1: %2 registros sem empresa correspondente ignorados (tbImportarClick)")
-                           .arg(tabela)
-                           .arg(ignorados);
+        m_registro << QStringLiteral("Tabela %1: %2 registros sem empresa correspondente ignorados (tbImportarClick)")
+                          .arg(tabela)
+                          .arg(ignorados);
     }
 }
 
@@ -628,6 +620,8 @@ TImportacaoDados::TColunas TImportacaoDados::ColunasDaTabela(const QString &tabe
         r.propria[c] = r.chave[c] && gerarChaves && ChavePropria(tabela, nome);
         if (r.chave[c] && !r.propria[c])
             r.referencias << c;
+        if (nome == kColunaEmpresa)
+            r.empresa = c;
     }
     r.cabeca =
         QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" (") + nomes.join(QLatin1Char(',')) + QStringLiteral(") VALUES (");
@@ -643,26 +637,31 @@ TImportacaoDados::TColunas TImportacaoDados::ColunasDaTabela(const QString &tabe
     return r;
 }
 
-// Whether row `linha` refers to a row that has no new key (its company is not in this file).
-bool TImportacaoDados::Orfao(const db::TSQLQuery &q, int linha, const TColunas &colunas) const
+// Whether row `linha` is copied: a row of a declaration already in the database is not, and
+// neither is one that refers to a row with no new key (its company is not in this file).
+TImportacaoDados::TDestino TImportacaoDados::Destino(const db::TSQLQuery &q, int linha, const TColunas &colunas) const
 {
+    if (colunas.empresa >= 0 && !m_repetidas.isEmpty() && m_repetidas.contains(q.Valor(linha, colunas.empresa).toString()))
+        return TDestino::Repetida;
     for (int c : std::as_const(colunas.referencias)) {
         const QVariant valor = q.Valor(linha, c);
         if (valor.isNull() || !m_mapa.Procurar(colunas.campos[c]->FieldName(), valor.toString()))
-            return true;
+            return TDestino::Orfa;
     }
-    return false;
+    return TDestino::Copiar;
 }
 
 // Row `l` as its INSERT (without the closing ");") into `sql` and as read into `linha`, for the
-// fingerprint; new keys are drawn here. Returns whether the row is an orphan (its `sql` is then left
-// unused).
-bool TImportacaoDados::GerarLinha(const db::TSQLQuery &q, int l, const QString &tabela, const TColunas &colunas,
-                                  QString *sql, QString *linha, TLinhaPreparada *pronta)
+// fingerprint; new keys are drawn here. Returns whether the row is copied (otherwise its `sql` is
+// left unused).
+TImportacaoDados::TDestino TImportacaoDados::GerarLinha(const db::TSQLQuery &q, int l, const QString &tabela,
+                                                        const TColunas &colunas, QString *sql, QString *linha,
+                                                        TLinhaPreparada *pronta)
 {
     TTempo t(m_tempos.geracao);
     const QList<db::TField *> &campos = colunas.campos;
-    const bool orfao = Orfao(q, l, colunas);
+    const TDestino destino = Destino(q, l, colunas);
+    const bool orfao = destino != TDestino::Copiar;
     linha->clear();
     bool vinculavel = !orfao;
     if (!orfao) {
@@ -711,7 +710,7 @@ bool TImportacaoDados::GerarLinha(const db::TSQLQuery &q, int l, const QString &
         pronta->comando = colunas.comando;
     else
         pronta->valores.clear();
-    return orfao;
+    return destino;
 }
 
 void TImportacaoDados::Recusar(const QString &arquivo, const QString &motivo, const QString &detalhe)
@@ -721,9 +720,9 @@ void TImportacaoDados::Recusar(const QString &arquivo, const QString &motivo, co
                QLatin1Char('.');
     if (!detalhe.isEmpty())
         m_motivo += QStringLiteral("\n\nDetalhe: ") + detalhe;
-    EscreverLog(QStringLiteral("Arquivo recusado na importação: ") + Nativo(arquivo) + QStringLiteral(" - ") + motivo +
-                QStringLiteral(" (tbImportarClick)") +
-                (detalhe.isEmpty() ? QString() : QStringLiteral(" --- Erro: ") + detalhe));
+    EscreverLogSemFalhar(QStringLiteral("Arquivo recusado na importação: ") + Nativo(arquivo) + QStringLiteral(" - ") +
+                         motivo + QStringLiteral(" (tbImportarClick)") +
+                         (detalhe.isEmpty() ? QString() : QStringLiteral(" --- Erro: ") + detalhe));
 }
 
 bool TImportacaoDados::JaRegistrado(QString *quando)
@@ -752,13 +751,14 @@ bool TImportacaoDados::Arquivar(const QString &arquivo, bool importadoAgora)
     bool arquivou;
     if (EArquivoInstalacao(arquivo)) {
         if (importadoAgora)
-            EscreverLog(QStringLiteral("Banco de Dados da versão anterior foi importado com sucesso (TdfmPrincipal.FormCreate)"));
+            EscreverLogSemFalhar(
+                QStringLiteral("Banco de Dados da versão anterior foi importado com sucesso (TdfmPrincipal.FormCreate)"));
         // Replaces an archive of the same day in one step, never leaving neither.
         arquivou = ArquivarImportado(arquivo, QDir(logs).filePath(NomeArquivoArquivado(QStringLiteral("TAVU_INST"), hoje)),
                                      /*substituir=*/true, &erro);
     } else {
         if (importadoAgora)
-            EscreverLog(QStringLiteral("Banco de Dados foi importado com sucesso (TdfmPrincipal.FormCreate)"));
+            EscreverLogSemFalhar(QStringLiteral("Banco de Dados foi importado com sucesso (TdfmPrincipal.FormCreate)"));
         const QString destino = QDir(logs).filePath(NomeArquivoArquivado(QStringLiteral("TAVU_BKP"), hoje));
         // Never overwrites: a second restore on the same day leaves its file where it was (its
         // fingerprint is recorded all the same).
@@ -772,7 +772,8 @@ bool TImportacaoDados::Arquivar(const QString &arquivo, bool importadoAgora)
     m_motivo = QStringLiteral("Os dados do arquivo ") + Nativo(arquivo) +
                QStringLiteral(" estão no banco de dados, mas o arquivo não pôde ser movido para a pasta Logs: ") + erro +
                QLatin1Char('.');
-    EscreverLog(QStringLiteral("Erro durante rotina de copia do arquivo de backup (tbImportarClick) --- Erro: ") + erro);
+    EscreverLogSemFalhar(QStringLiteral("Erro durante rotina de copia do arquivo de backup (tbImportarClick) --- Erro: ") +
+                         erro);
     return false;
 }
 
@@ -792,11 +793,14 @@ bool TImportacaoDados::Importar(const QString &arquivo)
         return false;
     // Once per file: an empty file has nothing that could be doubled and is not recorded.
     const bool registrar = !m_sentencas.isEmpty();
-    if (ImportadoAntes(arquivo, registrar))
+    if (ImportadoAntes(arquivo, registrar || m_quantidadeRepetidas > 0))
         return false;
+    if (!registrar && m_quantidadeRepetidas > 0)
+        return JaExistentes(arquivo);
     if (!Aplicar(arquivo, registrar))
         return false;
     m_situacao = TSituacaoImportacao::Importado;
+    GravarRegistro();
     // The earlier file goes to Logs.
     return Arquivar(arquivo, /*importadoAgora=*/true);
 }
@@ -858,6 +862,7 @@ bool TImportacaoDados::GerarComChaves(const QString &arquivo)
     EscreverLog(QStringLiteral("Iniciando processo de importação dos dados anteriores (tbImportarClick)"));
     EscreverLog(QStringLiteral("Gerando o SQL para inserção dos dados do Banco de Dados Antigo. (tbImportarClick)"));
     try {
+        ProcurarRepetidas();
         // Each key drawn outside a transaction is a commit of its own on the main connection,
         // a forced write every time; inside one they are plain queries. Generators are not
         // transactional, so the keys stay drawn whatever happens next.
@@ -872,8 +877,9 @@ bool TImportacaoDados::GerarComChaves(const QString &arquivo)
         GerarSentencas();
     } catch (const std::exception &e) {
         const QString erro = QString::fromUtf8(e.what());
-        EscreverLog(QStringLiteral("Erro durante a executação do SQL para importação de dados. Arquivo: ") + arquivo +
-                    QStringLiteral(" (tbImportarClick) --- Erro: ") + erro);
+        EscreverLogSemFalhar(QStringLiteral("Erro durante a executação do SQL para importação de dados. Arquivo: ") +
+                             arquivo + QStringLiteral(" (tbImportarClick) --- Erro: ") + erro);
+        RegistrarFalhaComSentencas(arquivo, erro, -1, /*todasExecutadas=*/false);
         Recusar(arquivo, MotivoDoErro(erro), erro);
         return false;
     }
@@ -890,12 +896,96 @@ bool TImportacaoDados::ImportadoAntes(const QString &arquivo, bool registrar)
     m_situacao = TSituacaoImportacao::JaImportado;
     m_motivo = QStringLiteral("O arquivo ") + Nativo(arquivo) + QStringLiteral(" já foi importado em ") + quando +
                QStringLiteral("; seus dados não foram importados novamente.");
-    EscreverLog(QStringLiteral("Arquivo já importado em ") + quando + QStringLiteral(": ") + Nativo(arquivo) +
-                QStringLiteral(" - nada foi importado (tbImportarClick)"));
+    EscreverLogSemFalhar(QStringLiteral("Arquivo já importado em ") + quando + QStringLiteral(": ") + Nativo(arquivo) +
+                         QStringLiteral(" - nada foi importado (tbImportarClick)"));
     if (ArquivarSeJaImportado && Arquivar(arquivo, /*importadoAgora=*/false))
-        EscreverLog(QStringLiteral("Arquivo já importado movido para a pasta Logs: ") + Nativo(arquivo) +
-                    QStringLiteral(" (tbImportarClick)"));
+        EscreverLogSemFalhar(QStringLiteral("Arquivo já importado movido para a pasta Logs: ") + Nativo(arquivo) +
+                             QStringLiteral(" (tbImportarClick)"));
     return true;
+}
+
+// Every declaration of the file is already in the database (a copy of it, or of a file imported
+// under another name): nothing is written, and the clerk is told so instead of success.
+bool TImportacaoDados::JaExistentes(const QString &arquivo)
+{
+    m_situacao = TSituacaoImportacao::JaImportado;
+    const QString todas = m_quantidadeRepetidas == 1
+                              ? QStringLiteral("A única declaração do arquivo ") + Nativo(arquivo) +
+                                    QStringLiteral(" já existe no banco de dados em uso")
+                              : QStringLiteral("Todas as %1 declarações do arquivo ").arg(m_quantidadeRepetidas) +
+                                    Nativo(arquivo) + QStringLiteral(" já existem no banco de dados em uso");
+    m_motivo = todas + QStringLiteral("; nada foi importado, para não duplicá-las.");
+    EscreverLogSemFalhar(TextoRepetidas(m_quantidadeRepetidas) + QStringLiteral(": ") + Nativo(arquivo) +
+                         QStringLiteral(" - nada foi importado (tbImportarClick)"));
+    if (ArquivarSeJaImportado && Arquivar(arquivo, /*importadoAgora=*/false))
+        EscreverLogSemFalhar(QStringLiteral("Arquivo já importado movido para a pasta Logs: ") + Nativo(arquivo) +
+                             QStringLiteral(" (tbImportarClick)"));
+    return false;
+}
+
+// The declarations of the file that the database in use already holds. Only read when it holds
+// any: a first installation compares nothing.
+void TImportacaoDados::ProcurarRepetidas()
+{
+    TDMModulo &dm = *DMModulo();
+    const QHash<QString, QByteArray> atuais = AssinaturasDeclaracoes(*dm.qrAux01, Listas.tabelas, Listas.colunasChave);
+    if (atuais.isEmpty())
+        return;
+    QSet<QByteArray> conhecidas;
+    conhecidas.reserve(atuais.size());
+    for (const QByteArray &a : atuais)
+        conhecidas.insert(a);
+    const QHash<QString, QByteArray> doArquivo =
+        AssinaturasDeclaracoes(*dm.qrAuxBKP01, Listas.tabelas, Listas.colunasChave);
+    for (auto d = doArquivo.cbegin(); d != doArquivo.cend(); ++d)
+        if (conhecidas.contains(d.value()))
+            m_repetidas.insert(d.key());
+}
+
+// After the commit: the statements and notes of the run to the activity log, as generated. The
+// rows are in; a log that cannot be written only loses the log.
+void TImportacaoDados::GravarRegistro()
+{
+    TTempo t(m_tempos.log);
+    constexpr qsizetype kBloco = 2000;
+    for (qsizetype i = 0; i < m_registro.size(); i += kBloco) {
+        try {
+            EscreverLogLinhas(m_registro.mid(i, kBloco));
+        } catch (const std::exception &e) {
+            qWarning("%s", qUtf8Printable(QStringLiteral("As sentenças da importação não puderam ser gravadas no log: ") +
+                                          QString::fromUtf8(e.what())));
+            break;
+        }
+    }
+    m_registro.clear();
+}
+
+// The short record of a failure, and where it is, in the activity log instead of the statements.
+void TImportacaoDados::RegistrarFalhaComSentencas(const QString &arquivo, const QString &erro, qsizetype recusada,
+                                                  bool todasExecutadas)
+{
+    TFalhaImportacao falha;
+    falha.arquivo = arquivo;
+    falha.erro = erro;
+    falha.sentencas = &m_sentencas;
+    falha.recusada = recusada;
+    falha.todasExecutadas = todasExecutadas;
+    falha.porTabela = m_porTabela;
+    falha.ignorados = m_ignorados;
+    falha.repetidas = m_quantidadeRepetidas;
+    QString caminho, erroGravacao;
+    const bool gravou = GravarLogFalhaImportacao(falha, &caminho, &erroGravacao);
+    if (gravou)
+        m_logFalha = caminho;
+    const QString sentencas = QStringLiteral("As %1 sentenças geradas não foram gravadas neste log").arg(m_sentencas.size());
+    EscreverLogSemFalhar(
+        gravou ? sentencas + QStringLiteral("; o erro, as contagens por tabela e a sentença recusada com suas vizinhas "
+                                            "estão em ") +
+                     QDir::toNativeSeparators(caminho) + QStringLiteral(" (tbImportarClick)")
+               : sentencas + QStringLiteral(", e o resumo da falha não pôde ser gravado em ") +
+                     QDir::toNativeSeparators(caminho) + QStringLiteral(": ") + erroGravacao +
+                     QStringLiteral(" (tbImportarClick)"));
+    m_registro.clear();
 }
 
 // All or nothing on the module connection, the file's record included. False when nothing was
@@ -909,6 +999,8 @@ bool TImportacaoDados::Aplicar(const QString &arquivo, bool registrar)
         db::LiteralSQL(m_impressao) + QLatin1Char(',') + db::LiteralSQL(QFileInfo(arquivo).fileName()) +
         QStringLiteral(",CURRENT_TIMESTAMP,") + QString::number(m_empresas) + QLatin1Char(')');
     const QString *atual = nullptr;
+    qsizetype indice = -1;
+    bool executadas = false;
     try {
         mod.StartTransaction();
         {
@@ -917,6 +1009,7 @@ bool TImportacaoDados::Aplicar(const QString &arquivo, bool registrar)
             std::vector<std::unique_ptr<QSqlQuery>> preparados(m_comandos.size());
             for (qsizetype i = 0; i < m_sentencas.size(); ++i) {
                 atual = &m_sentencas[i];
+                indice = i;
                 const TLinhaPreparada &pronta = m_linhas[i];
                 if (pronta.comando < 0) {
                     mod.ExecuteDirect(SemTerminador(*atual));
@@ -937,6 +1030,8 @@ bool TImportacaoDados::Aplicar(const QString &arquivo, bool registrar)
                     Progresso->Aguardar();
             }
         }
+        indice = -1;
+        executadas = true;
         if (registrar) {
             atual = &registro;
             mod.ExecuteDirect(registro);
@@ -954,8 +1049,10 @@ bool TImportacaoDados::Aplicar(const QString &arquivo, bool registrar)
         if (ImportadoAntes(arquivo, registrar))
             return false;
         const QString erro = QString::fromUtf8(e.what());
-        EscreverLog(QStringLiteral("Erro durante a executação do SQL '") + (atual ? *atual : QStringLiteral("COMMIT")) +
-                    QStringLiteral("' (tbImportarClick) --- Erro: ") + erro);
+        EscreverLogSemFalhar(QStringLiteral("Erro durante a executação do SQL '") +
+                             (atual ? *atual : QStringLiteral("COMMIT")) + QStringLiteral("' (tbImportarClick) --- Erro: ") +
+                             erro);
+        RegistrarFalhaComSentencas(arquivo, erro, indice, executadas);
         m_situacao = TSituacaoImportacao::Falhou;
         m_motivo = QStringLiteral("Ocorreu um erro durante a importação do arquivo ") + Nativo(arquivo) +
                    QStringLiteral("; nada foi importado.\n\nDetalhe: ") + erro;
@@ -1005,6 +1102,11 @@ void TImportacaoDados::Reiniciar()
     m_impressao.clear();
     m_ignorados.clear();
     m_empresas = 0;
+    m_registro.clear();
+    m_porTabela.clear();
+    m_repetidas.clear();
+    m_quantidadeRepetidas = 0;
+    m_logFalha.clear();
 }
 
 // The lists as the data module's queries give them, else as they are.

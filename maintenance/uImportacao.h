@@ -2,6 +2,8 @@
 #include <QDate>
 #include <QHash>
 #include <QMap>
+#include <QPair>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -88,7 +90,8 @@ bool ArquivarImportado(const QString &arquivo, const QString &destino, bool subs
 // How the last import ended.
 enum class TSituacaoImportacao {
     Importado,      // rows committed and the file archived
-    JaImportado,    // the file's rows were imported before: nothing written
+    JaImportado,    // the file's rows were imported before, or every declaration of it is already in
+                    // the database (a copy of it): nothing written
     Recusado,       // not an earlier database of this system (or the database in use): nothing written
     Falhou,         // a statement was refused: nothing written
     NaoArquivado,   // rows committed (or already there), but the file could not be moved into Logs
@@ -103,6 +106,9 @@ struct TListasImportacao
     static TListasImportacao Padrao();
 };
 
+// "N declarações já existiam no banco de dados e não foram duplicadas" (singular for one).
+QString TextoRepetidas(int quantidade);
+
 // The import routine. Works on the data modules of the run: reads the current version on
 // scModulo, opens scBackup on the file, upgrades it, builds the statements (new keys through
 // ProximoCodigo on the main connection), runs them on scModulo in one transaction and archives the
@@ -111,7 +117,12 @@ struct TListasImportacao
 // Exactly once: the routine reads the file's rows into a fingerprint (SHA-256 of what it read) and
 // records it in TB_IMPORTACAO inside the transaction that writes the rows; a file whose fingerprint
 // is recorded is not imported again. A child row (owner, activity, form of operation) whose
-// company is not in the same file is skipped and counted.
+// company is not in the same file is skipped and counted. A declaration identical to one already in
+// the database (DeclaracoesIguais.h) is not imported again, and counted.
+//
+// The statements go to the activity log once they are committed, exactly as generated. A failure
+// writes instead a short record (uLogFalhaImportacao.h), so that an import tried again at every
+// start cannot fill the disk with its statements.
 class TImportacaoDados
 {
 public:
@@ -134,6 +145,10 @@ public:
     const QString &ImpressaoDigital() const { return m_impressao; }
     // Child rows skipped for want of their company, per table.
     const QMap<QString, int> &Ignorados() const { return m_ignorados; }
+    // Declarations of the file already in the database, not imported again.
+    int Repetidas() const { return m_quantidadeRepetidas; }
+    // The record of the last failure, when one was written.
+    const QString &LogFalha() const { return m_logFalha; }
 
     // The statements of the last run, in generation order, as logged.
     const QStringList &Sentencas() const { return m_sentencas; }
@@ -170,13 +185,19 @@ private:
     void GerarTabela(TGeracao &g, const QString &tabela);
     int LerTabela(db::TSQLQuery &q, const QString &tabela);
     TColunas ColunasDaTabela(const QString &tabela, const QList<db::TField *> &campos);
-    bool Orfao(const db::TSQLQuery &q, int linha, const TColunas &colunas) const;
+    enum class TDestino { Copiar, Orfa, Repetida };
+    TDestino Destino(const db::TSQLQuery &q, int linha, const TColunas &colunas) const;
     struct TLinhaPreparada;
-    bool GerarLinha(const db::TSQLQuery &q, int l, const QString &tabela, const TColunas &colunas, QString *sql,
+    TDestino GerarLinha(const db::TSQLQuery &q, int l, const QString &tabela, const TColunas &colunas, QString *sql,
                     QString *linha, TLinhaPreparada *pronta);
     void ReservarChaves(const db::TSQLQuery &q, int linhas, const QString &tabela, const TColunas &colunas);
     QString NovaChave(const QString &tabela);
 
+    void ProcurarRepetidas();
+    bool JaExistentes(const QString &arquivo);
+    void GravarRegistro();
+    void RegistrarFalhaComSentencas(const QString &arquivo, const QString &erro, qsizetype recusada,
+                                    bool todasExecutadas);
     bool JaRegistrado(QString *quando);
     bool Arquivar(const QString &arquivo, bool importadoAgora);
     void Recusar(const QString &arquivo, const QString &motivo, const QString &detalhe = QString());
@@ -186,6 +207,14 @@ private:
     QMap<QString, int> m_ignorados;
     int m_empresas = 0;
     QStringList m_sentencas;
+    // What the activity log receives after the commit: the statements and the per-table notes,
+    // in generation order.
+    QStringList m_registro;
+    QList<QPair<QString, int>> m_porTabela;
+    // Old company keys of the declarations already in the database.
+    QSet<QString> m_repetidas;
+    int m_quantidadeRepetidas = 0;
+    QString m_logFalha;
     // What runs in place of each statement: the values bound to its table's prepared INSERT
     // (m_comandos), or, with no command, the statement's text itself.
     struct TLinhaPreparada

@@ -208,9 +208,13 @@ void RestaurarDados(IProgressoImportacao *progresso)
                 importou = importacao.Executar(arquivo);
             }
             if (importou) {
-                ui::MostrarMensagem(QStringLiteral("Banco de Dados importado com sucesso!"), QString(),
-                                    ui::Icone::Informacao);
-                EscreverLog(QStringLiteral("Banco de Dados importado com sucesso (TdfmPrincipal.tbImportarClick)"));
+                QString texto = QStringLiteral("Banco de Dados importado com sucesso!");
+                if (importacao.Repetidas() > 0)
+                    texto += QStringLiteral("\n\n") + TextoRepetidas(importacao.Repetidas()) + QLatin1Char('.');
+                ui::MostrarMensagem(texto, QString(), ui::Icone::Informacao);
+                // The rows are in: a log that cannot be written changes nothing of that.
+                EscreverLogSemFalhar(
+                    QStringLiteral("Banco de Dados importado com sucesso (TdfmPrincipal.tbImportarClick)"));
             } else {
                 // A refused statement keeps the designed words; a file refused, one already
                 // imported or one left in place is told as it is.
@@ -218,8 +222,8 @@ void RestaurarDados(IProgressoImportacao *progresso)
                 ui::MostrarMensagem(falhou ? QStringLiteral("Ocorreu um erro durante a importação do arquivo!")
                                            : importacao.Motivo(),
                                     falhou ? QString() : kTituloAtencao, ui::Icone::Aviso);
-                EscreverLog(QStringLiteral("Ocorreu um erro durante a importação do arquivo "
-                                           "(TdfmPrincipal.tbImportarClick) - ImportarDados"));
+                EscreverLogSemFalhar(QStringLiteral("Ocorreu um erro durante a importação do arquivo "
+                                                    "(TdfmPrincipal.tbImportarClick) - ImportarDados"));
             }
         }
     }
@@ -253,8 +257,8 @@ void ImportarInstalacao(IProgressoImportacao *progresso)
             importacao.Progresso = progresso;
             importacao.ArquivarSeJaImportado = true;
             if (importacao.Executar(arquivo))
-                EscreverLog(QStringLiteral("Backup do Banco de Dados de Instalação importado com sucesso "
-                                           "(TdfmPrincipal.FormCreate)"));
+                EscreverLogSemFalhar(QStringLiteral("Backup do Banco de Dados de Instalação importado com sucesso "
+                                                    "(TdfmPrincipal.FormCreate)"));
             else if (importacao.Situacao() != TSituacaoImportacao::JaImportado || QFileInfo::exists(arquivo))
                 motivo = importacao.Motivo();
         } catch (const std::exception &e) {

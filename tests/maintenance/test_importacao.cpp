@@ -1,4 +1,5 @@
 #include "maintenance/uImportacao.h"
+#include "maintenance/uLogFalhaImportacao.h"
 #include "platform/os/Erro.h"
 #include "tests/maintenance/ApoioManutencao.h"
 #include "tests/support/GeradorBancoAnterior.h"
@@ -217,6 +218,97 @@ private slots:
 
         // The module connection is usable afterwards (no transaction left behind).
         QVERIFY(!amb.modulo->scModulo->InTransaction());
+    }
+
+    // An installation import that fails is tried again at every start. Each try leaves one short
+    // record in Logs, replacing the one before (the refused statement with its neighbours, the
+    // counts), and only a few lines in the activity log; the statements reach the activity log
+    // only when they are committed.
+    void falhasRepetidasDeixamUmRegistroCurto()
+    {
+        AmbienteManutencao amb;
+        teste::BancoAnterior b;
+        b.estrutura = QStringLiteral("1.0.0");
+        b.empresas = 150;
+        const QString arquivo = teste::CriarBancoAnterior(amb.Caminho(kArquivoInstalacao), b);
+        const QString registro = amb.Caminho(QStringLiteral("Logs/TAVU_INST_ERRO.txt"));
+        const QString diario = log::ArquivoDoDia(QDate::currentDate());
+        const auto refusada = [] {
+            // The statement named by the last failure in the activity log.
+            const QString prefixo = QStringLiteral("Erro durante a executação do SQL '");
+            const QStringList erros = teste::LinhasLogHoje().filter(prefixo);
+            const QString l = erros.value(erros.size() - 1);
+            return l.mid(prefixo.size(), l.indexOf(QLatin1String("' (tbImportarClick) --- Erro: ")) - prefixo.size());
+        };
+
+        QString primeira;
+        qint64 tamanhoSentencas = 0;
+        // An empty street is refused by the current database: first in company 40, then, with 40
+        // mended, in company 120.
+        for (const int quebrada : {40, 120}) {
+            teste::ExecutarIsql(arquivo, QStringLiteral("UPDATE TB_EMPRESA SET DS_LOGRADOURO = 'RUA A' WHERE "
+                                                        "DS_LOGRADOURO IS NULL; UPDATE TB_EMPRESA SET DS_LOGRADOURO = "
+                                                        "NULL WHERE ID_EMPRESA = %1;")
+                                         .arg(quebrada));
+            TImportacaoDados imp;
+            imp.ArquivarSeJaImportado = true;
+            QVERIFY(!imp.Executar(arquivo));
+            QCOMPARE(int(imp.Situacao()), int(TSituacaoImportacao::Falhou));
+            QCOMPARE(amb.Contar(QStringLiteral("TB_EMPRESA")), 0);
+            QCOMPARE(imp.LogFalha(), registro);
+            QCOMPARE(imp.Sentencas().size(), 150 * (1 + 2 + 3 + 2));
+            tamanhoSentencas = 0;
+            for (const QString &s : imp.Sentencas())
+                tamanhoSentencas += s.size();
+
+            const QString recusada = refusada();
+            QVERIFY(recusada.startsWith(QLatin1String("INSERT INTO TB_EMPRESA ")));
+            const qsizetype n = imp.Sentencas().indexOf(recusada);
+            QVERIFY(n > 0);
+            if (primeira.isEmpty())
+                primeira = recusada;
+
+            QFile f(registro);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QStringList linhas = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
+            QVERIFY2(linhas.contains(QStringLiteral(">>> %1: ").arg(n + 1) + recusada), qPrintable(linhas.join('\n')));
+            for (qsizetype v = n - kVizinhasFalhaImportacao; v <= n + kVizinhasFalhaImportacao; ++v)
+                if (v != n)
+                    QVERIFY(linhas.contains(QStringLiteral("    %1: ").arg(v + 1) + imp.Sentencas()[v]));
+            QVERIFY(!linhas.contains(QStringLiteral("    %1: ").arg(n - kVizinhasFalhaImportacao) +
+                                     imp.Sentencas()[n - kVizinhasFalhaImportacao - 1]));
+            for (const char *contagem : {"  TB_EMPRESA: 150", "  TB_EMPRESA_ATUACAO: 300", "  TB_EMPRESA_CNAE: 450",
+                                         "  TB_PROPRIETARIO: 300", "Sentenças geradas: 1200"})
+                QVERIFY2(linhas.contains(QString::fromUtf8(contagem)), contagem);
+            QVERIFY(std::any_of(linhas.begin(), linhas.end(), [](const QString &l) { return l.startsWith("Erro: "); }));
+            QVERIFY(f.size() < 64 * 1024);
+            QVERIFY(QFileInfo::exists(arquivo));
+        }
+        // The second try replaced the first one's record; nothing else was left in Logs.
+        QFile f(registro);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(!QString::fromLatin1(f.readAll()).contains(primeira));
+        QCOMPARE(QDir(amb.Caminho(QStringLiteral("Logs"))).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{QFileInfo(diario).fileName(), QStringLiteral("TAVU_INST_ERRO.txt")}));
+        // Two tries of 1200 statements left a few lines each in the activity log.
+        QVERIFY(tamanhoSentencas > 300 * 1024);
+        QVERIFY2(QFileInfo(diario).size() < 16 * 1024, qPrintable(QString::number(QFileInfo(diario).size())));
+        QVERIFY(Insercoes(teste::LinhasLogHoje()).isEmpty());
+        QCOMPARE(teste::LinhasLogHoje()
+                     .filter(QStringLiteral("As 1200 sentenças geradas não foram gravadas neste log; o erro, as "
+                                            "contagens por tabela e a sentença recusada com suas vizinhas estão em ") +
+                             registro)
+                     .size(),
+                 2);
+
+        // Mended, it goes in, and then every statement is logged as generated.
+        teste::ExecutarIsql(arquivo, QStringLiteral("UPDATE TB_EMPRESA SET DS_LOGRADOURO = 'RUA A' WHERE "
+                                                    "DS_LOGRADOURO IS NULL;"));
+        TImportacaoDados imp;
+        imp.ArquivarSeJaImportado = true;
+        QVERIFY(imp.Executar(arquivo));
+        QCOMPARE(amb.Contar(QStringLiteral("TB_EMPRESA")), 150);
+        QCOMPARE(Insercoes(teste::LinhasLogHoje()), imp.Sentencas());
     }
 
     // The installation file's name, in any case and any folder, archives it as an installation file,

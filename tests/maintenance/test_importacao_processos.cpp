@@ -11,10 +11,13 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+
+#include <unistd.h>
 
 using namespace tavu;
 
@@ -29,11 +32,13 @@ class TestImportacaoProcessos : public QObject
     std::vector<std::unique_ptr<QTemporaryDir>> m_pastas;
 
     // A program folder: the delivered database, an engine configuration that lets two processes
-    // share it, and TAVU_INST.fdb with `empresas` declarations.
-    QString NovaPasta(int empresas)
+    // share it, and TAVU_INST.fdb with `empresas` declarations. In `pasta` when given.
+    QString NovaPasta(int empresas, QString pasta = QString())
     {
-        m_pastas.push_back(std::make_unique<QTemporaryDir>());
-        const QString pasta = m_pastas.back()->path();
+        if (pasta.isEmpty()) {
+            m_pastas.push_back(std::make_unique<QTemporaryDir>());
+            pasta = m_pastas.back()->path();
+        }
         teste::CopiarBancoEntregue(pasta);
         QFile conf(QDir(pasta).filePath(QStringLiteral("firebird.conf")));
         if (!conf.open(QIODevice::WriteOnly))
@@ -167,6 +172,62 @@ private slots:
         QVERIFY(QDir(Arquivado(pasta)).removeRecursively());
         QVERIFY(!Rodar(pasta).contains(QLatin1String("MENSAGEM")));
         VerificarUmaVez(pasta, 20);
+    }
+
+    // The installation import on a disk that fills while the rows go in, at two starts in a row:
+    // each is told, nothing is written, the database stays sound and Logs takes only a few
+    // kilobytes. Once space is freed the next start imports everything once.
+    void discoCheio()
+    {
+        if (::geteuid() != 0)
+            QSKIP("Mounting a small tmpfs needs root; not tested here.");
+        QTemporaryDir dir;
+        const QString pasta = dir.filePath(QStringLiteral("disco"));
+        QVERIFY(QDir().mkpath(pasta));
+        if (QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                        QStringLiteral("size=32m"), QStringLiteral("tmpfs"), pasta}) != 0)
+            QSKIP("This machine does not allow mounting a tmpfs; not tested here.");
+        struct Desmontar {
+            QString pasta;
+            ~Desmontar() { QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), pasta}); }
+        } desmontar{pasta};
+        const int empresas = 600;
+        NovaPasta(empresas, pasta);
+        QVERIFY(QDir(pasta).mkpath(QStringLiteral("Logs")));
+
+        // All but a little room for the log: far less than the rows need.
+        const QString enchimento = QDir(pasta).filePath(QStringLiteral("enchimento"));
+        {
+            QFile f(enchimento);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            const qint64 deixar = 192 * 1024;
+            const QByteArray bloco(64 * 1024, '\0');
+            while (QStorageInfo(pasta).bytesAvailable() > deixar + bloco.size())
+                QVERIFY(f.write(bloco) == bloco.size() && f.flush());
+        }
+        const qint64 bancoAntes = QFileInfo(QDir(pasta).filePath(QStringLiteral("TAVU.FDB"))).size();
+
+        for (int inicio = 1; inicio <= 2; ++inicio) {
+            const QString saida = Rodar(pasta);
+            QCOMPARE(saida.count(QLatin1String("MENSAGEM: ")), 1);
+            QVERIFY2(saida.contains(QStringLiteral("Não foi possível importar os dados da instalação anterior.")),
+                     qPrintable(saida));
+            QVERIFY2(saida.contains(QStringLiteral("Não há espaço livre no disco")), qPrintable(saida));
+            if (inicio == 1)
+                qInfo("%s", qPrintable(saida.mid(saida.indexOf(QLatin1String("MENSAGEM: "))).trimmed()));
+            QVERIFY(QFileInfo::exists(QDir(pasta).filePath(kArquivoInstalacao)));
+            QCOMPARE(Contagens(pasta), (QList<int>{0, 0, 0, 0, 0}));
+            qint64 logs = 0;
+            for (const QFileInfo &f : QDir(QDir(pasta).filePath(QStringLiteral("Logs"))).entryInfoList(QDir::Files))
+                logs += f.size();
+            QVERIFY2(logs < 64 * 1024, qPrintable(QString::number(logs)));
+        }
+        qInfo("TAVU.FDB: %lld bytes before, %lld after two failed imports", bancoAntes,
+              QFileInfo(QDir(pasta).filePath(QStringLiteral("TAVU.FDB"))).size());
+
+        QVERIFY(QFile::remove(enchimento));
+        QVERIFY(!Rodar(pasta).contains(QLatin1String("MENSAGEM")));
+        VerificarUmaVez(pasta, empresas);
     }
 };
 

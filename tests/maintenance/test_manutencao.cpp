@@ -243,6 +243,70 @@ private slots:
         QVERIFY(m_amb->Gerador(QStringLiteral("SEQ_TB_EMPRESA")) <= geradorAntes + 3);
     }
 
+    void restauracaoDaCopia_data()
+    {
+        QTest::addColumn<QString>("alteracao");
+        QTest::addColumn<int>("novas");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QString>("log");
+        QTest::newRow("cópia idêntica")
+            << "" << 0
+            << "Todas as 4 declarações do arquivo %1 já existem no banco de dados em uso; nada foi importado, para não "
+               "duplicá-las."
+            << "4 declarações já existiam no banco de dados e não foram duplicadas: %1 - nada foi importado "
+               "(tbImportarClick)";
+        // Another company name in one declaration, one owner more in another: two new declarations.
+        QTest::newRow("duas declarações alteradas")
+            << "UPDATE TB_EMPRESA SET NM_RAZAO_SOCIAL = 'OUTRA RAZÃO' WHERE ID_EMPRESA = (SELECT MIN(ID_EMPRESA) FROM "
+               "TB_EMPRESA); INSERT INTO TB_PROPRIETARIO (ID_PROPRIETARIO, ID_EMPRESA, NM_PROPRIETARIO, "
+               "NR_CNPJCPF_PROP, DS_LOGRADOURO_PROP, NR_LOGRADOURO_PROP, NM_BAIRRO_PROP, NR_CEP_PROP, "
+               "NR_TELEFONE_PROP, NM_CIDADE_PROP, UF_CIDADE_PROP, DS_EMAIL_PROPRIETARIO) SELECT 999, MAX(ID_EMPRESA), "
+               "'SÓCIA NOVA', '1', 'R', '1', 'B', '1', '1', 'C', 'SP', 'a@b.c' FROM TB_EMPRESA;"
+            << 2 << "Banco de Dados importado com sucesso!\n\n2 declarações já existiam no banco de dados e não foram duplicadas."
+            << "2 declarações já existiam no banco de dados e não foram duplicadas (tbImportarClick)";
+    }
+    // Restoring the program's own backup of the database in use adds no declaration that is already
+    // there (the same company row, owners, activities and forms of operation, keys aside) and says
+    // how many; a declaration that differs in anything is imported as a new one.
+    void restauracaoDaCopia()
+    {
+        QFETCH(QString, alteracao);
+        QFETCH(int, novas);
+        QFETCH(QString, mensagem);
+        QFETCH(QString, log);
+        // The database in use numbers its declarations its own way, unlike the file they came from.
+        m_amb->geral->scGeral->ExecuteDirect(QStringLiteral("SET GENERATOR SEQ_TB_EMPRESA TO 100"));
+        m_amb->geral->scGeral->ExecuteDirect(QStringLiteral("SET GENERATOR SEQ_TB_PROPRIETARIO TO 300"));
+        QVERIFY(ImportarDados(Anterior(QStringLiteral("ORIGINAL.FDB"), 4)));
+        const QStringList tabelas = {QStringLiteral("TB_EMPRESA"), QStringLiteral("TB_PROPRIETARIO"),
+                                     QStringLiteral("TB_EMPRESA_CNAE"), QStringLiteral("TB_EMPRESA_ATUACAO")};
+        QList<int> antes;
+        for (const QString &t : tabelas)
+            antes << m_amb->Contar(t);
+        QCOMPARE(antes, (QList<int>{4, 8, 12, 8}));
+
+        m_arq->Responder(m_amb->Caminho(QStringLiteral("copia")));
+        m_principal->tbBackup->click();
+        const QString copia = m_amb->Caminho(QStringLiteral("copia.FDB"));
+        QVERIFY(QFileInfo::exists(copia));
+        if (!alteracao.isEmpty())
+            teste::ExecutarIsql(copia, alteracao);
+
+        m_arq->Responder(copia);
+        m_principal->tbImportar->click();
+        QCOMPARE(m_msg->Textos().size(), 2);
+        QCOMPARE(m_msg->Textos()[1], mensagem.arg(QDir::toNativeSeparators(copia)));
+        QList<int> depois;
+        for (const QString &t : tabelas)
+            depois << m_amb->Contar(t);
+        QCOMPARE(depois, novas == 0 ? antes : (QList<int>{4 + 2, 8 + 2 + 3, 12 + 6, 8 + 4}));
+        // Told in the log too. The copy stays where it was (today's archive name is taken by the
+        // first import).
+        QVERIFY2(NoLog(log.arg(QDir::toNativeSeparators(copia))), qPrintable(teste::LinhasLogHoje().join('\n').right(3000)));
+        QVERIFY(QFileInfo::exists(copia));
+        QVERIFY(m_amb->modulo->scModulo->Connected());
+    }
+
     void restauracaoRecusada_data()
     {
         QTest::addColumn<QString>("caso");
