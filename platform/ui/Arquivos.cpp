@@ -4,6 +4,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
+#include <QScreen>
+#include <QStyle>
+#include <QTreeView>
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <memory>
@@ -33,6 +37,43 @@ public:
         return QIdentityProxyModel::data(indice, papel);
     }
 };
+
+// The detail list: the name takes the room left by size, type and date, each as wide as its widest
+// text (a date is "dd/MM/yyyy hh:mm"); the window wide enough for a name beside them.
+void AjustarColunas(QFileDialog &dialogo)
+{
+    auto *lista = dialogo.findChild<QTreeView *>(QStringLiteral("treeView"));
+    if (!lista || !lista->model())
+        return;
+    QHeaderView *cab = lista->header();
+    const QFontMetrics fm = lista->fontMetrics();
+    const QFontMetrics fmCab = cab->fontMetrics();
+    // Cell margins, and the header's room for the sort arrow.
+    const int margem = 2 * (lista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lista) + 1) + 8;
+    const int seta = lista->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, cab) + 12;
+    const QStringList exemplos = {QString(), QStringLiteral("999,9 KB"), QStringLiteral("Arquivo FDB"),
+                                  DataArquivo(QDateTime(QDate(2000, 12, 28), QTime(20, 58)))};
+    int outras = 0;
+    for (int c = 1; c < std::min<int>(lista->model()->columnCount(), exemplos.size()); ++c) {
+        const QString titulo = lista->model()->headerData(c, Qt::Horizontal).toString();
+        const int largura = std::max(fm.horizontalAdvance(exemplos[c]) + margem, fmCab.horizontalAdvance(titulo) + seta);
+        cab->setSectionResizeMode(c, QHeaderView::Interactive);
+        cab->resizeSection(c, largura);
+        outras += largura;
+    }
+    cab->setStretchLastSection(false);
+    cab->setSectionResizeMode(0, QHeaderView::Stretch);
+    cab->setMinimumSectionSize(std::min(cab->minimumSectionSize(), 40));
+
+    // Room for a name of 40 characters beside the other columns and the places on the left, within the screen.
+    QSize tamanho = dialogo.sizeHint().expandedTo(dialogo.size());
+    const int desejada = outras + fm.horizontalAdvance(QString(40, QLatin1Char('n'))) + 260;
+    tamanho.setWidth(std::max(tamanho.width(), desejada));
+    tamanho.setHeight(std::max(tamanho.height(), 440));
+    if (const QScreen *tela = dialogo.screen())
+        tamanho = tamanho.boundedTo(tela->availableGeometry().size() * 0.9);
+    dialogo.resize(tamanho);
+}
 
 class CanalQFileDialog : public CanalArquivos
 {
@@ -90,6 +131,7 @@ std::unique_ptr<QFileDialog> CriarDialogoArquivo(const PedidoArquivo &p, QWidget
     // Qt's own dialog: the platform's would ignore the Portuguese names and dates given here.
     dialogo->setOption(QFileDialog::DontUseNativeDialog);
     dialogo->setProxyModel(new DatasEmPortugues(dialogo.get()));
+    AjustarColunas(*dialogo);
     if (p.tipo == TipoDialogoArquivo::Abrir) {
         dialogo->setAcceptMode(QFileDialog::AcceptOpen);
         dialogo->setFileMode(QFileDialog::ExistingFile);

@@ -2,6 +2,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QStyle>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -97,6 +99,21 @@ void TestUiArquivos::dialogoComDatasEmPortugues()
     QCOMPARE(modelo->index(0, 0, lista->rootIndex()).data().toString(), QStringLiteral("declaracao.pdf"));
     QCOMPARE(data.data().toString(), QStringLiteral("05/03/2026 14:07"));
     QCOMPARE(DataArquivo(quando), QStringLiteral("05/03/2026 14:07"));
+
+    // The columns fit, as opened and in a 1024×768 window: every date whole, the name taking the rest.
+    QHeaderView *cab = lista->header();
+    const int margem = 2 * (lista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lista) + 1);
+    for (const QSize &tamanho : {dialogo->size(), QSize(1024, 768)}) {
+        dialogo->resize(tamanho);
+        QTRY_COMPARE(cab->length(), lista->viewport()->width());
+        QCOMPARE(cab->sectionResizeMode(0), QHeaderView::Stretch);
+        QVERIFY(lista->visualRect(data).width() >= lista->fontMetrics().horizontalAdvance(data.data().toString()) + margem);
+        for (int c = 1; c < 4; ++c) {
+            const QString titulo = modelo->headerData(c, Qt::Horizontal).toString();
+            QVERIFY2(cab->sectionSize(c) >= cab->fontMetrics().horizontalAdvance(titulo), qPrintable(titulo));
+        }
+        QVERIFY2(cab->sectionSize(0) >= cab->sectionSize(3), qPrintable(QString::number(cab->sectionSize(0))));
+    }
 }
 
 void TestUiArquivos::pastaDocumentos()
