@@ -5,6 +5,9 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QListView>
+#include <QSplitter>
+#include <QTimer>
 #include <QScreen>
 #include <QStyle>
 #include <QTreeView>
@@ -53,21 +56,46 @@ void AjustarColunas(QFileDialog &dialogo)
     const int seta = lista->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, cab) + 12;
     const QStringList exemplos = {QString(), QStringLiteral("999,9 KB"), QStringLiteral("Arquivo FDB"),
                                   DataArquivo(QDateTime(QDate(2000, 12, 28), QTime(20, 58)))};
+    const int colunas = std::min<int>(lista->model()->columnCount(), int(exemplos.size()));
+    QList<int> minimos(colunas, 0);
     int outras = 0;
-    for (int c = 1; c < std::min<int>(lista->model()->columnCount(), exemplos.size()); ++c) {
+    for (int c = 1; c < colunas; ++c) {
         const QString titulo = lista->model()->headerData(c, Qt::Horizontal).toString();
-        const int largura = std::max(fm.horizontalAdvance(exemplos[c]) + margem, fmCab.horizontalAdvance(titulo) + seta);
+        minimos[c] = std::max(fm.horizontalAdvance(exemplos[c]) + margem, fmCab.horizontalAdvance(titulo) + seta);
         cab->setSectionResizeMode(c, QHeaderView::Interactive);
-        cab->resizeSection(c, largura);
-        outras += largura;
+        cab->resizeSection(c, minimos[c]);
+        outras += minimos[c];
     }
     cab->setStretchLastSection(false);
     cab->setSectionResizeMode(0, QHeaderView::Stretch);
     cab->setMinimumSectionSize(std::min(cab->minimumSectionSize(), 40));
+    // The types are the system's descriptions, in its language ("Documento PDF"): fitted to the
+    // folder's files once it is read.
+    if (auto *arquivos = dialogo.findChild<QFileSystemModel *>()) {
+        QObject::connect(arquivos, &QFileSystemModel::directoryLoaded, lista, [lista, minimos] {
+            QTimer::singleShot(0, lista, [lista, minimos] {
+                for (int c = 1; c < minimos.size(); ++c) {
+                    lista->resizeColumnToContents(c);
+                    if (lista->header()->sectionSize(c) < minimos[c])
+                        lista->header()->resizeSection(c, minimos[c]);
+                }
+            });
+        });
+    }
+    // The places on the left show their names ("Computador") whole.
+    auto *divisor = dialogo.findChild<QSplitter *>(QStringLiteral("splitter"));
+    auto *lugares = dialogo.findChild<QListView *>(QStringLiteral("sidebar"));
+    int lateral = 0;
+    if (divisor && lugares && divisor->count() == 2) {
+        lateral = lugares->fontMetrics().horizontalAdvance(QStringLiteral("Computador")) + lugares->iconSize().width() +
+                  40;
+        const int total = std::max(divisor->width(), lateral * 4);
+        divisor->setSizes({lateral, total - lateral});
+    }
 
     // Room for a name of 40 characters beside the other columns and the places on the left, within the screen.
     QSize tamanho = dialogo.sizeHint().expandedTo(dialogo.size());
-    const int desejada = outras + fm.horizontalAdvance(QString(40, QLatin1Char('n'))) + 260;
+    const int desejada = outras + fm.horizontalAdvance(QString(40, QLatin1Char('n'))) + lateral + 140;
     tamanho.setWidth(std::max(tamanho.width(), desejada));
     tamanho.setHeight(std::max(tamanho.height(), 440));
     if (const QScreen *tela = dialogo.screen())

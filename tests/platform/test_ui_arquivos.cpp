@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QStyle>
 #include <QLineEdit>
+#include <QListView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -113,7 +114,19 @@ void TestUiArquivos::dialogoComDatasEmPortugues()
             QVERIFY2(cab->sectionSize(c) >= cab->fontMetrics().horizontalAdvance(titulo), qPrintable(titulo));
         }
         QVERIFY2(cab->sectionSize(0) >= cab->sectionSize(3), qPrintable(QString::number(cab->sectionSize(0))));
+        // The file's type, as the system describes it, whole as well.
+        const QModelIndex tipo = modelo->index(0, 2, lista->rootIndex());
+        QTRY_VERIFY2(lista->visualRect(tipo).width() >=
+                         lista->fontMetrics().horizontalAdvance(tipo.data().toString()) + margem,
+                     qPrintable(tipo.data().toString()));
     }
+    // The places on the left show their names whole.
+    auto *lugares = dialogo->findChild<QListView *>(QStringLiteral("sidebar"));
+    QVERIFY(lugares && lugares->model()->rowCount() > 0);
+    const QModelIndex lugar = lugares->model()->index(0, 0);
+    QVERIFY2(lugares->visualRect(lugar).width() >= lugares->fontMetrics().horizontalAdvance(lugar.data().toString()) +
+                                                      lugares->iconSize().width(),
+             qPrintable(lugar.data().toString()));
 }
 
 void TestUiArquivos::pastaDocumentos()
