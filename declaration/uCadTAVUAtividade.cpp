@@ -48,7 +48,19 @@ QWidget *TdfmCadTAVU::CriarSubformAtividade(QWidget *pai)
     tvAtividade->SetDataSource(dsAtividade);
     tvAtividade->AdicionarColuna(QStringLiteral("CD_SEQUENCIA"), QString(), false);
     tvAtividade->AdicionarColuna(QStringLiteral("ID_CNAE"), QStringLiteral("CNAE"), true, 90);
-    tvAtividade->AdicionarColuna(QStringLiteral("DS_CNAE"), QStringLiteral("Descrição"), true, 520);
+    ui::TColunaGrid principal;
+    principal.FieldName = QStringLiteral("IN_PRINCIPAL");
+    principal.Caption = QStringLiteral("Principal");
+    principal.Width = 75;
+    principal.Textos = {{QStringLiteral("S"), QStringLiteral("Sim")}, {QStringLiteral("N"), QStringLiteral("Não")}};
+    tvAtividade->AdicionarColuna(principal);
+    // The description fills the grid; a longer one is elided, whole in its tip.
+    ui::TColunaGrid descricao;
+    descricao.FieldName = QStringLiteral("DS_CNAE");
+    descricao.Caption = QStringLiteral("Descrição");
+    descricao.Width = 250;
+    descricao.Elastica = true;
+    tvAtividade->AdicionarColuna(descricao);
     tvAtividade->setMinimumHeight(90);
     esquerda->addWidget(tvAtividade, 1);
     l->addLayout(esquerda, 1);

@@ -116,8 +116,19 @@ QWidget *TdfmCadTAVU::CriarPaginaProprietario()
     tvProp = new ui::TDBGrid(gbProprietario);
     tvProp->setObjectName(QStringLiteral("tvProp"));
     tvProp->SetDataSource(dsProprietario);
-    tvProp->AdicionarColuna(QStringLiteral("NM_PROPRIETARIO"), QStringLiteral("Nome"), true, 180);
-    tvProp->AdicionarColuna(QStringLiteral("NM_MAE_PROP"), QStringLiteral("Nome Mãe"), true, 150);
+    // Names show whole (as wide as the longest, and the name takes what the grid has spare).
+    ui::TColunaGrid nome;
+    nome.FieldName = QStringLiteral("NM_PROPRIETARIO");
+    nome.Caption = QStringLiteral("Nome");
+    nome.Width = 180;
+    nome.Elastica = nome.AjustarAoTexto = true;
+    tvProp->AdicionarColuna(nome);
+    ui::TColunaGrid mae;
+    mae.FieldName = QStringLiteral("NM_MAE_PROP");
+    mae.Caption = QStringLiteral("Nome Mãe");
+    mae.Width = 150;
+    mae.AjustarAoTexto = true;
+    tvProp->AdicionarColuna(mae);
     tvProp->AdicionarColuna(QStringLiteral("DS_ESTADO_CIVIL_PROP"), QStringLiteral("Estado Civil"), true, 95);
     tvProp->AdicionarColuna(QStringLiteral("NR_CNPJCPF_PROP"), QStringLiteral("CPF/CNPJ"), true, 130);
     tvProp->AdicionarColuna(QStringLiteral("DS_LOGRADOURO_PROP"), QStringLiteral("Logradouro"), true, 150);

@@ -106,7 +106,11 @@ void JanelaVisualizacao::MontarBarra(const Relatorio::OpcoesVisualizacao &opcoes
             [this] { m_previa->fitInView(); });
     m_barra->addSeparator();
     connect(Acao(QStringLiteral("Fechar"), QStringLiteral("acFechar")), &QAction::triggered, this, &QDialog::reject);
-    connect(m_barra, &QToolBar::actionTriggered, this, &JanelaVisualizacao::AtualizarPagina);
+    connect(m_barra, &QToolBar::actionTriggered, this, [this](QAction *acao) {
+        if (acao->objectName() != QLatin1String("acImprimir"))
+            m_movido = true;
+        AtualizarPagina();
+    });
     TornarBarraNavegavel();
 }
 
@@ -124,6 +128,27 @@ void JanelaVisualizacao::TornarBarraNavegavel()
 
 bool JanelaVisualizacao::eventFilter(QObject *objeto, QEvent *evento)
 {
+    if (m_vista && (objeto == m_vista || objeto == m_vista->viewport())) {
+        switch (evento->type()) {
+        case QEvent::KeyPress:
+        case QEvent::Wheel:
+        case QEvent::MouseButtonPress:
+            m_movido = true;
+            break;
+        case QEvent::Resize:
+            // The window manager sizes the window after it is shown, and a page fitted to the width
+            // is scaled about the view's centre: until the clerk moves, the first page stays on top.
+            if (objeto == m_vista && !m_movido)
+                QTimer::singleShot(0, this, [this] {
+                    if (!m_movido)
+                        IrAoTopo();
+                });
+            break;
+        default:
+            break;
+        }
+        return QDialog::eventFilter(objeto, evento);
+    }
     auto *botao = qobject_cast<QToolButton *>(objeto);
     if (!botao || evento->type() != QEvent::KeyPress || botao->parentWidget() != m_barra)
         return QDialog::eventFilter(objeto, evento);
@@ -166,18 +191,28 @@ void JanelaVisualizacao::showEvent(QShowEvent *evento)
         } else {
             m_previa->fitToWidth();
         }
-        // Start at the top of the first page, as on paper.
-        if (auto *vista = m_previa->findChild<QGraphicsView *>()) {
-            vista->verticalScrollBar()->setValue(vista->verticalScrollBar()->minimum());
-            vista->horizontalScrollBar()->setValue(vista->horizontalScrollBar()->minimum());
-        }
+        if (!m_movido)
+            IrAoTopo();
         AtualizarPagina();
     };
+    if ((m_vista = m_previa->findChild<QGraphicsView *>())) {
+        m_vista->installEventFilter(this);
+        m_vista->viewport()->installEventFilter(this);
+    }
     aplicar();
     // The keyboard starts on the tool bar's first command ("Imprimir").
     if (QWidget *primeiro = m_barra->widgetForAction(m_barra->actions().value(0)))
         primeiro->setFocus(Qt::TabFocusReason);
     QTimer::singleShot(0, this, aplicar);
+}
+
+void JanelaVisualizacao::IrAoTopo()
+{
+    // The top of the first page, as on paper.
+    if (!m_vista)
+        return;
+    m_vista->verticalScrollBar()->setValue(m_vista->verticalScrollBar()->minimum());
+    m_vista->horizontalScrollBar()->setValue(m_vista->horizontalScrollBar()->minimum());
 }
 
 void JanelaVisualizacao::Imprimir()

@@ -5,6 +5,7 @@
 #include "platform/report/Relatorio.h"
 
 class QAction;
+class QGraphicsView;
 class QLabel;
 class QPrintPreviewWidget;
 class QToolBar;
@@ -34,6 +35,7 @@ private:
     void AtualizarPagina();
     void Pintar(QPrinter *impressora);
     void TornarBarraNavegavel();
+    void IrAoTopo();
 
     Relatorio &m_relatorio;
     QPrinter m_impressora;
@@ -42,6 +44,8 @@ private:
     QLabel *m_lbPagina = nullptr;
     qreal m_zoomInicial = 0;
     bool m_zoomAplicado = false;
+    QGraphicsView *m_vista = nullptr;  // the pages' view inside the preview widget
+    bool m_movido = false;             // the clerk scrolled, paged or zoomed
 };
 
 }  // namespace tavu::report

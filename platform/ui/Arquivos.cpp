@@ -4,6 +4,13 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
+#include <QListView>
+#include <QSplitter>
+#include <QTimer>
+#include <QScreen>
+#include <QStyle>
+#include <QTreeView>
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <memory>
@@ -33,6 +40,68 @@ public:
         return QIdentityProxyModel::data(indice, papel);
     }
 };
+
+// The detail list: the name takes the room left by size, type and date, each as wide as its widest
+// text (a date is "dd/MM/yyyy hh:mm"); the window wide enough for a name beside them.
+void AjustarColunas(QFileDialog &dialogo)
+{
+    auto *lista = dialogo.findChild<QTreeView *>(QStringLiteral("treeView"));
+    if (!lista || !lista->model())
+        return;
+    QHeaderView *cab = lista->header();
+    const QFontMetrics fm = lista->fontMetrics();
+    const QFontMetrics fmCab = cab->fontMetrics();
+    // Cell margins, and the header's room for the sort arrow.
+    const int margem = 2 * (lista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lista) + 1) + 8;
+    const int seta = lista->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, cab) + 12;
+    const QStringList exemplos = {QString(), QStringLiteral("999,9 KB"), QStringLiteral("Arquivo FDB"),
+                                  DataArquivo(QDateTime(QDate(2000, 12, 28), QTime(20, 58)))};
+    const int colunas = std::min<int>(lista->model()->columnCount(), int(exemplos.size()));
+    QList<int> minimos(colunas, 0);
+    int outras = 0;
+    for (int c = 1; c < colunas; ++c) {
+        const QString titulo = lista->model()->headerData(c, Qt::Horizontal).toString();
+        minimos[c] = std::max(fm.horizontalAdvance(exemplos[c]) + margem, fmCab.horizontalAdvance(titulo) + seta);
+        cab->setSectionResizeMode(c, QHeaderView::Interactive);
+        cab->resizeSection(c, minimos[c]);
+        outras += minimos[c];
+    }
+    cab->setStretchLastSection(false);
+    cab->setSectionResizeMode(0, QHeaderView::Stretch);
+    cab->setMinimumSectionSize(std::min(cab->minimumSectionSize(), 40));
+    // The types are the system's descriptions, in its language ("Documento PDF"): fitted to the
+    // folder's files once it is read.
+    if (auto *arquivos = dialogo.findChild<QFileSystemModel *>()) {
+        QObject::connect(arquivos, &QFileSystemModel::directoryLoaded, lista, [lista, minimos] {
+            QTimer::singleShot(0, lista, [lista, minimos] {
+                for (int c = 1; c < minimos.size(); ++c) {
+                    lista->resizeColumnToContents(c);
+                    if (lista->header()->sectionSize(c) < minimos[c])
+                        lista->header()->resizeSection(c, minimos[c]);
+                }
+            });
+        });
+    }
+    // The places on the left show their names ("Computador") whole.
+    auto *divisor = dialogo.findChild<QSplitter *>(QStringLiteral("splitter"));
+    auto *lugares = dialogo.findChild<QListView *>(QStringLiteral("sidebar"));
+    int lateral = 0;
+    if (divisor && lugares && divisor->count() == 2) {
+        lateral = lugares->fontMetrics().horizontalAdvance(QStringLiteral("Computador")) + lugares->iconSize().width() +
+                  40;
+        const int total = std::max(divisor->width(), lateral * 4);
+        divisor->setSizes({lateral, total - lateral});
+    }
+
+    // Room for a name of 40 characters beside the other columns and the places on the left, within the screen.
+    QSize tamanho = dialogo.sizeHint().expandedTo(dialogo.size());
+    const int desejada = outras + fm.horizontalAdvance(QString(40, QLatin1Char('n'))) + lateral + 140;
+    tamanho.setWidth(std::max(tamanho.width(), desejada));
+    tamanho.setHeight(std::max(tamanho.height(), 440));
+    if (const QScreen *tela = dialogo.screen())
+        tamanho = tamanho.boundedTo(tela->availableGeometry().size() * 0.9);
+    dialogo.resize(tamanho);
+}
 
 class CanalQFileDialog : public CanalArquivos
 {
@@ -90,6 +159,7 @@ std::unique_ptr<QFileDialog> CriarDialogoArquivo(const PedidoArquivo &p, QWidget
     // Qt's own dialog: the platform's would ignore the Portuguese names and dates given here.
     dialogo->setOption(QFileDialog::DontUseNativeDialog);
     dialogo->setProxyModel(new DatasEmPortugues(dialogo.get()));
+    AjustarColunas(*dialogo);
     if (p.tipo == TipoDialogoArquivo::Abrir) {
         dialogo->setAcceptMode(QFileDialog::AcceptOpen);
         dialogo->setFileMode(QFileDialog::ExistingFile);

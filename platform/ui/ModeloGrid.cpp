@@ -164,10 +164,7 @@ void ModeloGrid::Reconstruir()
         return;
     const int n = ds->RecordCount();
 
-    auto texto = [&](int registro, int coluna) {
-        db::TField *f = m_campos.value(coluna);
-        return f ? f->Formatar(ds->Valor(registro, f->Index())) : QString();
-    };
+    auto texto = [&](int registro, int coluna) { return TextoDoRegistro(registro, coluna); };
 
     QVector<int> linhas;
     linhas.reserve(n);
@@ -280,11 +277,18 @@ QVariant ModeloGrid::Valor(int linha, int coluna) const
 
 QString ModeloGrid::Texto(int linha, int coluna) const
 {
-    db::TField *f = Campo(coluna);
     const int r = RegistroDaLinha(linha);
-    if (!f || r < 0)
+    return r < 0 ? QString() : TextoDoRegistro(r, coluna);
+}
+
+QString ModeloGrid::TextoDoRegistro(int registro, int coluna) const
+{
+    db::TField *f = Campo(coluna);
+    if (!f || !m_dataSet)
         return QString();
-    return f->Formatar(m_dataSet->Valor(r, f->Index()));
+    const QString texto = f->Formatar(m_dataSet->Valor(registro, f->Index()));
+    const QMap<QString, QString> &textos = m_colunas[coluna].Textos;
+    return textos.isEmpty() ? texto : textos.value(texto, texto);
 }
 
 int ModeloGrid::Procurar(int coluna, const QString &prefixo, int inicio) const

@@ -17,6 +17,13 @@ struct TColunaGrid
     QString Caption;   // empty: the field's DisplayLabel
     bool Visible = true;
     int Width = 0;     // pixels; 0: from the caption and the field size
+    // What a stored value reads as in the grid ("S" -> "Sim"); values not listed show as stored.
+    QMap<QString, QString> Textos;
+    // Takes the width the view has left beside the other columns (never less than Width).
+    bool Elastica = false;
+    // Widens to the longest text it shows, up to the view's width (beyond it the text is elided
+    // and its tip shows it whole).
+    bool AjustarAoTexto = false;
 };
 
 // The model behind the grid; exposed for tests and the export.
@@ -76,6 +83,7 @@ private:
     void AoInserir(int registro);
     void AoRemover(int registro);
     void AoMudarRegistro(int registro);
+    QString TextoDoRegistro(int registro, int coluna) const;
 
     QPointer<db::TDataSource> m_fonte;
     QPointer<db::TDataSet> m_dataSet;

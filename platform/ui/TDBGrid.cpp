@@ -9,7 +9,9 @@
 #include <QLineEdit>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -83,6 +85,17 @@ TDBGrid::TDBGrid(QWidget *parent)
     });
     connect(m_modelo, &QAbstractItemModel::rowsInserted, this, &TDBGrid::AtualizarRodape);
     connect(m_modelo, &QAbstractItemModel::rowsRemoved, this, &TDBGrid::AtualizarRodape);
+    connect(m_modelo, &QAbstractItemModel::rowsInserted, this, &TDBGrid::EsticarColunas);
+    connect(m_modelo, &QAbstractItemModel::rowsRemoved, this, &TDBGrid::EsticarColunas);
+    connect(m_modelo, &QAbstractItemModel::dataChanged, this, &TDBGrid::EsticarColunas);
+    // A column the clerk widens or narrows leaves the stretching column what remains.
+    connect(cab, &QHeaderView::sectionResized, this, [this](int coluna, int, int largura) {
+        if (m_esticando || largura == 0)  // 0: the column was hidden
+            return;
+        if (coluna < m_larguraBase.size())
+            m_larguraBase[coluna] = largura;
+        EsticarColunas();
+    });
     connect(cab, &QHeaderView::sectionClicked, this, &TDBGrid::AoClicarCabecalho);
     connect(cab, &QHeaderView::sectionResized, this, &TDBGrid::PosicionarBarraFiltro);
     connect(cab, &QHeaderView::sectionMoved, this, &TDBGrid::PosicionarBarraFiltro);
@@ -111,7 +124,18 @@ void TDBGrid::SetDataSource(db::TDataSource *fonte)
 
 int TDBGrid::AdicionarColuna(const QString &campo, const QString &titulo, bool visivel, int largura)
 {
-    const int c = m_modelo->AdicionarColuna(TColunaGrid{campo, titulo, visivel, largura});
+    TColunaGrid coluna;
+    coluna.FieldName = campo;
+    coluna.Caption = titulo;
+    coluna.Visible = visivel;
+    coluna.Width = largura;
+    return AdicionarColuna(coluna);
+}
+
+int TDBGrid::AdicionarColuna(const TColunaGrid &coluna)
+{
+    const int c = m_modelo->AdicionarColuna(coluna);
+    const bool visivel = coluna.Visible;
     m_larguraAjustada.resize(ColumnCount());
     m_larguraAjustada[c] = false;
     m_vista->setColumnHidden(c, !visivel);
@@ -246,6 +270,7 @@ void TDBGrid::PosicionarBarraFiltro()
 void TDBGrid::AjustarLarguras()
 {
     m_larguraAjustada.resize(ColumnCount());
+    m_larguraBase.resize(ColumnCount());
     const QFontMetrics fm = m_vista->fontMetrics();
     QHeaderView *cab = m_vista->horizontalHeader();
     for (int c = 0; c < ColumnCount(); ++c) {
@@ -255,6 +280,7 @@ void TDBGrid::AjustarLarguras()
         db::TField *f = m_modelo->Campo(c);
         if (col.Width > 0) {
             cab->resizeSection(c, col.Width);
+            m_larguraBase[c] = col.Width;
             m_larguraAjustada[c] = true;
             continue;
         }
@@ -268,9 +294,60 @@ void TDBGrid::AjustarLarguras()
         // Digits are wider than the average character: size the column for digits.
         const int largura = std::max(fm.horizontalAdvance(Titulo(c)) + 28,
                                      fm.horizontalAdvance(QString(caracteres, QLatin1Char('0'))) + 14);
-        cab->resizeSection(c, std::clamp(largura, 50, 320));
+        m_larguraBase[c] = std::clamp(largura, 50, 320);
+        cab->resizeSection(c, m_larguraBase[c]);
         m_larguraAjustada[c] = true;
     }
+    EsticarColunas();
+}
+
+int TDBGrid::LarguraDoTexto(int coluna) const
+{
+    // The delegate keeps a margin on both sides of the text, and the grid line takes a pixel.
+    const int margem = 2 * (m_vista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_vista) + 1) + 4;
+    const QFontMetrics fm = m_vista->fontMetrics();
+    int largura = 0;
+    for (int linha = 0; linha < RowCount(); ++linha)
+        largura = std::max(largura, fm.horizontalAdvance(m_modelo->Texto(linha, coluna)) + margem);
+    return largura;
+}
+
+bool TDBGrid::TextoCabe(const QModelIndex &indice) const
+{
+    const int margem = 2 * (m_vista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_vista) + 1);
+    return m_vista->fontMetrics().horizontalAdvance(m_modelo->Texto(indice.row(), indice.column())) + margem <=
+           m_vista->visualRect(indice).width();
+}
+
+void TDBGrid::EsticarColunas()
+{
+    if (m_esticando)
+        return;
+    const QScopedValueRollback<bool> esticando(m_esticando, true);
+    QHeaderView *cab = m_vista->horizontalHeader();
+    const int disponivel = m_vista->viewport()->width();
+    int elastica = -1, ocupado = 0, larguraElastica = 0;
+    for (int c = 0; c < ColumnCount(); ++c) {
+        if (m_vista->isColumnHidden(c))
+            continue;
+        const TColunaGrid &col = m_modelo->Colunas()[c];
+        int largura = cab->sectionSize(c);
+        if (col.AjustarAoTexto || col.Elastica)
+            largura = m_larguraBase.value(c) > 0 ? m_larguraBase.value(c) : largura;
+        // A text wider than the whole view is elided at the view's width rather than scrolled.
+        if (col.AjustarAoTexto)
+            largura = std::max(largura, std::min(LarguraDoTexto(c), disponivel));
+        if (col.Elastica && elastica < 0) {
+            elastica = c;
+            larguraElastica = largura;
+            continue;
+        }
+        if (col.AjustarAoTexto || col.Elastica)
+            cab->resizeSection(c, largura);
+        ocupado += largura;
+    }
+    if (elastica >= 0)
+        cab->resizeSection(elastica, std::max(larguraElastica, disponivel - ocupado));
 }
 
 int TDBGrid::LinhaAtual() const
@@ -472,6 +549,19 @@ bool TDBGrid::eventFilter(QObject *objeto, QEvent *evento)
     if (objeto == m_vista->viewport() && evento->type() == QEvent::MouseButtonDblClick) {
         m_busca.clear();
         emit DuploClique();
+    }
+    if (objeto == m_vista->viewport() && evento->type() == QEvent::Resize)
+        QTimer::singleShot(0, this, &TDBGrid::EsticarColunas);
+    // A cut text shows whole in its tip.
+    if (objeto == m_vista->viewport() && evento->type() == QEvent::ToolTip) {
+        auto *e = static_cast<QHelpEvent *>(evento);
+        const QModelIndex indice = m_vista->indexAt(e->pos());
+        if (indice.isValid() && !TextoCabe(indice))
+            QToolTip::showText(e->globalPos(), m_modelo->Texto(indice.row(), indice.column()), m_vista->viewport(),
+                               m_vista->visualRect(indice));
+        else
+            QToolTip::hideText();
+        return true;
     }
     if (objeto == m_barraFiltro && evento->type() == QEvent::Resize)
         PosicionarBarraFiltro();

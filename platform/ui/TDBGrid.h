@@ -35,6 +35,7 @@ public:
 
     // --- columns (indexes in the order they were added) ------------------------------------------
     int AdicionarColuna(const QString &campo, const QString &titulo = QString(), bool visivel = true, int largura = 0);
+    int AdicionarColuna(const TColunaGrid &coluna);
     void LimparColunas();
     int ColumnCount() const { return int(m_modelo->Colunas().size()); }
     TColunaGrid Coluna(int coluna) const { return m_modelo->Colunas().value(coluna); }
@@ -90,6 +91,10 @@ private:
     void SincronizarSelecao();
     void AoClicarCabecalho(int coluna);
     void AjustarLarguras();
+    // Widths of the columns that follow the view or their texts (TColunaGrid::Elastica, AjustarAoTexto).
+    void EsticarColunas();
+    int LarguraDoTexto(int coluna) const;
+    bool TextoCabe(const QModelIndex &indice) const;
     void MontarBarraFiltro();
     void PosicionarBarraFiltro();
     void AtualizarRodape();
@@ -109,6 +114,8 @@ private:
     bool m_buscando = false;  // the search itself moves the row: the typed text stays
     QString m_busca;
     QVector<bool> m_larguraAjustada;
+    QVector<int> m_larguraBase;  // per column: the width given or worked out from the field
+    bool m_esticando = false;
 };
 
 }  // namespace tavu::ui

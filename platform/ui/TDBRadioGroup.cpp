@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QRadioButton>
 
 #include "platform/db/TField.h"
@@ -55,6 +56,7 @@ void TDBRadioGroup::Montar()
         auto *b = new QRadioButton(m_legendas.at(i), this);
         m_grupo->addButton(b, i);
         m_grade->addWidget(b, i % porColuna, i / porColuna);
+        b->installEventFilter(this);
         m_botoes << b;
     }
     for (int c = 0; c < m_colunas; ++c)
@@ -87,6 +89,65 @@ void TDBRadioGroup::Marcar(int indice)
     for (int i = 0; i < m_botoes.size(); ++i)
         m_botoes[i]->setChecked(i == indice);
     m_grupo->setExclusive(true);
+    DefinirParadaDoTab();
+}
+
+void TDBRadioGroup::DefinirParadaDoTab()
+{
+    // One stop in the Tab chain: the chosen item, or the first when none is.
+    const int parada = std::max(0, ItemIndex());
+    for (QRadioButton *b : std::as_const(m_botoes))
+        if (b->hasFocus())
+            return;  // Qt keeps the focused button as the stop
+    for (int i = 0; i < m_botoes.size(); ++i) {
+        QRadioButton *b = m_botoes[i];
+        b->setFocusPolicy(i == parada ? Qt::StrongFocus : Qt::FocusPolicy(Qt::StrongFocus & ~Qt::TabFocus));
+    }
+}
+
+int TDBRadioGroup::Vizinho(int indice, int tecla) const
+{
+    const int n = int(m_botoes.size());
+    const int porColuna = std::max(1, (n + m_colunas - 1) / m_colunas);
+    const bool umaLinha = porColuna == 1;
+    switch (tecla) {
+    case Qt::Key_Up:
+        return (indice + n - 1) % n;
+    case Qt::Key_Down:
+        return (indice + 1) % n;
+    case Qt::Key_Left:
+        if (umaLinha)
+            return (indice + n - 1) % n;
+        return indice - porColuna >= 0 ? indice - porColuna : indice;
+    case Qt::Key_Right:
+        if (umaLinha)
+            return (indice + 1) % n;
+        return indice + porColuna < n ? indice + porColuna : indice;
+    default:
+        return indice;
+    }
+}
+
+bool TDBRadioGroup::eventFilter(QObject *objeto, QEvent *evento)
+{
+    auto *botao = qobject_cast<QRadioButton *>(objeto);
+    const int indice = int(m_botoes.indexOf(botao));
+    if (indice < 0 || evento->type() != QEvent::KeyPress)
+        return QGroupBox::eventFilter(objeto, evento);
+    auto *e = static_cast<QKeyEvent *>(evento);
+    const int tecla = e->key();
+    if ((e->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier ||
+        (tecla != Qt::Key_Up && tecla != Qt::Key_Down && tecla != Qt::Key_Left && tecla != Qt::Key_Right))
+        return QGroupBox::eventFilter(objeto, evento);
+    // Qt's buttons only move the focus when the focused one is not checked: the arrows choose here.
+    const int alvo = Vizinho(indice, tecla);
+    if (alvo != indice && m_botoes[alvo]->isEnabled()) {
+        m_botoes[alvo]->setFocus(tecla == Qt::Key_Up || tecla == Qt::Key_Left ? Qt::BacktabFocusReason
+                                                                             : Qt::TabFocusReason);
+        if (!m_botoes[alvo]->isChecked())
+            m_botoes[alvo]->click();
+    }
+    return true;
 }
 
 void TDBRadioGroup::Mostrar()

@@ -11,6 +11,9 @@ namespace tavu::ui {
 
 // Radio group: items with captions and values (a value defaults to its caption), laid out in
 // columns; writes at once. A field value matching no item leaves every button clear.
+// By keys it behaves as a radio group should: Tab enters on the chosen item and leaves the group
+// for the next control; the arrows choose (Up/Down the previous/next item, Left/Right the item in
+// the neighbouring column).
 class TDBRadioGroup : public QGroupBox, public ControleVinculado
 {
     Q_OBJECT
@@ -27,6 +30,9 @@ public:
     QString Valor() const;                 // value of the chosen item, empty when none
     QRadioButton *Botao(int indice) const;
 
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
 signals:
     void Entrou();
     void Saiu();
@@ -38,6 +44,8 @@ private:
     void Marcar(int indice);
     void AoClicar(int indice);
     void AoMudarFoco(QWidget *antigo, QWidget *novo);
+    int Vizinho(int indice, int tecla) const;
+    void DefinirParadaDoTab();
 
     QButtonGroup *m_grupo;
     QGridLayout *m_grade;

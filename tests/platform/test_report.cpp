@@ -1,4 +1,7 @@
 #include <QApplication>
+#include <QGraphicsView>
+#include <QScrollBar>
+#include <QPrintPreviewWidget>
 #include <QHeaderView>
 #include <QPainter>
 #include <QPdfWriter>
@@ -244,6 +247,52 @@ private slots:
             QCOMPARE(cap.Vezes(), 1);
             QCOMPARE(cap.PaginasUltima(), 1);
         }
+    }
+
+    // The preview opens on the top of the first page, and stays there when the window manager sizes
+    // the window after it is shown (a page fitted to the width is scaled about the view's centre).
+    void previaAbreNoTopo_data()
+    {
+        QTest::addColumn<qreal>("zoom");
+        QTest::addColumn<bool>("paisagem");
+        QTest::newRow("lista: largura da página, paisagem") << 0.0 << true;
+        QTest::newRow("declaração: 100 %") << 1.0 << false;
+    }
+    void previaAbreNoTopo()
+    {
+        QFETCH(qreal, zoom);
+        QFETCH(bool, paisagem);
+        Relatorio r;
+        if (paisagem)
+            r.pagina.setOrientation(QPageLayout::Landscape);
+        SubRelatorio &s = r.NovaParte();
+        s.Linhas = [] { return 120; };
+        s.Detalhe(8).Texto(QRectF(0, 0, 100, 8), [](const Contexto &c) { return QStringLiteral("Linha %1").arg(c.linha + 1); },
+                           Fonte(9));
+        Relatorio::OpcoesVisualizacao o;
+        o.maximizado = false;
+        o.zoom = zoom;
+        JanelaVisualizacao janela(r, o);
+        janela.resize(420, 320);
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&janela));
+        auto *vista = janela.Visualizador()->findChild<QGraphicsView *>();
+        QVERIFY(vista);
+        QScrollBar *vertical = vista->verticalScrollBar();
+        QTRY_VERIFY(vertical->maximum() > 0);
+        QCOMPARE(vertical->value(), vertical->minimum());
+        for (const QSize &tamanho : {QSize(1024, 768), QSize(1280, 1000)}) {
+            janela.resize(tamanho);
+            QTest::qWait(50);
+            QTRY_COMPARE(vertical->value(), vertical->minimum());
+            QCOMPARE(janela.Visualizador()->currentPage(), 1);
+        }
+        // Once the clerk moves, the view stays where the clerk put it.
+        QTest::keyClick(vista, Qt::Key_PageDown);
+        QVERIFY(vertical->value() > vertical->minimum());
+        janela.resize(1100, 900);
+        QTest::qWait(50);
+        QVERIFY(vertical->value() > vertical->minimum());
     }
 
     // A report whose data fails while the preview paints it: the clerk is told, the program goes on.

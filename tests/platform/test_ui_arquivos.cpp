@@ -2,7 +2,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QStyle>
 #include <QLineEdit>
+#include <QListView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -97,6 +100,33 @@ void TestUiArquivos::dialogoComDatasEmPortugues()
     QCOMPARE(modelo->index(0, 0, lista->rootIndex()).data().toString(), QStringLiteral("declaracao.pdf"));
     QCOMPARE(data.data().toString(), QStringLiteral("05/03/2026 14:07"));
     QCOMPARE(DataArquivo(quando), QStringLiteral("05/03/2026 14:07"));
+
+    // The columns fit, as opened and in a 1024×768 window: every date whole, the name taking the rest.
+    QHeaderView *cab = lista->header();
+    const int margem = 2 * (lista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lista) + 1);
+    for (const QSize &tamanho : {dialogo->size(), QSize(1024, 768)}) {
+        dialogo->resize(tamanho);
+        QTRY_COMPARE(cab->length(), lista->viewport()->width());
+        QCOMPARE(cab->sectionResizeMode(0), QHeaderView::Stretch);
+        QVERIFY(lista->visualRect(data).width() >= lista->fontMetrics().horizontalAdvance(data.data().toString()) + margem);
+        for (int c = 1; c < 4; ++c) {
+            const QString titulo = modelo->headerData(c, Qt::Horizontal).toString();
+            QVERIFY2(cab->sectionSize(c) >= cab->fontMetrics().horizontalAdvance(titulo), qPrintable(titulo));
+        }
+        QVERIFY2(cab->sectionSize(0) >= cab->sectionSize(3), qPrintable(QString::number(cab->sectionSize(0))));
+        // The file's type, as the system describes it, whole as well.
+        const QModelIndex tipo = modelo->index(0, 2, lista->rootIndex());
+        QTRY_VERIFY2(lista->visualRect(tipo).width() >=
+                         lista->fontMetrics().horizontalAdvance(tipo.data().toString()) + margem,
+                     qPrintable(tipo.data().toString()));
+    }
+    // The places on the left show their names whole.
+    auto *lugares = dialogo->findChild<QListView *>(QStringLiteral("sidebar"));
+    QVERIFY(lugares && lugares->model()->rowCount() > 0);
+    const QModelIndex lugar = lugares->model()->index(0, 0);
+    QVERIFY2(lugares->visualRect(lugar).width() >= lugares->fontMetrics().horizontalAdvance(lugar.data().toString()) +
+                                                      lugares->iconSize().width(),
+             qPrintable(lugar.data().toString()));
 }
 
 void TestUiArquivos::pastaDocumentos()

@@ -118,6 +118,7 @@ private slots:
     void entrouSaiuNaOrdemCerta();
     void valorRecusadoFicaNoEditor();
     void radioDestruidoComFoco();
+    void radioPeloTeclado();
 };
 
 void TestUiEditores::mostraORegistroAtualEOAcompanha()
@@ -504,6 +505,39 @@ void TestUiEditores::radioDestruidoComFoco()
     delete grupo;
     QCOMPARE(saidas, 0);
     QVERIFY(janela.isVisible());
+}
+
+// With no item chosen, Tab enters on the first item and an arrow chooses the next one; Tab leaves the
+// group, Shift+Tab comes back on the choice.
+void TestUiEditores::radioPeloTeclado()
+{
+    Tela t;
+    t.Mostrar();
+    t.tabela.Next();  // "Z": none of the items
+    QCOMPARE(t.tipo.ItemIndex(), -1);
+    int alterados = 0;
+    connect(&t.tipo, &TDBRadioGroup::Alterado, &t, [&] { ++alterados; });
+    t.outro.setFocus();
+    QTest::keyClick(&t.outro, Qt::Key_Tab);  // the group's buttons close the window's chain
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(t.tipo.Botao(0)));
+    QCOMPARE(t.Campo("TP"), QStringLiteral("Z"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(t.Campo("TP"), QStringLiteral("A"));
+    QCOMPARE(t.tipo.ItemIndex(), 1);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(t.tipo.Botao(1)));
+    QCOMPARE(alterados, 1);
+    // Two columns (Cadastramento, Alteração | Baixa): Right goes across, and stops at the last column.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QCOMPARE(t.Campo("TP"), QStringLiteral("A"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QCOMPARE(t.Campo("TP"), QStringLiteral("C"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QCOMPARE(t.Campo("TP"), QStringLiteral("B"));
+    QCOMPARE(alterados, 3);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(!t.tipo.isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(t.tipo.Botao(2)));
 }
 
 QTEST_MAIN(TestUiEditores)

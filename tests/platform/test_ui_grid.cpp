@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 #include "platform/db/TClientDataSet.h"
 #include "platform/db/TDataSource.h"
@@ -85,6 +86,8 @@ private slots:
     void acompanhaInclusaoAlteracaoExclusao();
     void semColunasMostraCamposVisiveis();
     void fechadoNaoMostraLinhas();
+    void textosDosValores();
+    void colunasQueAcompanhamAVistaEOTexto();
 };
 
 void TestUiGrid::colunasTitulosOcultasEOrdemDaVisao()
@@ -297,6 +300,115 @@ void TestUiGrid::fechadoNaoMostraLinhas()
     l.dados.Close();
     QCOMPARE(l.grade.RowCount(), 0);
     QCOMPARE(l.grade.Vista()->model()->rowCount(), 0);
+}
+
+namespace {
+
+// Names, a flag and descriptions; a grid 500 pixels wide over them.
+struct Atividades
+{
+    Atividades()
+    {
+        dados.FieldDefs() << TFieldDef{QStringLiteral("NOME"), ftString, 120} << TFieldDef{QStringLiteral("FLAG"), ftString, 1}
+                          << TFieldDef{QStringLiteral("DESCR"), ftString, 200};
+        dados.CreateDataSet();
+        dados.AppendRecord({QStringLiteral("ANA"), QStringLiteral("S"), QStringLiteral("Padaria")});
+        dados.AppendRecord({QStringLiteral("BEATRIZ DE SOUZA"), QStringLiteral("N"), QStringLiteral("Açougue")});
+        dados.AppendRecord({QStringLiteral("CARLOS"), QStringLiteral("X"), QString()});
+        dados.First();
+        fonte.SetDataSet(&dados);
+        grade.resize(500, 200);
+        grade.SetDataSource(&fonte);
+        TColunaGrid flag;
+        flag.FieldName = QStringLiteral("FLAG");
+        flag.Caption = QStringLiteral("Principal");
+        flag.Width = 70;
+        flag.Textos = {{QStringLiteral("S"), QStringLiteral("Sim")}, {QStringLiteral("N"), QStringLiteral("Não")}};
+        cFlag = grade.AdicionarColuna(flag);
+        TColunaGrid nome;
+        nome.FieldName = QStringLiteral("NOME");
+        nome.Caption = QStringLiteral("Nome");
+        nome.Width = 60;
+        nome.AjustarAoTexto = true;
+        cNome = grade.AdicionarColuna(nome);
+        TColunaGrid descr;
+        descr.FieldName = QStringLiteral("DESCR");
+        descr.Caption = QStringLiteral("Descrição");
+        descr.Width = 100;
+        descr.Elastica = true;
+        cDescr = grade.AdicionarColuna(descr);
+    }
+
+    int Largura(int c) const { return grade.Vista()->horizontalHeader()->sectionSize(c); }
+    int Vista() const { return grade.Vista()->viewport()->width(); }
+    int Texto(const QString &t) const { return grade.Vista()->fontMetrics().horizontalAdvance(t); }
+
+    TClientDataSet dados;
+    TDataSource fonte;
+    TDBGrid grade;
+    int cFlag = -1, cNome = -1, cDescr = -1;
+};
+
+}  // namespace
+
+// A column's stored values read as words; the filter and the sorting go by what is shown.
+void TestUiGrid::textosDosValores()
+{
+    Atividades a;
+    QCOMPARE(a.grade.TextoCelula(0, a.cFlag), QStringLiteral("Sim"));
+    QCOMPARE(a.grade.TextoCelula(1, a.cFlag), QStringLiteral("Não"));
+    QCOMPARE(a.grade.TextoCelula(2, a.cFlag), QStringLiteral("X"));  // not listed: as stored
+    QCOMPARE(a.grade.Vista()->model()->index(0, a.cFlag).data().toString(), QStringLiteral("Sim"));
+    a.grade.SetFiltroColuna(a.cFlag, QStringLiteral("nã"));
+    QCOMPARE(a.grade.RowCount(), 1);
+    QCOMPARE(a.grade.TextoCelula(0, a.cNome), QStringLiteral("BEATRIZ DE SOUZA"));
+    a.grade.LimparFiltros();
+    a.grade.Ordenar(a.cFlag);
+    QCOMPARE(a.grade.TextoCelula(0, a.cFlag), QStringLiteral("Não"));
+}
+
+// The stretching column takes what the view has left, whatever its width; the column fitted to its
+// text grows with a longer text, up to the view's width, beyond which the text is elided and its
+// tip shows it whole.
+void TestUiGrid::colunasQueAcompanhamAVistaEOTexto()
+{
+    Atividades a;
+    a.grade.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&a.grade));
+    const auto fim = [&a] { return a.Largura(a.cFlag) + a.Largura(a.cNome) + a.Largura(a.cDescr); };
+    QTRY_COMPARE(fim(), a.Vista());
+    QVERIFY(a.Largura(a.cNome) >= a.Texto(QStringLiteral("BEATRIZ DE SOUZA")));
+    QVERIFY(a.Largura(a.cDescr) > 100);
+    for (int largura : {900, 420, 500}) {
+        a.grade.resize(largura, 200);
+        QTRY_COMPARE(fim(), a.Vista());
+    }
+
+    // A longer name typed in: the column follows it, the description gives way.
+    a.dados.Append();
+    const QString longo = QStringLiteral("MARIA APARECIDA DA CONCEICAO DE SOUZA CAVALCANTI");
+    a.dados.FieldByName("NOME")->SetAsString(longo);
+    a.dados.Post();
+    QTRY_VERIFY(a.Largura(a.cNome) >= a.Texto(longo));
+    // Never narrower than given: the view scrolls instead.
+    QTRY_COMPARE(a.Largura(a.cDescr), std::max(100, a.Vista() - a.Largura(a.cFlag) - a.Largura(a.cNome)));
+
+    // Wider than the whole view: cut at the view's width, whole in the tip.
+    const QString enorme = longo + QStringLiteral(" ") + longo;
+    a.dados.Edit();
+    a.dados.FieldByName("NOME")->SetAsString(enorme);
+    a.dados.Post();
+    QTRY_COMPARE(a.Largura(a.cNome), a.Vista());
+    QTableView *vista = a.grade.Vista();
+    const QRect celula = vista->visualRect(a.grade.Modelo()->index(3, a.cNome));
+    QHelpEvent dica(QEvent::ToolTip, celula.center(), vista->viewport()->mapToGlobal(celula.center()));
+    QApplication::sendEvent(vista->viewport(), &dica);
+    QTRY_COMPARE(QToolTip::text(), enorme);
+    // A text that fits has no tip.
+    const QRect curta = vista->visualRect(a.grade.Modelo()->index(0, a.cFlag));
+    QHelpEvent semDica(QEvent::ToolTip, curta.center(), vista->viewport()->mapToGlobal(curta.center()));
+    QApplication::sendEvent(vista->viewport(), &semDica);
+    QTRY_VERIFY(!QToolTip::isVisible());
 }
 
 QTEST_MAIN(TestUiGrid)
