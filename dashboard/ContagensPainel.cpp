@@ -217,9 +217,11 @@ QList<TBarra> AlteracoesPorMes(db::TSQLConnection *conexao, const QDate &hoje)
                                      {{QStringLiteral("DE"), primeiro}, {QStringLiteral("ATE"), fim}}))
         n[l.at(0).toInt()] = l.at(1).toLongLong();
     QList<TBarra> barras;
-    for (QDate m = primeiro; m < fim; m = m.addMonths(1))
+    for (QDate m = primeiro; m < fim; m = m.addMonths(1)) {
         barras << BarraPeriodo(QStringLiteral("DT_ALTERACAO"), m.toString(QStringLiteral("MM/yyyy")),
                                n.value(m.year() * 100 + m.month()), m, m.addMonths(1));
+        barras.last().rotuloEixo = m.toString(QStringLiteral("MM/yy"));  // 24 of them under the bars
+    }
     return barras;
 }
 

@@ -23,6 +23,7 @@ struct TBarra
     qint64 quantidade = 0;
     QString condicao;   // SQL over "e" (tb_empresa); values only as :parameters
     TParametros parametros;
+    QString rotuloEixo;  // a shorter label under the bar, when the axis has little room
 };
 
 struct TGrafico

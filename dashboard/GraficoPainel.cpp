@@ -40,7 +40,7 @@ QChart *CriarGrafico(const TGrafico &grafico, bool impressao)
     for (int i = 0; i < n; ++i) {
         const TBarra &b = grafico.barras.at(grafico.horizontal ? n - 1 - i : i);
         *conjunto << qreal(b.quantidade);
-        categorias << b.rotulo;
+        categorias << (b.rotuloEixo.isEmpty() ? b.rotulo : b.rotuloEixo);
         maior = std::max(maior, b.quantidade);
     }
     QAbstractBarSeries *serie = grafico.horizontal ? static_cast<QAbstractBarSeries *>(new QHorizontalBarSeries)
