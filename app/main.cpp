@@ -10,8 +10,10 @@
 #include "foundation/uDMGeral.h"
 #include "foundation/uDMModulo.h"
 #include "foundation/uLog.h"
+#include "dashboard/TelasPainel.h"
 #include "declaration/TelasDeclaracao.h"
 #include "framework/TelasFramework.h"
+#include "maintenance/uAtualizacaoEstrutura.h"
 #include "maintenance/uManutencao.h"
 #include "platform/os/Sistema.h"
 #include "platform/db/TSQLConnection.h"
@@ -113,6 +115,7 @@ void RegistrarCamadas()
     tavu::RegistrarTelasFramework();
     tavu::RegistrarTelasSessao();
     tavu::RegistrarTelasDeclaracao();
+    tavu::RegistrarTelasPainel();
 }
 
 int Executar(TAplicacao &app)
@@ -138,6 +141,13 @@ int Executar(TAplicacao &app)
     std::unique_ptr<tavu::TDMGeral> dmGeral = tavu::TDMGeral::Criar();
     if (!dmGeral)
         return 0;
+    // A database delivered before the panel gets its menu entry before the menu is read.
+    try {
+        tavu::GarantirTelaPainel(*dmGeral->scGeral, dmGeral->Sessao.CD_MODULO);
+    } catch (const std::exception &e) {
+        tavu::EscreverLogSemFalhar(QStringLiteral("Erro ao incluir o Painel no menu (GarantirTelaPainel) --- Erro: ") +
+                                   QString::fromUtf8(e.what()));
+    }
     // Its connection opens with the first declaration screen: the main window does not need it.
     auto dmModulo = std::make_unique<tavu::TDMModulo>(nullptr, /*conectar=*/false);
 

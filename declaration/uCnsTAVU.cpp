@@ -121,6 +121,18 @@ QString TdfmCnsTAVU::SQLLista()
     return QStringLiteral("select ") + ColunasLista() + QStringLiteral(" from tb_empresa e ");
 }
 
+void TdfmCnsTAVU::Restringir(const QString &condicao, const QList<QPair<QString, QVariant>> &parametros,
+                             const QString &descricao)
+{
+    db::TSQLQuery *q = QueryMaster();
+    q->Close();
+    q->SetSQL(SQLLista() + QStringLiteral(" where ") + condicao);
+    for (const auto &[nome, valor] : parametros)
+        q->ParamByName(nome).SetValue(valor);
+    stStatus->setText(descricao);
+    stStatus->setVisible(!descricao.isEmpty());
+}
+
 void TdfmCnsTAVU::FormCreate()
 {
     TDMModulo &dm = Modulo();

@@ -1,5 +1,8 @@
 #pragma once
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QVariant>
 
 #include "framework/uSuperClassePesquisar.h"
 
@@ -35,6 +38,12 @@ public:
     static QString ColunasLista();
     // The whole list statement: every declaration.
     static QString SQLLista();
+
+    // Before showing: only the declarations `condicao` selects (SQL over the alias "e", its values
+    // bound as the named parameters), with `descricao` in the status strip. Refresh keeps the
+    // condition; a search through the filter dialog replaces it.
+    void Restringir(const QString &condicao, const QList<QPair<QString, QVariant>> &parametros,
+                    const QString &descricao);
 
     // Deletes the focused declaration: the editor's ExcluirPorChave and then the child rows, in one
     // transaction of the module connection. Returns whether the declaration is gone.

@@ -4,6 +4,7 @@
 #include "platform/db/TSQLConnection.h"
 #include "platform/db/TSQLQuery.h"
 #include "platform/os/Erro.h"
+#include "platform/db/TField.h"
 
 namespace tavu {
 
@@ -141,6 +142,110 @@ bool GarantirTabelaImportacao(db::TSQLConnection &conexao, db::TSQLQuery &consul
     }
     conexao.EsquecerCatalogo();
     return existe();
+}
+
+namespace {
+
+QVariant Primeiro(db::TSQLConnection &conexao, const QString &sql, const QList<QPair<QString, QVariant>> &p = {})
+{
+    db::TSQLQuery q;
+    q.SetSQLConnection(&conexao);
+    q.SetSQL(sql);
+    for (const auto &[nome, valor] : p)
+        q.ParamByName(nome).SetValue(valor);
+    q.Open();
+    const QVariant v = q.IsEmpty() ? QVariant() : q.Fields().value(0)->Value();
+    q.Close();
+    return v;
+}
+
+void Executar(db::TSQLConnection &conexao, const QString &sql, const QList<QPair<QString, QVariant>> &p)
+{
+    db::TSQLQuery q;
+    q.SetSQLConnection(&conexao);
+    q.SetSQL(sql);
+    for (const auto &[nome, valor] : p)
+        q.ParamByName(nome).SetValue(valor);
+    q.ExecSQL();
+}
+
+// A free code: `preferido` unless taken, else one past the highest.
+int CodigoLivre(db::TSQLConnection &conexao, const QString &tabela, const QString &coluna, int preferido)
+{
+    const QVariant usado = Primeiro(conexao, QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :C").arg(tabela, coluna),
+                                    {{QStringLiteral("C"), preferido}});
+    if (usado.isNull())
+        return preferido;
+    return Primeiro(conexao, QStringLiteral("SELECT COALESCE(MAX(%2), 0) + 1 FROM %1").arg(tabela, coluna)).toInt();
+}
+
+}  // namespace
+
+bool GarantirTelaPainel(db::TSQLConnection &conexao, int cdModulo)
+{
+    const QList<QPair<QString, QVariant>> modulo{{QStringLiteral("M"), cdModulo}};
+    if (!Primeiro(conexao,
+                  QStringLiteral("SELECT 1 FROM TB_TELA WHERE CD_MODULO = :M AND UPPER(TRIM(NM_TELA)) = 'DFMPAINEL'"),
+                  modulo)
+             .isNull())
+        return false;
+    EscreverLog(QStringLiteral("Incluindo o Painel no menu do banco de dados em uso (GarantirTelaPainel)"));
+    const bool propria = !conexao.InTransaction();
+    if (propria)
+        conexao.StartTransaction();
+    try {
+        // Under the group of the declaration list's entry ("01"), after its last entry.
+        const QString grupo = Primeiro(conexao,
+                                       QStringLiteral("SELECT FIRST 1 SUBSTRING(M.NV_MENU FROM 1 FOR 2) FROM TB_TELA T "
+                                                      "JOIN TB_MENU M ON M.CD_MENU = T.CD_MENU WHERE T.CD_MODULO = :M "
+                                                      "AND UPPER(TRIM(T.NM_TELA)) = 'DFMCNSTAVU' AND "
+                                                      "CHAR_LENGTH(M.NV_MENU) = 5 ORDER BY M.NV_MENU"),
+                                       modulo)
+                                   .toString();
+        QString nivel;
+        if (grupo.isEmpty()) {
+            const int ultimo = Primeiro(conexao,
+                                        QStringLiteral("SELECT MAX(NV_MENU) FROM TB_MENU WHERE CD_MODULO = :M AND "
+                                                       "CHAR_LENGTH(NV_MENU) = 2"),
+                                        modulo)
+                                   .toInt();
+            nivel = QStringLiteral("%1").arg(ultimo + 1, 2, 10, QLatin1Char('0'));
+        } else {
+            const QString ultimo = Primeiro(conexao,
+                                            QStringLiteral("SELECT MAX(NV_MENU) FROM TB_MENU WHERE CD_MODULO = :M AND "
+                                                           "CHAR_LENGTH(NV_MENU) = 5 AND NV_MENU STARTING WITH :G"),
+                                            {{QStringLiteral("M"), cdModulo}, {QStringLiteral("G"), grupo}})
+                                       .toString();
+            nivel = grupo + QStringLiteral(".%1").arg(ultimo.mid(3).toInt() + 1, 2, 10, QLatin1Char('0'));
+        }
+        const int menu = CodigoLivre(conexao, QStringLiteral("TB_MENU"), QStringLiteral("CD_MENU"), 40);
+        const int tela = CodigoLivre(conexao, QStringLiteral("TB_TELA"), QStringLiteral("CD_TELA"), menu);
+        Executar(conexao,
+                 QStringLiteral("INSERT INTO TB_MENU (CD_MENU, CD_MODULO, NM_MENU, DS_MENU, NV_MENU) VALUES "
+                                "(:C, :M, 'Painel', 'As declarações em gráficos que abrem a lista', :N)"),
+                 {{QStringLiteral("C"), menu}, {QStringLiteral("M"), cdModulo}, {QStringLiteral("N"), nivel}});
+        Executar(conexao,
+                 QStringLiteral("INSERT INTO TB_TELA (CD_TELA, CD_MENU, CD_MODULO, NM_TELA) VALUES (:T, :C, :M, "
+                                "'dfmPainel')"),
+                 {{QStringLiteral("T"), tela}, {QStringLiteral("C"), menu}, {QStringLiteral("M"), cdModulo}});
+        Executar(conexao,
+                 QStringLiteral("INSERT INTO TB_FUNCIONALIDADE_TELA (CD_FUNCIONALIDADE, CD_TELA, CD_MENU, CD_MODULO) "
+                                "SELECT DISTINCT FT.CD_FUNCIONALIDADE, CAST(:T AS INTEGER), CAST(:C AS INTEGER), "
+                                "CAST(:M AS INTEGER) FROM TB_FUNCIONALIDADE_TELA FT "
+                                "JOIN TB_TELA T ON T.CD_TELA = FT.CD_TELA WHERE T.CD_MODULO = :M2 AND "
+                                "UPPER(TRIM(T.NM_TELA)) = 'DFMCNSTAVU'"),
+                 {{QStringLiteral("T"), tela},
+                  {QStringLiteral("C"), menu},
+                  {QStringLiteral("M"), cdModulo},
+                  {QStringLiteral("M2"), cdModulo}});
+        if (propria)
+            conexao.Commit();
+    } catch (...) {
+        if (propria && conexao.InTransaction())
+            conexao.Rollback();
+        throw;
+    }
+    return true;
 }
 
 }  // namespace tavu

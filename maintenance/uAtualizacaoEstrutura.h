@@ -48,4 +48,11 @@ extern const QString kSQLTabelaImportacao;
 // whether the table is there afterwards; a refusal of the engine is raised as tavu::ErroBanco.
 bool GarantirTabelaImportacao(db::TSQLConnection &conexao, db::TSQLQuery &consulta);
 
+// Gives the database open on `conexao` the panel's menu entry and screen row for module
+// `cdModulo` when it lacks them (a database delivered before the panel existed): the entry goes
+// last under the group of the declaration list's entry, and every functionality covering the
+// declaration list covers the panel too. One transaction; logged. Returns whether rows were added.
+// A refusal of the engine is raised as tavu::ErroBanco with nothing written.
+bool GarantirTelaPainel(db::TSQLConnection &conexao, int cdModulo);
+
 }  // namespace tavu

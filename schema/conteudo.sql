@@ -23,6 +23,7 @@ INSERT INTO tb_menu (CD_MENU, CD_MODULO, NM_MENU, DS_MENU, NV_MENU) VALUES (20, 
 INSERT INTO tb_menu (CD_MENU, CD_MODULO, NM_MENU, DS_MENU, NV_MENU) VALUES (22, 1, 'Excluir Declaração', 'Lista as declarações para excluir a escolhida', '01.04');
 INSERT INTO tb_menu (CD_MENU, CD_MODULO, NM_MENU, DS_MENU, NV_MENU) VALUES (19, 1, 'Exportar Declarações', 'Lista as declarações para exportá-las a uma planilha', '01.05');
 INSERT INTO tb_menu (CD_MENU, CD_MODULO, NM_MENU, DS_MENU, NV_MENU) VALUES (14, 1, 'Imprimir Declaração', 'Lista as declarações para imprimir a escolhida', '01.06');
+INSERT INTO tb_menu (CD_MENU, CD_MODULO, NM_MENU, DS_MENU, NV_MENU) VALUES (40, 1, 'Painel', 'As declarações em gráficos que abrem a lista', '01.07');
 INSERT INTO tb_menu (CD_MENU, CD_MODULO, NM_MENU, DS_MENU, NV_MENU) VALUES (30, 1, 'Sistema', 'Informações do programa e saída', '02');
 INSERT INTO tb_menu (CD_MENU, CD_MODULO, NM_MENU, DS_MENU, NV_MENU) VALUES (31, 1, 'Sobre o TAVU', 'Versão do programa', '02.01');
 INSERT INTO tb_menu (CD_MENU, CD_MODULO, NM_MENU, DS_MENU, NV_MENU) VALUES (15, 1, 'Sair', 'Fecha o programa', '02.02');
@@ -34,6 +35,7 @@ INSERT INTO TB_TELA (CD_TELA, CD_MENU, CD_MODULO, NM_TELA) VALUES (20, 20, 1, 'd
 INSERT INTO TB_TELA (CD_TELA, CD_MENU, CD_MODULO, NM_TELA) VALUES (22, 22, 1, 'dfmCnsTAVU');
 INSERT INTO TB_TELA (CD_TELA, CD_MENU, CD_MODULO, NM_TELA) VALUES (19, 19, 1, 'dfmCnsTAVU');
 INSERT INTO TB_TELA (CD_TELA, CD_MENU, CD_MODULO, NM_TELA) VALUES (14, 14, 1, 'dfmCnsTAVU');
+INSERT INTO TB_TELA (CD_TELA, CD_MENU, CD_MODULO, NM_TELA) VALUES (40, 40, 1, 'dfmPainel');
 INSERT INTO TB_TELA (CD_TELA, CD_MENU, CD_MODULO, NM_TELA) VALUES (31, 31, 1, 'dfmSobre');
 INSERT INTO TB_TELA (CD_TELA, CD_MENU, CD_MODULO, NM_TELA) VALUES (15, 15, 1, '<FECHAR>');
 

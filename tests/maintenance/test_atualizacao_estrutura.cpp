@@ -4,6 +4,7 @@
 #include "tests/maintenance/ApoioManutencao.h"
 #include "platform/os/Erro.h"
 #include "tests/support/GeradorBancoAnterior.h"
+#include "tests/support/ConsultasTeste.h"
 #include "tests/support/TestSupport.h"
 
 #include <QTemporaryDir>
@@ -167,6 +168,57 @@ private slots:
         QCOMPARE(Ler(c, QStringLiteral("TB_EMPRESA"), QStringLiteral("DS_COMPLEMENTO")).tamanho, 80);
         QVERIFY(Ler(c, QStringLiteral("TB_EMPRESA_CNAE"), QStringLiteral("CD_SEQUENCIA")).tamanho != -1);
         c.Close();
+    }
+
+    // A database in use from before the panel gets its menu entry, screen row and rights (every
+    // functionality covering the declaration list) once, logged; the delivered one already has them.
+    // A menu code already taken by another entry is not reused.
+    void painelNoBancoEmUso_data()
+    {
+        QTest::addColumn<bool>("codigoOcupado");
+        QTest::newRow("codigo 40 livre") << false;
+        QTest::newRow("codigo 40 ocupado") << true;
+    }
+
+    void painelNoBancoEmUso()
+    {
+        QFETCH(bool, codigoOcupado);
+        const QString arquivo = teste::CopiarBancoEntregue(m_dir->path());
+        db::TSQLConnection c;
+        c.SetParams({QStringLiteral("DataBase=") + arquivo, QStringLiteral("User_Name=sysdba"),
+                     QStringLiteral("Password=x")});
+        c.Open();
+        QVERIFY(!GarantirTelaPainel(c, 1));
+        c.Close();
+
+        QString antes = QStringLiteral(
+            "DELETE FROM TB_FUNCIONALIDADE_TELA WHERE CD_TELA = 40; DELETE FROM TB_TELA WHERE CD_TELA = 40; "
+            "DELETE FROM TB_MENU WHERE CD_MENU = 40;\n"
+            "INSERT INTO TB_FUNCIONALIDADE (CD_FUNCIONALIDADE, NM_FUNCIONALIDADE) VALUES (2, 'Consulta');\n"
+            "INSERT INTO TB_FUNCIONALIDADE (CD_FUNCIONALIDADE, NM_FUNCIONALIDADE) VALUES (3, 'Sobre');\n"
+            "INSERT INTO TB_FUNCIONALIDADE_TELA (CD_FUNCIONALIDADE, CD_TELA, CD_MENU, CD_MODULO) VALUES (2, 17, 17, 1);\n"
+            "INSERT INTO TB_FUNCIONALIDADE_TELA (CD_FUNCIONALIDADE, CD_TELA, CD_MENU, CD_MODULO) VALUES (3, 31, 31, 1);\n");
+        if (codigoOcupado)
+            antes += QStringLiteral("INSERT INTO TB_MENU (CD_MENU, CD_MODULO, NM_MENU, NV_MENU) VALUES (40, 2, 'Outro', '01');\n");
+        teste::ExecutarIsql(arquivo, antes + QStringLiteral("COMMIT;\n"));
+
+        c.Open();
+        QVERIFY(GarantirTelaPainel(c, 1));
+        QVERIFY(!GarantirTelaPainel(c, 1));
+        const QString menu = codigoOcupado ? QStringLiteral("41") : QStringLiteral("40");
+        QCOMPARE(teste::LinhasDe(&c, QStringLiteral("SELECT M.CD_MENU, M.NM_MENU, M.NV_MENU, T.CD_TELA, T.NM_TELA FROM TB_TELA T "
+                                                    "JOIN TB_MENU M ON M.CD_MENU = T.CD_MENU WHERE T.NM_TELA = 'dfmPainel'")),
+                 QStringLiteral("%1|Painel|01.07|%1|dfmPainel").arg(menu));
+        QCOMPARE(teste::LinhasDe(&c, QStringLiteral("SELECT FT.CD_FUNCIONALIDADE FROM TB_FUNCIONALIDADE_TELA FT JOIN TB_TELA T "
+                                                    "ON T.CD_TELA = FT.CD_TELA WHERE T.NM_TELA = 'dfmPainel' ORDER BY 1")),
+                 QStringLiteral("1;2"));
+        c.Close();
+        QStringList log;
+        for (const QString &l : teste::LinhasLogHoje())
+            if (l.contains(QLatin1String("Painel")))
+                log << l;
+        QCOMPARE(log.size(), 1);
+        QVERIFY(log.first().endsWith(QLatin1String("(GarantirTelaPainel)")));
     }
 
     // Without the module row the upgrade cannot tell the version: an error for the caller.
