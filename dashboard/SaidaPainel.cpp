@@ -1,10 +1,8 @@
 #include "dashboard/SaidaPainel.h"
 
-#include <QChart>
-#include <QGraphicsScene>
 #include <QPainter>
 
-#include "dashboard/GraficoPainel.h"
+#include "dashboard/ModuloGraficos.h"
 #include "platform/report/Relatorio.h"
 #include "platform/sheet/PastaTrabalho.h"
 
@@ -13,22 +11,6 @@ namespace tavu {
 namespace {
 
 QString TextoData(const QDate &data) { return data.toString(QStringLiteral("dd/MM/yyyy")); }
-
-// The chart drawn into `alvo` at a fixed logical size, so the lettering keeps its proportion on
-// any device.
-void DesenharGrafico(QPainter &p, const TGrafico &g, const QRectF &alvo)
-{
-    QGraphicsScene cena;
-    QChart *chart = CriarGrafico(g, true);
-    cena.addItem(chart);  // the scene owns it
-    const qreal largura = 900;
-    const QRectF origem(0, 0, largura, largura * alvo.height() / alvo.width());
-    chart->setGeometry(origem);
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    cena.render(&p, alvo, origem, Qt::KeepAspectRatio);
-    p.restore();
-}
 
 // The numbers under the chart: up to three columns of "label  description  count".
 void DesenharTabela(QPainter &p, const TGrafico &g, const QRectF &area, const report::Escala &e)
@@ -137,7 +119,7 @@ std::unique_ptr<report::Relatorio> RelatorioPainel(const QList<TGrafico> &grafic
         banda.Linha(QPointF(0, 20), QPointF(largura, 20));
         banda.Livre([g](QPainter &p, const QRectF &area, const report::Escala &e, const report::Contexto &) {
             const QRectF grafico(area.left(), area.top() + e.Dispositivo(22), area.width(), e.Dispositivo(125));
-            DesenharGrafico(p, g, grafico);
+            FuncoesGraficos().desenhar(p, g, grafico);
             const QRectF tabela(area.left(), grafico.bottom() + e.Dispositivo(4), area.width(),
                                 area.bottom() - grafico.bottom() - e.Dispositivo(4));
             DesenharTabela(p, g, tabela, e);

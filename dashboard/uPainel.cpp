@@ -1,12 +1,8 @@
 #include "dashboard/uPainel.h"
 
 #include <QApplication>
-#include <QBarSet>
 #include <QDateTime>
 #include <QDir>
-#include <QAbstractBarSeries>
-#include <QChart>
-#include <QChartView>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -17,7 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "dashboard/GraficoPainel.h"
+#include "dashboard/ModuloGraficos.h"
 #include "dashboard/SaidaPainel.h"
 #include "declaration/uCnsTAVU.h"
 #include "foundation/ArteTavu.h"
@@ -97,9 +93,8 @@ void TdfmPainel::MontarAbas()
     pcGraficos = estilo::Novo<QTabWidget>(this, "pcGraficos");
     for (int i = 0; i < gQuantidade; ++i) {
         auto *divisor = new QSplitter(Qt::Horizontal, pcGraficos);
-        auto *vista = new QChartView(divisor);
+        QWidget *vista = FuncoesGraficos().criarVista(divisor);
         vista->setObjectName(QStringLiteral("vwGrafico%1").arg(i));
-        vista->setRenderHint(QPainter::Antialiasing);
         vista->setFocusPolicy(Qt::NoFocus);
         vista->setMinimumWidth(420);
         auto *tabela = new QTableWidget(divisor);
@@ -156,20 +151,13 @@ void TdfmPainel::Preencher()
 {
     for (int i = 0; i < m_graficos.size() && i < Vistas.size(); ++i) {
         const TGrafico &g = m_graficos.at(i);
-        QChart *grafico = CriarGrafico(g);
-        QChart *anterior = Vistas.at(i)->chart();
-        Vistas.at(i)->setChart(grafico);
-        delete anterior;
-        for (QAbstractSeries *s : grafico->series())
-            if (auto *barras = qobject_cast<QAbstractBarSeries *>(s))
-                for (QBarSet *conjunto : barras->barSets())
-                    connect(conjunto, &QBarSet::clicked, this, [this, i](int indice) {
-                        ui::Proteger([&] {
-                            const int barra = BarraDoIndice(m_graficos.at(i), indice);
-                            Tabelas.at(i)->selectRow(barra);
-                            AbrirDeclaracoes(i, barra);
-                        });
-                    });
+        FuncoesGraficos().mostrar(Vistas.at(i), g, [this, i](int indice) {
+            ui::Proteger([&] {
+                const int barra = BarraDoIndice(m_graficos.at(i), indice);
+                Tabelas.at(i)->selectRow(barra);
+                AbrirDeclaracoes(i, barra);
+            });
+        });
         PreencherTabela(Tabelas.at(i), g);
     }
     emit pcGraficos->currentChanged(pcGraficos->currentIndex());

@@ -5,7 +5,6 @@
 
 #include "dashboard/ContagensPainel.h"
 
-class QChartView;
 class QFrame;
 class QLabel;
 class QTabWidget;
@@ -50,7 +49,7 @@ public:
     QToolButton *sbSair = nullptr;
     QLabel *pnlTitulo = nullptr;
     QTabWidget *pcGraficos = nullptr;
-    QList<QChartView *> Vistas;
+    QList<QWidget *> Vistas;  // the chart views (QChartView, from the chart library)
     QList<QTableWidget *> Tabelas;
     QLabel *pnlEstado = nullptr;
 

@@ -16,6 +16,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "dashboard/ModuloGraficos.h"
 #include "dashboard/uPainel.h"
 #include "declaration/uCnsTAVU.h"
 #include "platform/db/DB.h"
@@ -187,6 +188,9 @@ class TestePainel : public QObject
 private slots:
     void initTestCase()
     {
+        // The program opens the chart library beside itself; this test links it instead (a call
+        // keeps the linker from dropping it), and the panel finds it already loaded.
+        QVERIFY(tavu_funcoes_graficos());
         m_amb.Preparar(Fixture());
         QFile ini(QDir(m_amb.Pasta()).filePath(QStringLiteral("Config.ini")));
         QVERIFY(ini.open(QIODevice::WriteOnly));
@@ -240,7 +244,7 @@ private slots:
             QCOMPARE(tabela->item(r, 0)->text(), g.barras.at(r).rotulo);
             QCOMPARE(tabela->item(r, tabela->columnCount() - 1)->text(), QString::number(g.barras.at(r).quantidade));
         }
-        const auto series = p.Vistas.at(grafico)->chart()->series();
+        const auto series = qobject_cast<QChartView *>(p.Vistas.at(grafico))->chart()->series();
         QCOMPARE(series.size(), 1);
         QBarSet *conjunto = qobject_cast<QAbstractBarSeries *>(series.first())->barSets().first();
         QCOMPARE(conjunto->count(), barras);
@@ -279,7 +283,7 @@ private slots:
     {
         TdfmPainel &p = Painel();
         p.pcGraficos->setCurrentIndex(gContribuinte);
-        QChartView *vista = p.Vistas.at(gContribuinte);
+        QChartView *vista = qobject_cast<QChartView *>(p.Vistas.at(gContribuinte));
         QTest::qWait(50);
         QChart *chart = vista->chart();
         auto *serie = qobject_cast<QAbstractBarSeries *>(chart->series().first());

@@ -1,22 +1,23 @@
-#include "dashboard/GraficoPainel.h"
+// The panel's chart library: everything that needs Qt Charts, behind the table of functions the
+// program opens at the first chart.
+#include "dashboard/ModuloGraficos.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
 #include <QHorizontalBarSeries>
 #include <QBarSeries>
-#include <QLocale>
+#include <QChartView>
+#include <QGraphicsScene>
+#include <QPainter>
 #include <QValueAxis>
 
 namespace tavu {
 
-QString TextoQuantidade(qint64 n) { return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(n); }
+namespace {
 
-int BarraDoIndice(const TGrafico &grafico, int indice)
-{
-    return grafico.horizontal ? int(grafico.barras.size()) - 1 - indice : indice;
-}
-
+// A chart's bars as a Qt chart: one bar set named after the chart, category labels from the bars,
+// a value axis of whole numbers starting at zero. For paper a larger title.
 QChart *CriarGrafico(const TGrafico &grafico, bool impressao)
 {
     auto *chart = new QChart;
@@ -76,4 +77,47 @@ QChart *CriarGrafico(const TGrafico &grafico, bool impressao)
     return chart;
 }
 
+QWidget *CriarVista(QWidget *pai)
+{
+    auto *vista = new QChartView(pai);
+    vista->setRenderHint(QPainter::Antialiasing);
+    return vista;
+}
+
+void Mostrar(QWidget *vista, const TGrafico &grafico, const std::function<void(int)> &aoClicar)
+{
+    auto *v = static_cast<QChartView *>(vista);
+    QChart *novo = CriarGrafico(grafico, false);
+    QChart *anterior = v->chart();
+    v->setChart(novo);
+    delete anterior;
+    for (QAbstractSeries *s : novo->series())
+        if (auto *barras = qobject_cast<QAbstractBarSeries *>(s))
+            for (QBarSet *conjunto : barras->barSets())
+                QObject::connect(conjunto, &QBarSet::clicked, v, [aoClicar](int indice) { aoClicar(indice); });
+}
+
+void Desenhar(QPainter &p, const TGrafico &grafico, const QRectF &alvo)
+{
+    QGraphicsScene cena;
+    QChart *chart = CriarGrafico(grafico, true);
+    cena.addItem(chart);  // the scene owns it
+    const qreal largura = 900;
+    const QRectF origem(0, 0, largura, largura * alvo.height() / alvo.width());
+    chart->setGeometry(origem);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    cena.render(&p, alvo, origem, Qt::KeepAspectRatio);
+    p.restore();
+}
+
+const TFuncoesGraficos kFuncoes{&CriarVista, &Mostrar, &Desenhar};
+
+}  // namespace
+
 }  // namespace tavu
+
+extern "C" __attribute__((visibility("default"))) const tavu::TFuncoesGraficos *tavu_funcoes_graficos()
+{
+    return &tavu::kFuncoes;
+}
