@@ -102,11 +102,13 @@ void DigitarAtividade(Balconista &b, const QString &codigo, bool principal)
     }
 }
 
-// The activity of row `linha` changed into `codigo`, then "Gravar".
-void TrocarAtividade(Balconista &b, int linha, const QString &codigo)
+// The activity of row `linha` changed into `codigo` (the question before replacing it answered
+// "Sim"), then "Gravar".
+void TrocarAtividade(Balconista &b, ui::RoteiroMensagens &roteiro, int linha, const QString &codigo)
 {
     TdfmCadTAVU &t = b.Tela();
     IrParaLinha(b, t.tvAtividade, linha);
+    roteiro.Responder(Botao::Sim);
     b.Substituir(t.frmCNAE1->edID, codigo);
     b.Apertar(t.btnConfirmarAtividade);
 }
@@ -405,7 +407,8 @@ private slots:
         QTest::addColumn<QString>("gravadas");  // code|main, in entry order; "-" nothing saved
         QTest::newRow("Novo e Excluir") << "novo excluir" << QStringList({"Confirma a exclusão da atividade ?"})
                                         << "A|S;B|N";
-        QTest::newRow("A vira C, depois B vira A") << "A->C B->A" << QStringList() << "C|S;A|N";
+        QTest::newRow("A vira C, depois B vira A")
+            << "A->C B->A" << QStringList({Substituir(m_codigos[0]), Substituir(m_codigos[1])}) << "C|S;A|N";
         QTest::newRow("principal numa linha não confirmada e repetida")
             << "principal repetida" << QStringList({"CNAE já cadastrado.", "Precisa informar a Atividade Principal!"})
             << "-";
@@ -447,8 +450,8 @@ private slots:
         } else if (caso == "A->C B->A") {
             DigitarAtividade(b, bb, false);
             b.Apertar(t.btnConfirmarAtividade);
-            TrocarAtividade(b, 0, c);
-            TrocarAtividade(b, 1, a);
+            TrocarAtividade(b, roteiro, 0, c);
+            TrocarAtividade(b, roteiro, 1, a);
         } else if (caso == "principal repetida" || caso == "principal nova") {
             DigitarAtividade(b, caso == "principal nova" ? bb : a, true);
             const QString empresas = m_amb.Valor("SELECT COUNT(*) FROM TB_EMPRESA");
@@ -501,9 +504,9 @@ private slots:
         roteiro.Responder(Botao::Sim);
         b.Apertar(t.btnExcluirAtividade);
         QCOMPARE(ds->RecordCount(), 2);
-        TrocarAtividade(b, 0, c);
-        TrocarAtividade(b, 1, a);
-        QCOMPARE(roteiro.Textos(), QStringList({"Confirma a exclusão da atividade ?"}));
+        TrocarAtividade(b, roteiro, 0, c);
+        TrocarAtividade(b, roteiro, 1, a);
+        QCOMPARE(roteiro.Textos(), QStringList({"Confirma a exclusão da atividade ?", Substituir(a), Substituir(bb)}));
         roteiro.Limpar();
         b.Apertar(t.sbSalvar);
         QCOMPARE(roteiro.Textos(), QStringList());
@@ -513,6 +516,14 @@ private slots:
     }
 
 private:
+    // The question before a code typed over the activity shown replaces it.
+    QString Substituir(const QString &codigo)
+    {
+        return QStringLiteral("Deseja substituir a atividade %1 – %2?\r\n\r\nPara acrescentar outra atividade, "
+                              "responda Não e use \"Novo\".")
+            .arg(codigo, m_amb.Valor("SELECT DS_CNAE FROM TB_CNAE WHERE ID_CNAE = " + codigo));
+    }
+
     // A saved declaration (set up through the sub-forms' own buttons): the first activity is the
     // main one. Returns its key.
     QString SalvarDeclaracao(const QStringList &codigos, const QList<QPair<QString, QString>> &socios)
