@@ -206,6 +206,9 @@ private:
     bool GravarTudo();
     void EscreverDeclaracao();
     void EscreverFilhosNovos(const QString &id);
+    // Activities whose code (part of their key) was changed become deletions of the old codes and
+    // insertions of the new ones, so codes swapped between activities never collide half-way.
+    void TrocasDeCodigoComoNovasLinhas();
     void EscreverFormasAtuacao(const QString &id);
     void Aplicar(db::TClientDataSet *cliente);
     // Record version (the engine's RDB$RECORD_VERSION) of the company row; -1 when it is gone.

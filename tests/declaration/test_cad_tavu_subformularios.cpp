@@ -488,11 +488,21 @@ private slots:
                  esperado);
     }
 
-    // A saved declaration with activities A and B: "Novo" then "Excluir" keeps both; editing A into C
-    // and B into A is accepted and stored.
+    // A saved declaration with activities A and B: "Novo" then "Excluir" keeps both; the codes typed
+    // over them (row:code, in order) are accepted and stored, also when two activities swap codes.
+    void atividadesDeDeclaracaoExistente_data()
+    {
+        QTest::addColumn<QStringList>("trocas");
+        QTest::addColumn<QString>("gravadas");  // code|main, in entry order
+        QTest::newRow("A vira C, B vira A") << QStringList({"0:C", "1:A"}) << "C|S;A|N";
+        QTest::newRow("A e B trocam de código") << QStringList({"0:C", "1:A", "0:B"}) << "B|S;A|N";
+    }
     void atividadesDeDeclaracaoExistente()
     {
+        QFETCH(QStringList, trocas);
+        QFETCH(QString, gravadas);
         const QString a = m_codigos[0], bb = m_codigos[1], c = m_codigos[2];
+        const QMap<QString, QString> codigo = {{"A", a}, {"B", bb}, {"C", c}};
         const QString id = SalvarDeclaracao({a, bb}, {{QStringLiteral("SOCIO"), kCnpjSocio}});
         ui::RoteiroMensagens roteiro;
         auto tela = AbrirEditor(QLatin1Char('A'), id);
@@ -504,15 +514,23 @@ private slots:
         roteiro.Responder(Botao::Sim);
         b.Apertar(t.btnExcluirAtividade);
         QCOMPARE(ds->RecordCount(), 2);
-        TrocarAtividade(b, roteiro, 0, c);
-        TrocarAtividade(b, roteiro, 1, a);
-        QCOMPARE(roteiro.Textos(), QStringList({"Confirma a exclusão da atividade ?", Substituir(a), Substituir(bb)}));
+        QStringList perguntas{"Confirma a exclusão da atividade ?"};
+        for (const QString &troca : trocas) {
+            const int linha = troca.section(':', 0, 0).toInt();
+            IrParaLinha(b, t.tvAtividade, linha);
+            perguntas << Substituir(ds->FieldByName("ID_CNAE")->AsString());
+            TrocarAtividade(b, roteiro, linha, codigo.value(troca.section(':', 1)));
+        }
+        QCOMPARE(roteiro.Textos(), perguntas);
         roteiro.Limpar();
         b.Apertar(t.sbSalvar);
         QCOMPARE(roteiro.Textos(), QStringList());
+        QVERIFY(!t.isVisible());
+        QString esperado = gravadas;
+        esperado.replace('A', a).replace('B', bb).replace('C', c);
         QCOMPARE(m_amb.Linhas("SELECT ID_CNAE, IN_PRINCIPAL FROM TB_EMPRESA_CNAE WHERE ID_EMPRESA = " + id +
                               " ORDER BY CD_SEQUENCIA"),
-                 QString("%1|S;%2|N").arg(c, a));
+                 esperado);
     }
 
 private:
