@@ -206,6 +206,9 @@ private:
     bool GravarTudo();
     void EscreverDeclaracao();
     void EscreverFilhosNovos(const QString &id);
+    // Activities whose code (part of their key) was changed become deletions of the old codes and
+    // insertions of the new ones, so codes swapped between activities never collide half-way.
+    void TrocasDeCodigoComoNovasLinhas();
     void EscreverFormasAtuacao(const QString &id);
     void Aplicar(db::TClientDataSet *cliente);
     // Record version (the engine's RDB$RECORD_VERSION) of the company row; -1 when it is gone.
@@ -235,12 +238,18 @@ private:
     // program step) runs the same rules first; a refusal stops the post silently.
     void GuardarProprietario(db::TDataSet *dados);
     void GuardarAtividade(db::TDataSet *dados);
+    // A change typed (or looked up) in the code box over an activity already kept, without "Novo",
+    // would replace it: the clerk is asked first, and a "Não" stops the edit (Abortar).
+    void PerguntarSubstituirAtividade(db::TDataSet *dados);
+    // After a lookup that put a code in the box: the activity is kept as by "Gravar".
+    void AtividadePesquisada();
     // The owner's CPF/CNPJ mask of the owner now on screen.
     void MascaraProprietarioDaLinha();
     // The owner and activity in memory take the database columns' types and widths.
     void DefinirTabelasMemoria();
     bool m_confirmandoSubForm = false;   // inside a sub-form's own "Gravar"
     bool m_atividadeDescartada = false;  // the last activity "Gravar" dropped a duplicate
+    bool m_substituicaoRecusada = false; // "Não" to replacing the activity shown, until the box is entered again
     bool Novo() const { return Status() == QLatin1Char('I'); }
 
     QString m_erroAplicacao;  // message of a row the database refused during the save

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QTimer>
 
 #include "declaration/CamposCadTAVU.h"
 #include "declaration/uCadTAVU.h"
@@ -87,6 +88,9 @@ QWidget *TdfmCadTAVU::CriarSubformAtividade(QWidget *pai)
     // Leaving an activity being typed by a move in the grid confirms it as "Gravar" does, or stays.
     tvAtividade->AntesDeSairDoRegistro = [this] { return btnConfirmarAtividadeClick(); };
     mdAtividade->BeforePost = [this](db::TDataSet *dados) { GuardarAtividade(dados); };
+    for (db::TDataSet *dados : std::initializer_list<db::TDataSet *>{mdAtividade, cdAtividade})
+        dados->BeforeEdit = [this](db::TDataSet *d) { PerguntarSubstituirAtividade(d); };
+    frmCNAE1->AposPesquisar = [this] { AtividadePesquisada(); };
     return grupo;
 }
 
@@ -178,14 +182,46 @@ void TdfmCadTAVU::btnIncluirAtividadeClick()
 
 void TdfmCadTAVU::frmCNAE1Enter()
 {
-    db::TDataSet *ds = dsAtividade->DataSet();
-    if (ds && ds->Active()) {
-        if (ds->IsEmpty())
-            ds->Append();
-        else if (ds->State() == db::dsBrowse)
-            ds->Edit();
-    }
+    // Entering the box changes nothing: passing through it adds no blank activity and leaves the
+    // one shown as it is. Typing starts the row (a new one on an empty list).
+    m_substituicaoRecusada = false;
     frmCNAE1->FrameEnter();
+}
+
+void TdfmCadTAVU::PerguntarSubstituirAtividade(db::TDataSet *dados)
+{
+    if (dados != dsAtividade->DataSet() || !(frmCNAE1->edID->hasFocus() || frmCNAE1->Pesquisando))
+        return;
+    const QString codigo = dados->FieldByName(QStringLiteral("ID_CNAE"))->AsString().trimmed();
+    if (codigo.isEmpty())
+        return;
+    // Answered already: the keys that follow are not asked about one by one.
+    if (m_substituicaoRecusada && !frmCNAE1->Pesquisando)
+        throw Abortar();
+    const QString descricao = dados->FieldByName(QStringLiteral("DS_CNAE"))->AsString().trimmed();
+    const QString atividade = descricao.isEmpty() ? codigo : codigo + QStringLiteral(" – ") + descricao;
+    if (ui::MostrarMensagem(QStringLiteral("Deseja substituir a atividade %1?\r\n\r\nPara acrescentar outra "
+                                           "atividade, responda Não e use \"Novo\".")
+                                .arg(atividade),
+                            QStringLiteral("Atenção"), ui::Icone::Pergunta, ui::Botao::Sim | ui::Botao::Nao,
+                            ui::Botao::Nao) != ui::Botao::Sim) {
+        m_substituicaoRecusada = true;
+        // The way to add one: "Novo" takes the focus once the key that asked is done with.
+        QTimer::singleShot(0, btnIncluirAtividade, [this] {
+            if (btnIncluirAtividade->isEnabled() && btnIncluirAtividade->isVisible())
+                btnIncluirAtividade->setFocus(Qt::OtherFocusReason);
+        });
+        throw Abortar();
+    }
+}
+
+void TdfmCadTAVU::AtividadePesquisada()
+{
+    db::TDataSet *ds = dsAtividade->DataSet();
+    if (!ds || (ds->State() != db::dsEdit && ds->State() != db::dsInsert))
+        return;
+    if (btnConfirmarAtividadeClick())
+        btnIncluirAtividade->setFocus(Qt::OtherFocusReason);
 }
 
 void TdfmCadTAVU::frmCNAE1edIDExit()

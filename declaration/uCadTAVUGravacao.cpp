@@ -194,12 +194,51 @@ void TdfmCadTAVU::EscreverDeclaracao()
         EscreverFilhosNovos(id);
         return;
     }
+    TrocasDeCodigoComoNovasLinhas();
     Aplicar(cdAtividade);
     Aplicar(cdProprietario);
     AtualizarRegistros(cdDados, QStringLiteral("TB_EMPRESA"));
     AtualizarRegistros(cdProprietario, QStringLiteral("TB_PROPRIETARIO"));
     AtualizarRegistros(cdAtividade, QStringLiteral("TB_EMPRESA_CNAE"));
     EscreverFormasAtuacao(id);
+}
+
+void TdfmCadTAVU::TrocasDeCodigoComoNovasLinhas()
+{
+    // An UPDATE per activity would write A→B while B is still stored, and the key refuses it. The
+    // deletions come first in the change log, then the insertions; a rolled-back save puts the log
+    // back as it was (RestaurarCache).
+    if (!cdAtividade->Active())
+        return;
+    const QStringList campos = cdAtividade->FieldNames();
+    QList<QList<QVariant>> novas;
+    cdAtividade->DisableControls();
+    try {
+        cdAtividade->First();
+        while (!cdAtividade->Eof()) {
+            const db::TField *codigo = cdAtividade->FieldByName(QStringLiteral("ID_CNAE"));
+            if (cdAtividade->UpdateStatus() != db::usModified ||
+                codigo->OldValue().toString() == codigo->Value().toString()) {
+                cdAtividade->Next();
+                continue;
+            }
+            QList<QVariant> valores;
+            for (const QString &c : campos)
+                valores << cdAtividade->FieldByName(c)->Value();
+            novas << valores;
+            cdAtividade->Delete();
+        }
+        for (const QList<QVariant> &valores : std::as_const(novas)) {
+            cdAtividade->Append();
+            for (int i = 0; i < campos.size(); ++i)
+                cdAtividade->FieldByName(campos.at(i))->SetValue(valores.at(i));
+            cdAtividade->Post();
+        }
+    } catch (...) {
+        cdAtividade->EnableControls();
+        throw;
+    }
+    cdAtividade->EnableControls();
 }
 
 qint64 TdfmCadTAVU::VersaoGravada(const QString &id, bool bloquear)

@@ -50,6 +50,14 @@ ui::TDBMaskEdit *Mascara(QWidget *pai, const char *nome, db::TDataSource *fonte,
     return e;
 }
 
+// A telephone: 10 or 11 digits (MascarasTelefone).
+ui::TDBMaskEdit *Telefone(QWidget *pai, const char *nome, db::TDataSource *fonte, const char *campo, char digito)
+{
+    auto *e = Criar<ui::TDBMaskEdit>(pai, nome, fonte, campo);
+    e->SetEditMasks(MascarasTelefone(digito));
+    return e;
+}
+
 ui::TDBComboBox *Lista(QWidget *pai, const char *nome, db::TDataSource *fonte, const char *campo,
                        const QStringList &itens)
 {
@@ -311,8 +319,8 @@ QWidget *TdfmCadTAVU::CriarPaginaLogradouro()
     Por(g, 2, 0, QStringLiteral("Cidade"), DBEdit31);
     Por(g, 2, 1, QStringLiteral("UF"), cxDBComboBox2);
     Por(g, 2, 2, QStringLiteral("CEP"), edCEP);
-    edFone = Mascara(loc, "edFone", dsDados, "NR_TELEFONE", QStringLiteral("!\\(00\\)0000-0000;0;_"));
-    edFAX = Mascara(loc, "edFAX", dsDados, "NR_FAX", QStringLiteral("!\\(99\\)9999-9999;0;_"));
+    edFone = Telefone(loc, "edFone", dsDados, "NR_TELEFONE", '0');
+    edFAX = Telefone(loc, "edFAX", dsDados, "NR_FAX", '9');
     DBEdit15 = Texto(loc, "DBEdit15", dsDados, "DS_AREA");
     Por(g, 3, 0, QStringLiteral("Telefone"), edFone);
     Por(g, 3, 1, QStringLiteral("FAX"), edFAX);
@@ -377,8 +385,8 @@ QWidget *TdfmCadTAVU::CriarPaginaContador()
     Por(g, 2, 0, QStringLiteral("Bairro"), DBEdit21);
     Por(g, 2, 1, QStringLiteral("Complemento"), DBEdit22);
     Por(g, 2, 2, QStringLiteral("CEP"), cxDBMaskEdit4);
-    edFoneContador = Mascara(gc, "edFoneContador", dsDados, "NR_FONE_CONTADOR", QStringLiteral("!\\(99\\)9999-9999;0;_"));
-    edFaxContador = Mascara(gc, "edFaxContador", dsDados, "NR_FAX_CONTADOR", QStringLiteral("!\\(99\\)9999-9999;0;_"));
+    edFoneContador = Telefone(gc, "edFoneContador", dsDados, "NR_FONE_CONTADOR", '9');
+    edFaxContador = Telefone(gc, "edFaxContador", dsDados, "NR_FAX_CONTADOR", '9');
     DBEdit9 = Texto(gc, "DBEdit9", dsDados, "DS_EMAIL_CONTADOR", ui::ecLowerCase);
     Por(g, 3, 0, QStringLiteral("Telefone"), edFoneContador);
     Por(g, 3, 1, QStringLiteral("FAX"), edFaxContador);

@@ -85,7 +85,7 @@ QWidget *TdfmCadTAVU::CriarPaginaProprietario()
     cbUF = CriarProp<ui::TDBComboBox>(p, "cbUF", f, "UF_CIDADE_PROP", 6);
     cbUF->SetItems(cadtavu::Estados());
     edFoneProp = CriarProp<ui::TDBMaskEdit>(p, "edFoneProp", f, "NR_TELEFONE_PROP", 6);
-    edFoneProp->SetEditMask(QStringLiteral("!\\(00\\)0000-0000;0;_"));
+    edFoneProp->SetEditMasks(MascarasTelefone());
     Por(g, 5, 0, QStringLiteral("Cidade"), DBEdit1);
     Por(g, 5, 1, QStringLiteral("UF"), cbUF);
     Por(g, 5, 2, QStringLiteral("Telefone"), edFoneProp);

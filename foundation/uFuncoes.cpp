@@ -117,6 +117,13 @@ QString MascaraCNPJ()
     return QStringLiteral(">aa\\.aaa\\.aaa\\/aaaa\\-99;0;_");
 }
 
+QStringList MascarasTelefone(char digito)
+{
+    const QString d(1, QLatin1Char(digito));
+    return {QStringLiteral("!\\(%1\\)%2-%3;0;_").arg(d.repeated(2), d.repeated(4), d.repeated(4)),
+            QStringLiteral("!\\(%1\\)%2-%3;0;_").arg(d.repeated(2), d.repeated(5), d.repeated(4))};
+}
+
 bool ValidarCNPJCPF(const QString &documento)
 {
     // Alphanumeric CNPJs (issued since July 2026) are told apart first: punctuation and blanks out,

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 class QObject;
 class QWidget;
@@ -26,6 +27,11 @@ bool ValidarCNPJCPF(const QString &documento);
 QString MascaraDocumentoDigitando();
 QString MascaraCPF();
 QString MascaraCNPJ();
+
+// The edit masks of every telephone editor, by length: a number of 10 digits (area code and 8) or a
+// mobile of 11 (area code and 9), "(00)0000-0000" and "(00)00000-0000"; stored as digits only.
+// `digito` is the mask character of the digits ('0' or '9', as each screen writes its masks).
+QStringList MascarasTelefone(char digito = '0');
 
 // True when the text is not blank and every character of it (blanks included) is a digit 0-9.
 bool SomenteNumeros(const QString &texto);

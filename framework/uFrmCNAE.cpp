@@ -3,10 +3,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QLineEdit>
 #include <QStyle>
 
@@ -14,6 +16,7 @@
 #include "framework/EstiloTelas.h"
 #include "framework/PsqGenerica.h"
 #include "platform/db/DB.h"
+#include "platform/os/Erro.h"
 #include "platform/ui/EditoresDados.h"
 #include "platform/ui/Mensagens.h"
 #include "foundation/ArteTavu.h"
@@ -34,15 +37,32 @@ bool SoDigitos(const QString &texto)
 
 // The code box. Its field holds a number, while the user may type the beginning of a description
 // to search by: such a text is not written into the field (it could not be), and it stays on
-// screen until the lookup that follows has run.
+// screen until the lookup that follows has run. It takes as much as a description holds
+// (TB_CNAE.DS_CNAE); a key past that is refused with a message, never dropped silently.
 class TEditCNAE : public ui::TDBEdit
 {
 public:
-    using ui::TDBEdit::TDBEdit;
+    static constexpr int kMaximo = 250;
+
+    explicit TEditCNAE(QWidget *parent) : ui::TDBEdit(parent) { setMaxLength(kMaximo); }
 
     void LiberarTexto() { m_manterTexto = false; }
 
 protected:
+    void keyPressEvent(QKeyEvent *e) override
+    {
+        const QString t = e->text();
+        const bool comando = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        const bool texto = !comando && !t.isEmpty() && t.at(0).unicode() >= 0x20 && t.at(0).unicode() != 0x7F;
+        if (texto && !isReadOnly() && text().size() - selectedText().size() + t.size() > maxLength()) {
+            e->accept();
+            ui::MostrarMensagem(QStringLiteral("O campo %1 aceita no máximo %2 caracteres.").arg(Rotulo()).arg(maxLength()),
+                                QStringLiteral("Atenção"), ui::Icone::Aviso);
+            return;
+        }
+        ui::TDBEdit::keyPressEvent(e);
+    }
+
     bool ValorDigitado(QVariant &valor) override
     {
         const QString t = text().trimmed();
@@ -57,6 +77,8 @@ protected:
     {
         if (!m_manterTexto)
             ui::TDBEdit::MostrarCampo(campo);
+        // The field's own size (a number, or 20 in a new declaration's table) would cut a description.
+        setMaxLength(kMaximo);
     }
 
     void focusOutEvent(QFocusEvent *e) override
@@ -86,7 +108,8 @@ TfrmCNAE::TfrmCNAE(QWidget *parent) : TFrame(parent)
     auto *codigo = new TEditCNAE(this);
     edID = codigo;
     edID->setObjectName(QStringLiteral("edID"));
-    edID->setFixedWidth(85);
+    // Wide enough for a code and a few words of a description to search by.
+    edID->setMinimumWidth(QFontMetrics(edID->font()).averageCharWidth() * 30 + 32);
     edID->setToolTip(QStringLiteral("Código ou início da descrição da atividade; F2 pesquisa"));
     Label5->setBuddy(edID);
     btnPesquisar = edID->addAction(arte::IconeBarra(arte::ibPesquisar), QLineEdit::TrailingPosition);
@@ -104,14 +127,14 @@ TfrmCNAE::TfrmCNAE(QWidget *parent) : TFrame(parent)
     grade->addWidget(Label5, 0, 0, 1, 2);
     grade->addWidget(edID, 1, 0);
     grade->addWidget(edDescricao, 1, 1);
-    grade->setColumnStretch(1, 1);
+    grade->setColumnStretch(0, 1);
+    grade->setColumnStretch(1, 2);
     setFocusProxy(edID);
 
     OnEnter = [this] { FrameEnter(); };
     OnExitID = [this] { edIDExit(); };
 
-    connect(btnPesquisar, &QAction::triggered, this,
-            [this] { ui::Proteger([this] { edIDPropertiesButtonClick(); }); });
+    connect(btnPesquisar, &QAction::triggered, this, [this] { ui::Proteger([this] { PesquisarPedido(); }); });
     connect(edID, &ui::TDBEdit::Saiu, this, [this] {
         ui::Proteger([this] {
             if (OnExitID)
@@ -147,7 +170,7 @@ bool TfrmCNAE::eventFilter(QObject *objeto, QEvent *evento)
             ui::Proteger([this] { edIDKeyUp(); });
         } else if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(evento)->key() == Qt::Key_F2) {
             edIDKeyUp();
-            ui::Proteger([this] { edIDPropertiesButtonClick(); });
+            ui::Proteger([this] { PesquisarPedido(); });
             return true;
         }
     }
@@ -182,6 +205,7 @@ QString TfrmCNAE::Condicao(const QString &textoDigitado, QStringList &parametros
 
 void TfrmCNAE::edIDPropertiesButtonClick()
 {
+    const QScopedValueRollback<bool> pesquisando(Pesquisando, true);
     static_cast<TEditCNAE *>(edID)->LiberarTexto();
     QStringList parametros;
     const QString condicao = Condicao(TextoDigitado, parametros);
@@ -192,7 +216,19 @@ void TfrmCNAE::edIDPropertiesButtonClick()
 
     db::TField *campo = edID->Field();
     db::TDataSource *fonte = edID->DataSource();
-    if (campo && fonte && fonte->Edit()) {
+    bool editando = false;
+    if (campo && fonte) {
+        try {
+            editando = fonte->Edit();
+        } catch (const Abortar &) {
+            // The screen declined to change the row (its user said no): nothing is taken.
+            static_cast<TEditCNAE *>(edID)->Desfazer();
+            TextoDigitado = edID->text();
+            Validado = false;
+            return;
+        }
+    }
+    if (editando) {
         if (codigo.isEmpty())
             campo->Clear();
         else
@@ -202,6 +238,13 @@ void TfrmCNAE::edIDPropertiesButtonClick()
     }
     edDescricao->setText(descricao);
     Validado = !edID->text().isEmpty();
+}
+
+void TfrmCNAE::PesquisarPedido()
+{
+    edIDPropertiesButtonClick();
+    if (Validado && AposPesquisar)
+        AposPesquisar();
 }
 
 void TfrmCNAE::edIDExit()

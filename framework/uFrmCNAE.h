@@ -33,6 +33,7 @@ public:
     bool Validado = false;     // the last lookup since entering left a code in the box
     QString ValorEntrada;      // text of the code box when the frame was entered
     QString TextoDigitado;     // text of the code box as last typed
+    bool Pesquisando = false;  // inside a lookup (its dialog may hold the focus)
 
     // Connection of the lookups: the module connection.
     db::TSQLConnection *Conexao() const;
@@ -55,6 +56,8 @@ public:
     // those steps themselves.
     std::function<void()> OnEnter;
     std::function<void()> OnExitID;
+    // Run after a lookup the user asked for (the button or F2) has put a code in the box.
+    std::function<void()> AposPesquisar;
 
     // --- components ------------------------------------------------------------------------------------
     QLabel *Label5 = nullptr;
@@ -67,6 +70,7 @@ protected:
 
 private:
     void AoMudarFoco(QWidget *antigo, QWidget *novo);
+    void PesquisarPedido();
 };
 
 }  // namespace tavu

@@ -29,8 +29,9 @@ inline constexpr char kTipoPessoa[] = "TRIM(CASE WHEN %1 IS NULL THEN NULL WHEN 
 // NR_CEP and the other postal codes: 00000-000.
 inline constexpr char kCep[] = "SUBSTRING(%1 FROM 1 FOR 5) || '-' || SUBSTRING(%1 FROM 6 FOR 3)";
 
-// NR_TELEFONE, NR_FAX and the other telephones: (00)00000000, no hyphen.
-inline constexpr char kTelefone[] = "'(' || SUBSTRING(%1 FROM 1 FOR 2) || ')' || SUBSTRING(%1 FROM 3 FOR 8)";
+// NR_TELEFONE, NR_FAX and the other telephones: (00)00000000, or (00)000000000 for a mobile's 11
+// digits; no hyphen.
+inline constexpr char kTelefone[] = "'(' || SUBSTRING(%1 FROM 1 FOR 2) || ')' || SUBSTRING(%1 FROM 3 FOR 9)";
 
 // DS_OPERACAO_LOCAL, OPERACAO_LOCAL_SIM, OPERACAO_LOCAL_NAO from PS_OPERACAO_LOCAL.
 inline constexpr char kOperacaoLocal[] = "TRIM(CASE WHEN %1 = 'S' THEN 'Sim' ELSE 'Não' END)";

@@ -239,16 +239,18 @@ void TDBEditBase::ColarEmMascara(const QString &texto)
     if (digitos.isEmpty())
         return;
     const bool substitui = SemConteudo() || selectedText() == displayText();
-    const int cabem = substitui ? m.Entradas() : m.Entradas() - int(Valor().remove(QLatin1Char(' ')).size());
-    if (digitos.size() > cabem) {
+    const int maximo = EntradasMaximas();
+    const int ficam = substitui ? 0 : int(Valor().remove(QLatin1Char(' ')).size());
+    if (digitos.size() > maximo - ficam) {
         MostrarMensagem(QStringLiteral("O texto colado tem %1 algarismos; o campo %2 aceita no máximo %3.")
                             .arg(digitos.size())
                             .arg(Rotulo())
-                            .arg(m.Entradas()),
+                            .arg(maximo),
                         QStringLiteral("Atenção"), Icone::Aviso);
         return;
     }
-    // Placed as if typed: the mask skips its own punctuation.
+    // Placed as if typed: the mask skips its own punctuation (a longer mask first, if it needs one).
+    PrepararEntradas(ficam + int(digitos.size()));
     if (substitui)
         selectAll();
     insert(digitos);

@@ -12,6 +12,12 @@ void TDBMaskEdit::SetEditMask(const QString &mascara)
     TMaskEdit::SetEditMask(mascara);
 }
 
+void TDBMaskEdit::SetEditMasks(const QStringList &mascaras)
+{
+    m_mascaraPropria = true;
+    TMaskEdit::SetEditMasks(mascaras);
+}
+
 void TDBMaskEdit::MostrarCampo(db::TField *campo)
 {
     if (!m_mascaraPropria)
@@ -41,11 +47,21 @@ bool TDBMaskEdit::ValorDigitado(QVariant &valor)
 {
     if (ComprimentoFixo() && !SemConteudo()) {
         const QString digitos = Valor().remove(QLatin1Char(' '));
-        if (digitos.size() < Mascara().Entradas()) {
+        const QList<int> tamanhos = TamanhosCompletos();
+        if (!tamanhos.contains(int(digitos.size()))) {
             MostrarIncompleto(true);
-            Recusar(QStringLiteral("O campo %1 está incompleto: informe os %2 dígitos ou deixe-o vazio.")
-                        .arg(Rotulo())
-                        .arg(Mascara().Entradas()));
+            if (tamanhos.size() == 1) {
+                Recusar(QStringLiteral("O campo %1 está incompleto: informe os %2 dígitos ou deixe-o vazio.")
+                            .arg(Rotulo())
+                            .arg(tamanhos.first()));
+            } else {
+                QStringList n;
+                for (int t : tamanhos)
+                    n << QString::number(t);
+                const QString ultimo = n.takeLast();
+                Recusar(QStringLiteral("O campo %1 está incompleto: informe %2 ou %3 dígitos ou deixe-o vazio.")
+                            .arg(Rotulo(), n.join(QStringLiteral(", ")), ultimo));
+            }
             return false;
         }
     }

@@ -15,6 +15,8 @@ public:
     explicit TDBMaskEdit(QWidget *parent = nullptr);
     // The mask in use; setting one (even empty) overrides the field's.
     void SetEditMask(const QString &mascara);
+    // Masks by length (TMaskEdit::SetEditMasks), overriding the field's; complete is any of their lengths.
+    void SetEditMasks(const QStringList &mascaras);
 
 protected:
     void MostrarCampo(db::TField *campo) override;

@@ -4,10 +4,16 @@
 #include <QClipboard>
 #include <QDate>
 #include <QTest>
+#include <QPushButton>
 #include <QToolButton>
 
+#include "foundation/uDMModulo.h"
+#include "platform/db/DB.h"
 #include "platform/ui/Mensagens.h"
+#include "schema/FormasExibicao.h"
 #include "tests/declaration/AmbienteDeclaracao.h"
+#include "tests/declaration/Balconista.h"
+#include "tests/declaration/DeclaracaoImpressa.h"
 
 using namespace tavu;
 using namespace tavu::teste;
@@ -30,6 +36,11 @@ QString AreaInvalida(const QString &motivo)
 QString Incompleto(const QString &rotulo, int digitos)
 {
     return QStringLiteral("O campo %1 está incompleto: informe os %2 dígitos ou deixe-o vazio.").arg(rotulo).arg(digitos);
+}
+
+QString FoneIncompleto(const QString &rotulo)
+{
+    return QStringLiteral("O campo %1 está incompleto: informe 10 ou 11 dígitos ou deixe-o vazio.").arg(rotulo);
 }
 
 QString DataRecusada(const QString &data, const QString &rotulo)
@@ -160,8 +171,8 @@ private slots:
         QTest::newRow("CEP incompleto") << "edCEP" << false << "111" << QStringList{Incompleto("CEP", 8)} << QString()
                                         << QStringList{Incompleto("CEP", 8)} << "NR_CEP" << kNaoGravado;
         QTest::newRow("telefone incompleto") << "edFone" << false << "123456789"
-                                             << QStringList{Incompleto("Telefone", 10)} << QString()
-                                             << QStringList{Incompleto("Telefone", 10)} << "NR_TELEFONE" << kNaoGravado;
+                                             << QStringList{FoneIncompleto("Telefone")} << QString()
+                                             << QStringList{FoneIncompleto("Telefone")} << "NR_TELEFONE" << kNaoGravado;
         QTest::newRow("telefone completo") << "edFone" << false << "4832221111" << QStringList() << QString()
                                            << QStringList() << "NR_TELEFONE" << "4832221111";
 
@@ -243,6 +254,111 @@ private slots:
             QCOMPARE(valor.replace(',', '.').toDouble(), gravado.toDouble());
         else
             QCOMPARE(valor, gravado);
+    }
+
+    // Every telephone takes 10 digits (area code and number) or 11 (a mobile), typed or pasted into
+    // the real editor; fewer are refused naming the field, none is allowed where the number is not
+    // mandatory. The stored row keeps the digits; the list and the printed declaration (one display
+    // form) show them whole.
+    void telefones_data()
+    {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<bool>("colar");
+        QTest::addColumn<QString>("entrada");
+        QTest::addColumn<QString>("mostrado");  // the editor, before it is left
+        QTest::addColumn<QStringList>("mensagens");  // on leaving, on the owner's "Gravar", on saving
+        QTest::addColumn<QString>("gravado");  // kNaoGravado: the save is refused
+        QTest::addColumn<QString>("exibido");  // the list's and the print's form
+
+        QTest::newRow("local 10") << "edFone" << false << "4833334444" << "(48)3333-4444" << QStringList()
+                                  << "4833334444" << "(48)33334444";
+        QTest::newRow("local 11") << "edFone" << false << "48999998888" << "(48)99999-8888" << QStringList()
+                                  << "48999998888" << "(48)999998888";
+        QTest::newRow("local 11 colado") << "edFone" << true << "(48) 99999-8888" << "(48)99999-8888" << QStringList()
+                                         << "48999998888" << "(48)999998888";
+        QTest::newRow("local 9") << "edFone" << false << "489999988" << "(48)9999-988_"
+                                 << QStringList{FoneIncompleto("Telefone"), FoneIncompleto("Telefone")} << kNaoGravado
+                                 << QString();
+        QTest::newRow("local vazio")
+            << "edFone" << false << "" << "(__)____-____"
+            << QStringList{QStringLiteral("O campo %1 é obrigatório.").arg(m_amb.Descricao("TB_EMPRESA", "NR_TELEFONE"))}
+            << kNaoGravado << QString();
+        QTest::newRow("fax 11") << "edFAX" << false << "48988887777" << "(48)98888-7777" << QStringList()
+                                << "48988887777" << "(48)988887777";
+        QTest::newRow("fax 9") << "edFAX" << false << "489888877" << "(48)9888-877_"
+                               << QStringList{FoneIncompleto("FAX"), FoneIncompleto("FAX")} << kNaoGravado << QString();
+        QTest::newRow("fax vazio") << "edFAX" << false << "" << "(__)____-____" << QStringList() << "" << "";
+        QTest::newRow("fax do contador 11") << "edFaxContador" << false << "11987654321" << "(11)98765-4321"
+                                            << QStringList() << "11987654321" << "(11)987654321";
+        QTest::newRow("telefone do contador 9") << "edFoneContador" << false << "119876543" << "(11)9876-543_"
+                                                << QStringList{FoneIncompleto("Telefone"), FoneIncompleto("Telefone")}
+                                                << kNaoGravado << QString();
+        QTest::newRow("sócio 10") << "edFoneProp" << false << "4832221111" << "(48)3222-1111" << QStringList()
+                                  << "4832221111" << "(48)32221111";
+        QTest::newRow("sócio 11") << "edFoneProp" << false << "48991112222" << "(48)99111-2222" << QStringList()
+                                  << "48991112222" << "(48)991112222";
+        QTest::newRow("sócio 9") << "edFoneProp" << false << "489911122" << "(48)9911-122_"
+                                 << QStringList(3, FoneIncompleto("Telefone")) << kNaoGravado << QString();
+    }
+
+    void telefones()
+    {
+        QFETCH(QString, editor);
+        QFETCH(bool, colar);
+        QFETCH(QString, entrada);
+        QFETCH(QString, mostrado);
+        QFETCH(QStringList, mensagens);
+        QFETCH(QString, gravado);
+        QFETCH(QString, exibido);
+
+        ui::RoteiroMensagens roteiro;
+        const int chave = m_amb.Valor(QStringLiteral("SELECT GEN_ID(SEQ_TB_EMPRESA, 0) FROM RDB$DATABASE")).toInt() + 1;
+        auto tela = AbrirEditor(QLatin1Char('I'));
+        PreencherDeclaracao(m_amb, *tela);
+        Balconista b(*tela);
+        auto *campo = tela->findChild<QLineEdit *>(editor);
+        QVERIFY(campo);
+        const bool socio = editor == QLatin1String("edFoneProp");
+
+        // The clerk selects what the field holds and types (or pastes) over it, then leaves it.
+        if (colar) {
+            b.Focar(campo);
+            b.Tecla(Qt::Key_A, Qt::ControlModifier);
+            b.Colar(campo, entrada);
+        } else {
+            b.Substituir(campo, entrada);
+        }
+        QCOMPARE(campo->displayText(), mostrado);
+        b.Tab();
+        if (socio)
+            b.Apertar(tela->btnConfirmarProp);
+        QCoreApplication::processEvents();
+        tela->sbSalvar->click();
+        QCOMPARE(roteiro.Textos().join(QLatin1Char('|')), mensagens.join(QLatin1Char('|')));
+
+        const QString id = QString::number(chave);
+        if (gravado == kNaoGravado) {
+            QVERIFY(tela->isVisible());
+            QCOMPARE(m_amb.Valor("SELECT COUNT(*) FROM TB_EMPRESA WHERE ID_EMPRESA = " + id), QStringLiteral("0"));
+            QCOMPARE(campo->displayText(), mostrado);  // what was typed stays to be corrected
+            return;
+        }
+        QVERIFY2(!tela->isVisible(), qPrintable(roteiro.Textos().join('|')));
+        const QString coluna = tela->findChild<ui::TDBMaskEdit *>(editor)->DataField();
+        // Read back through the statements the list and the print run.
+        db::TSQLQuery q;
+        q.SetSQLConnection(DMModulo()->scModulo);
+        if (socio)
+            q.SetSQL(QStringLiteral("SELECT ") + formas::ColunasProprietario(QStringLiteral("e")) +
+                     QStringLiteral(" FROM TB_PROPRIETARIO e WHERE e.ID_EMPRESA = %1").arg(id));
+        else
+            q.SetSQL(SqlLista(chave));
+        q.Open();
+        QVERIFY(!q.IsEmpty());
+        QCOMPARE(q.FieldByName(coluna)->AsString(), exibido);
+        const QString tabela = socio ? QStringLiteral("TB_PROPRIETARIO") : QStringLiteral("TB_EMPRESA");
+        QCOMPARE(m_amb.Valor(QStringLiteral("SELECT COALESCE(%1, '') FROM %2 WHERE ID_EMPRESA = %3").arg(coluna, tabela, id)),
+                 gravado);
     }
 
     // Saving straight from a field holding a refused value: one box, naming the field, and the

@@ -102,11 +102,13 @@ void DigitarAtividade(Balconista &b, const QString &codigo, bool principal)
     }
 }
 
-// The activity of row `linha` changed into `codigo`, then "Gravar".
-void TrocarAtividade(Balconista &b, int linha, const QString &codigo)
+// The activity of row `linha` changed into `codigo` (the question before replacing it answered
+// "Sim"), then "Gravar".
+void TrocarAtividade(Balconista &b, ui::RoteiroMensagens &roteiro, int linha, const QString &codigo)
 {
     TdfmCadTAVU &t = b.Tela();
     IrParaLinha(b, t.tvAtividade, linha);
+    roteiro.Responder(Botao::Sim);
     b.Substituir(t.frmCNAE1->edID, codigo);
     b.Apertar(t.btnConfirmarAtividade);
 }
@@ -405,7 +407,8 @@ private slots:
         QTest::addColumn<QString>("gravadas");  // code|main, in entry order; "-" nothing saved
         QTest::newRow("Novo e Excluir") << "novo excluir" << QStringList({"Confirma a exclusão da atividade ?"})
                                         << "A|S;B|N";
-        QTest::newRow("A vira C, depois B vira A") << "A->C B->A" << QStringList() << "C|S;A|N";
+        QTest::newRow("A vira C, depois B vira A")
+            << "A->C B->A" << QStringList({Substituir(m_codigos[0]), Substituir(m_codigos[1])}) << "C|S;A|N";
         QTest::newRow("principal numa linha não confirmada e repetida")
             << "principal repetida" << QStringList({"CNAE já cadastrado.", "Precisa informar a Atividade Principal!"})
             << "-";
@@ -447,8 +450,8 @@ private slots:
         } else if (caso == "A->C B->A") {
             DigitarAtividade(b, bb, false);
             b.Apertar(t.btnConfirmarAtividade);
-            TrocarAtividade(b, 0, c);
-            TrocarAtividade(b, 1, a);
+            TrocarAtividade(b, roteiro, 0, c);
+            TrocarAtividade(b, roteiro, 1, a);
         } else if (caso == "principal repetida" || caso == "principal nova") {
             DigitarAtividade(b, caso == "principal nova" ? bb : a, true);
             const QString empresas = m_amb.Valor("SELECT COUNT(*) FROM TB_EMPRESA");
@@ -485,11 +488,21 @@ private slots:
                  esperado);
     }
 
-    // A saved declaration with activities A and B: "Novo" then "Excluir" keeps both; editing A into C
-    // and B into A is accepted and stored.
+    // A saved declaration with activities A and B: "Novo" then "Excluir" keeps both; the codes typed
+    // over them (row:code, in order) are accepted and stored, also when two activities swap codes.
+    void atividadesDeDeclaracaoExistente_data()
+    {
+        QTest::addColumn<QStringList>("trocas");
+        QTest::addColumn<QString>("gravadas");  // code|main, in entry order
+        QTest::newRow("A vira C, B vira A") << QStringList({"0:C", "1:A"}) << "C|S;A|N";
+        QTest::newRow("A e B trocam de código") << QStringList({"0:C", "1:A", "0:B"}) << "B|S;A|N";
+    }
     void atividadesDeDeclaracaoExistente()
     {
+        QFETCH(QStringList, trocas);
+        QFETCH(QString, gravadas);
         const QString a = m_codigos[0], bb = m_codigos[1], c = m_codigos[2];
+        const QMap<QString, QString> codigo = {{"A", a}, {"B", bb}, {"C", c}};
         const QString id = SalvarDeclaracao({a, bb}, {{QStringLiteral("SOCIO"), kCnpjSocio}});
         ui::RoteiroMensagens roteiro;
         auto tela = AbrirEditor(QLatin1Char('A'), id);
@@ -501,18 +514,34 @@ private slots:
         roteiro.Responder(Botao::Sim);
         b.Apertar(t.btnExcluirAtividade);
         QCOMPARE(ds->RecordCount(), 2);
-        TrocarAtividade(b, 0, c);
-        TrocarAtividade(b, 1, a);
-        QCOMPARE(roteiro.Textos(), QStringList({"Confirma a exclusão da atividade ?"}));
+        QStringList perguntas{"Confirma a exclusão da atividade ?"};
+        for (const QString &troca : trocas) {
+            const int linha = troca.section(':', 0, 0).toInt();
+            IrParaLinha(b, t.tvAtividade, linha);
+            perguntas << Substituir(ds->FieldByName("ID_CNAE")->AsString());
+            TrocarAtividade(b, roteiro, linha, codigo.value(troca.section(':', 1)));
+        }
+        QCOMPARE(roteiro.Textos(), perguntas);
         roteiro.Limpar();
         b.Apertar(t.sbSalvar);
         QCOMPARE(roteiro.Textos(), QStringList());
+        QVERIFY(!t.isVisible());
+        QString esperado = gravadas;
+        esperado.replace('A', a).replace('B', bb).replace('C', c);
         QCOMPARE(m_amb.Linhas("SELECT ID_CNAE, IN_PRINCIPAL FROM TB_EMPRESA_CNAE WHERE ID_EMPRESA = " + id +
                               " ORDER BY CD_SEQUENCIA"),
-                 QString("%1|S;%2|N").arg(c, a));
+                 esperado);
     }
 
 private:
+    // The question before a code typed over the activity shown replaces it.
+    QString Substituir(const QString &codigo)
+    {
+        return QStringLiteral("Deseja substituir a atividade %1 – %2?\r\n\r\nPara acrescentar outra atividade, "
+                              "responda Não e use \"Novo\".")
+            .arg(codigo, m_amb.Valor("SELECT DS_CNAE FROM TB_CNAE WHERE ID_CNAE = " + codigo));
+    }
+
     // A saved declaration (set up through the sub-forms' own buttons): the first activity is the
     // main one. Returns its key.
     QString SalvarDeclaracao(const QStringList &codigos, const QList<QPair<QString, QString>> &socios)

@@ -1,6 +1,7 @@
 // Declaration editor by keyboard alone: the owner and activity sub-forms answer their accelerators
 // (Alt+letter) and Enter on a focused button, with no letter shared by two controls that can answer
 // at once, and after "Gravar" the focus waits on the sub-form's "Novo".
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
@@ -257,6 +258,166 @@ private slots:
             listados.sort();
             QCOMPARE(listados, codigos);
         }
+    }
+
+    // The code box shows what is typed and takes as much as a description holds; a key or a paste
+    // past that is refused with a message and the box keeps its text.
+    void caixa_do_codigo()
+    {
+        ui::RoteiroMensagens roteiro;
+        auto tela = AbrirEditor(QLatin1Char('I'));
+        TdfmCadTAVU &t = *tela;
+        Balconista b(t);
+        b.Pagina(1);
+        QLineEdit *caixa = t.frmCNAE1->edID;
+        b.Focar(t.tvAtividade);
+        Alt(b, Qt::Key_O);
+        const QString palavras = QStringLiteral("revenda confeitaria padaria");
+        b.Teclar(palavras);
+        QCOMPARE(caixa->text(), palavras);
+        // All of it in sight, beside the search button.
+        const int largura = QFontMetrics(caixa->font()).horizontalAdvance(palavras);
+        QVERIFY2(largura + 32 <= caixa->width(), qPrintable(QStringLiteral("%1 em %2").arg(largura).arg(caixa->width())));
+
+        const QString cheio(250, QLatin1Char('A'));
+        b.Tecla(Qt::Key_A, Qt::ControlModifier);
+        b.Colar(caixa, cheio);
+        QCOMPARE(caixa->text(), cheio);
+        QCOMPARE(roteiro.Textos(), QStringList());
+        b.Teclar(QStringLiteral("B"));
+        QCOMPARE(roteiro.Textos(), QStringList({"O campo CNAE aceita no máximo 250 caracteres."}));
+        QCOMPARE(caixa->text(), cheio);
+        roteiro.Limpar();
+        b.Tecla(Qt::Key_A, Qt::ControlModifier);
+        b.Colar(caixa, QString(251, QLatin1Char('C')));
+        QCOMPARE(roteiro.Textos().join(QLatin1Char('|')),
+                 QStringLiteral("O texto colado tem 251 caracteres; o campo CNAE aceita no máximo 250."));
+        QCOMPARE(caixa->text(), cheio);
+        roteiro.Limpar();
+        Alt(b, Qt::Key_R);
+        QCOMPARE(t.dsAtividade->DataSet()->RecordCount(), 0);
+    }
+
+    // Passing through the code box of an empty list adds no activity; typing a code into it starts one.
+    void lista_vazia_sem_linha_em_branco()
+    {
+        ui::RoteiroMensagens roteiro;
+        auto tela = AbrirEditor(QLatin1Char('I'));
+        TdfmCadTAVU &t = *tela;
+        Balconista b(t);
+        b.Pagina(1);
+        db::TDataSet *ds = t.dsAtividade->DataSet();
+        QVERIFY(b.Focar(t.frmCNAE1->edID));
+        b.Tab();
+        b.Voltar(2);
+        b.Tab();
+        QVERIFY(t.frmCNAE1->edID->hasFocus());
+        b.Tab();
+        QCOMPARE(ds->State(), db::dsBrowse);
+        QCOMPARE(ds->RecordCount(), 0);
+        QVERIFY(!t.btnConfirmarAtividade->isEnabled());
+        QCOMPARE(roteiro.Textos(), QStringList());
+
+        b.Focar(t.frmCNAE1->edID);
+        b.Teclar(m_codigos[0]);
+        QCOMPARE(ds->State(), db::dsInsert);
+        Alt(b, Qt::Key_G);
+        QCOMPARE(roteiro.Textos(), QStringList());
+        QCOMPARE(ds->RecordCount(), 1);
+        QCOMPARE(ds->FieldByName(QStringLiteral("ID_CNAE"))->AsString(), m_codigos[0]);
+    }
+
+    // A code typed over the activity shown, without "Novo": asked first, "Não" by default. "Não"
+    // keeps the activity (the focus goes to "Novo"); "Sim" replaces it. Read back after the save.
+    void codigo_sobre_a_atividade_data()
+    {
+        QTest::addColumn<bool>("sim");
+        QTest::newRow("Não") << false;
+        QTest::newRow("Sim") << true;
+    }
+    void codigo_sobre_a_atividade()
+    {
+        QFETCH(bool, sim);
+        ui::RoteiroMensagens roteiro;
+        const int chave = m_amb.Valor(QStringLiteral("SELECT GEN_ID(SEQ_TB_EMPRESA, 0) FROM RDB$DATABASE")).toInt() + 1;
+        auto tela = AbrirEditor(QLatin1Char('I'));
+        TdfmCadTAVU &t = *tela;
+        PreencherDeclaracao(m_amb, t);
+        Balconista b(t);
+        db::TDataSet *ds = t.dsAtividade->DataSet();
+        const QString atual = ds->FieldByName(QStringLiteral("ID_CNAE"))->AsString();
+        if (sim)
+            roteiro.Responder(ui::Botao::Sim);
+        QVERIFY(b.Focar(t.frmCNAE1->edID));
+        QCOMPARE(ds->State(), db::dsBrowse);  // entering the box changes nothing
+        b.Tecla(Qt::Key_A, Qt::ControlModifier);
+        b.Teclar(m_codigos[1]);
+        QCOMPARE(roteiro.Mostradas().size(), 1);
+        const ui::Mensagem &m = roteiro.Mostradas().first();
+        QCOMPARE(m.texto, QStringLiteral("Deseja substituir a atividade %1 – %2?\r\n\r\nPara acrescentar outra "
+                                         "atividade, responda Não e use \"Novo\".")
+                              .arg(atual, m_amb.Valor("SELECT DS_CNAE FROM TB_CNAE WHERE ID_CNAE = " + atual)));
+        QCOMPARE(m.titulo, QStringLiteral("Atenção"));
+        QCOMPARE(m.botoes, ui::Botao::Sim | ui::Botao::Nao);
+        QCOMPARE(m.padrao, ui::Botao::Nao);
+        if (sim) {
+            QCOMPARE(t.frmCNAE1->edID->text(), m_codigos[1]);
+            Alt(b, Qt::Key_G);
+        } else {
+            QCOMPARE(t.frmCNAE1->edID->text(), atual);
+            QCOMPARE(Balconista::Foco(), static_cast<QWidget *>(t.btnIncluirAtividade));
+        }
+        QCOMPARE(ds->State(), db::dsBrowse);
+        QCOMPARE(ds->RecordCount(), 1);
+        roteiro.Limpar();
+        t.sbSalvar->click();
+        QCOMPARE(roteiro.Textos(), QStringList());
+        QCOMPARE(m_amb.Valor(QStringLiteral("SELECT LIST(ID_CNAE) FROM TB_EMPRESA_CNAE WHERE ID_EMPRESA = %1").arg(chave)),
+                 sim ? m_codigos[1] : atual);
+    }
+
+    // A lookup asked for (F2) that finds the code keeps the activity as "Gravar" does: the focus
+    // waits on "Novo", whether the code was taken at once or chosen in the lookup's list.
+    void pesquisa_leva_ao_novo_data()
+    {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<bool>("lista");
+        QTest::newRow("código inteiro") << "4722901" << false;
+        QTest::newRow("escolhido na lista") << "4721" << true;
+    }
+    void pesquisa_leva_ao_novo()
+    {
+        QFETCH(QString, digitado);
+        QFETCH(bool, lista);
+        ui::RoteiroMensagens roteiro;
+        auto tela = AbrirEditor(QLatin1Char('I'));
+        TdfmCadTAVU &t = *tela;
+        Balconista b(t);
+        b.Pagina(1);
+        db::TDataSet *ds = t.dsAtividade->DataSet();
+        Alt(b, Qt::Key_O);
+        b.Teclar(digitado);
+        bool mostrado = false;
+        // The lookup's list, when it comes, is answered with Enter on its first row.
+        QTimer::singleShot(0, [&] {
+            for (int i = 0; i < 50 && !mostrado; ++i) {
+                if (auto *d = qobject_cast<Tdfm_psq_Generica *>(QApplication::activeModalWidget())) {
+                    mostrado = true;
+                    QTest::keyClick(d->cxGrid1->Vista(), Qt::Key_Return);
+                    return;
+                }
+                QTest::qWait(50);
+            }
+        });
+        b.Tecla(Qt::Key_F2);
+        QCoreApplication::processEvents();
+        QCOMPARE(mostrado, lista);
+        QCOMPARE(roteiro.Textos(), QStringList());
+        QCOMPARE(ds->State(), db::dsBrowse);
+        QCOMPARE(ds->RecordCount(), 1);
+        QVERIFY(ds->FieldByName(QStringLiteral("ID_CNAE"))->AsString().startsWith(digitado));
+        // The window's focus (it is given back to the window once the lookup's list is gone).
+        QCOMPARE(t.focusWidget(), static_cast<QWidget *>(t.btnIncluirAtividade));
     }
 
 private:

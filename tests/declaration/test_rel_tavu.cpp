@@ -239,7 +239,7 @@ private slots:
         const int p1 = texto.indexOf(teste::NomeProprietario(1)), p2 = texto.indexOf(teste::NomeProprietario(2));
         QVERIFY(p1 > 0 && p2 > p1);
         for (const char *s : {"Área (m²)", "125,50", "CONCEIÇÃO MATERIAIS DE CONSTRUÇÃO LTDA", "12.345.678/0001-95",
-                              "13560-250", "(16)33714455", "528.625.531-01", "Núcleo de Cadastro Ecônomico",
+                              "13560-250", "(16)33714455", "(16)998871234", "528.625.531-01", "Núcleo de Cadastro Ecônomico",
                               "EVENTO: ALTERAÇÃO", "1 - ATIVIDADE ECONÔMICA", "2 - LOGRADOURO",
                               "Internet", "Estabelecimento fixo", "Segunda à Sexta", "15/03/2019"})
             QVERIFY2(texto.contains(QString::fromUtf8(s)), s);

@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -105,6 +107,8 @@ private slots:
     void postGravaTextoPendente();
     void mascaraGravaSoDigitos();
     void mascaraIncompletaNaoPerdeDigitos();
+    void mascaraPorTamanho_data();
+    void mascaraPorTamanho();
     void data_data();
     void data();
     void hora_data();
@@ -255,6 +259,90 @@ void TestUiEditores::mascaraIncompletaNaoPerdeDigitos()
     QVERIFY(t.tabela.FieldByName("CEP")->IsNull());
     t.tabela.Post();
     QCOMPARE(t.tabela.State(), dsBrowse);
+}
+
+// A telephone of 10 or 11 digits: the editor grows into the longer mask when a digit is typed past
+// the shorter one and goes back when the value fits the shorter again. Keys: digits as typed,
+// 'b' Backspace, 'a' Ctrl+A, 'd' Delete, 'h' Home, 'v' Ctrl+V of `colado`.
+void TestUiEditores::mascaraPorTamanho_data()
+{
+    QTest::addColumn<QString>("teclas");
+    QTest::addColumn<QString>("colado");
+    QTest::addColumn<QString>("mostrado");
+    QTest::addColumn<QStringList>("mensagens");
+    QTest::addColumn<QString>("gravado");  // empty: NULL
+    const QString incompleto = QStringLiteral("O campo FONE está incompleto: informe 10 ou 11 dígitos ou deixe-o vazio.");
+    QTest::newRow("10") << "4833334444" << QString() << "(48)3333-4444" << QStringList() << "4833334444";
+    QTest::newRow("11") << "48999998888" << QString() << "(48)99999-8888" << QStringList() << "48999998888";
+    QTest::newRow("12: o último não cabe") << "489999988887" << QString() << "(48)99999-8888" << QStringList()
+                                            << "48999998888";
+    QTest::newRow("11, Backspace") << "48999998888b" << QString() << "(48)9999-9888" << QStringList() << "4899999888";
+    QTest::newRow("11, Backspace duas vezes") << "48999998888bb" << QString() << "(48)9999-988_"
+                                              << QStringList{incompleto} << QString();
+    QTest::newRow("11, apaga tudo") << "48999998888ad" << QString() << "(__)____-____" << QStringList() << QString();
+    QTest::newRow("9") << "489999988" << QString() << "(48)9999-988_" << QStringList{incompleto} << QString();
+    QTest::newRow("10 cheio, digitado no início") << "4833334444h5" << QString() << "(58)3333-4444" << QStringList()
+                                                  << "5833334444";
+    QTest::newRow("colar 11 pontuado") << "v" << "(48) 99999-8888" << "(48)99999-8888" << QStringList()
+                                       << "48999998888";
+    QTest::newRow("colar 10 sobre 11") << "48999998888av" << "4833334444" << "(48)3333-4444" << QStringList()
+                                       << "4833334444";
+    QTest::newRow("colar 12") << "v" << "489999988881" << "(__)____-____"
+                              << QStringList{"O texto colado tem 12 algarismos; o campo FONE aceita no máximo 11."}
+                              << QString();
+    QTest::newRow("colar 1 depois de 10") << "4833334444v" << "5" << "(48)33334-4445" << QStringList()
+                                          << "48333344445";
+}
+
+void TestUiEditores::mascaraPorTamanho()
+{
+    QFETCH(QString, teclas);
+    QFETCH(QString, colado);
+    QFETCH(QString, mostrado);
+    QFETCH(QStringList, mensagens);
+    QFETCH(QString, gravado);
+    RoteiroMensagens roteiro;
+    TMemTable tabela;
+    tabela.AddField(QStringLiteral("FONE"), ftString, 15);
+    tabela.Open();
+    tabela.AppendRecord({QVariant()});
+    TDataSource fonte;
+    fonte.SetDataSet(&tabela);
+    QWidget janela;
+    auto *l = new QVBoxLayout(&janela);
+    auto *fone = new TDBMaskEdit;
+    auto *outro = new QLineEdit;
+    l->addWidget(fone);
+    l->addWidget(outro);
+    fone->SetEditMasks({QStringLiteral("!\\(00\\)0000-0000;0;_"), QStringLiteral("!\\(00\\)00000-0000;0;_")});
+    fone->SetDataSource(&fonte);
+    fone->SetDataField(QStringLiteral("FONE"));
+    janela.show();
+    QApplication::setActiveWindow(&janela);
+    QVERIFY(QTest::qWaitForWindowActive(&janela));
+    fone->setFocus();
+    QGuiApplication::clipboard()->setText(colado);
+    for (const QChar c : teclas) {
+        switch (c.unicode()) {
+        case 'b': QTest::keyClick(fone, Qt::Key_Backspace); break;
+        case 'a': QTest::keyClick(fone, Qt::Key_A, Qt::ControlModifier); break;
+        case 'd': QTest::keyClick(fone, Qt::Key_Delete); break;
+        case 'h': QTest::keyClick(fone, Qt::Key_Home); break;
+        case 'v': QTest::keyClick(fone, Qt::Key_V, Qt::ControlModifier); break;
+        default: QTest::keyClick(fone, char(c.unicode()));
+        }
+    }
+    QCOMPARE(fone->displayText(), mostrado);
+    outro->setFocus();
+    QCOMPARE(roteiro.Textos(), mensagens);
+    QCOMPARE(tabela.FieldByName(QStringLiteral("FONE"))->AsString(), gravado);
+    // The value shown again from the field takes the mask of its length.
+    if (!gravado.isEmpty()) {
+        tabela.Cancel();
+        tabela.Edit();
+        tabela.FieldByName(QStringLiteral("FONE"))->SetAsString(gravado);
+        QCOMPARE(fone->displayText(), mostrado);
+    }
 }
 
 void TestUiEditores::data_data()

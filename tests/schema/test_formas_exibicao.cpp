@@ -81,7 +81,7 @@ private slots:
 
         const QString fone = QStringLiteral("VARCHAR(15)");
         QTest::newRow("fone 10") << QStringLiteral("Telefone") << fone << QVariant("4833334444") << QVariant("(48)33334444");
-        QTest::newRow("fone 11 cut") << QStringLiteral("Telefone") << fone << QVariant("48999998888") << QVariant("(48)99999888");
+        QTest::newRow("fone 11") << QStringLiteral("Telefone") << fone << QVariant("48999998888") << QVariant("(48)999998888");
         QTest::newRow("fone null") << QStringLiteral("Telefone") << fone << kNulo << QVariant();
 
         const QString flag = QStringLiteral("CHAR(1)");
