@@ -170,6 +170,8 @@ int TSQLQuery::ExecSQL()
     const int linhasAfetadas = q.isSelect() ? 0 : q.numRowsAffected();
     if (EhDDL(SQLText()))
         m_conexao->EsquecerCatalogo();
+    else
+        m_conexao->AvisarExecucao(SQLText());
     return linhasAfetadas;
 }
 
