@@ -322,7 +322,14 @@ private slots:
     {
         ui::RoteiroMensagens roteiro;
         roteiro.Responder(Botao::Nao);
-        TdfmCadTAVUSubstituto::AoExibir = [](TdfmCadTAVUSubstituto *ed) { ed->sbSair->click(); };
+        // The list behind the editor never reads its rows: nobody will see them.
+        bool listaLida = true;
+        TdfmCadTAVUSubstituto::AoExibir = [&](TdfmCadTAVUSubstituto *ed) {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *lista = qobject_cast<TdfmCnsTAVU *>(w))
+                    listaLida = lista->ClientMaster()->Active();
+            ed->sbSair->click();
+        };
         bool fechouSozinha = false;
         QTimer guarda;
         guarda.setSingleShot(true);
@@ -336,6 +343,7 @@ private slots:
         fechouSozinha = guarda.isActive();
         QVERIFY(fechouSozinha);
         QCOMPARE(TdfmCadTAVUSubstituto::statusRecebidos, QList<QChar>{QLatin1Char('I')});
+        QVERIFY(!listaLida);
         // Only the editor's own discard question, answered No.
         for (const ui::Mensagem &m : roteiro.Mostradas())
             QVERIFY2(m.icone == ui::Icone::Pergunta, qPrintable(m.texto));
