@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "bench/support/GeradorEmpresas.h"
+#include "declaration/TelasDeclaracao.h"
 #include "declaration/uCnsTAVU.h"
 #include "declaration/uPsqTAVU.h"
 #include "foundation/uDMGeral.h"
@@ -81,6 +82,7 @@ int main(int argc, char **argv)
 {
     bench::SemTelaPorPadrao();
     QApplication app(argc, argv);
+    RegistrarTelasDeclaracao();
     const int total = bench::NumeroDaLinhaDeComando(argc, argv, 1000000);
     const QString arquivo = bench::BancoEmCache(total);
     QDir::setCurrent(QFileInfo(arquivo).absolutePath());
