@@ -1,14 +1,21 @@
 // Opening and saving one declaration in the editor: an existing declaration with 10 owners and 20
-// activities is opened (status "A") and saved, 100 times; then isql-fb runs the statements of one
-// save (the update replay of every row and the forms of operation) in one transaction on the same
-// file. Prints the median open and save times and, last, "ratio R" (save / isql).
-// Usage: bench_editor [times]
+// activities is opened (status "A") and saved, 100 times. The anchors run in the same process on the
+// same file through the driver alone: the reads an open needs (the company row, its owners, its
+// activities with their descriptions, its change records and their events, its forms of operation)
+// and the writes of one save (the update replay of every row and the forms of operation), each
+// prepared and run in one transaction. Prints the median times and both ratios; last, "ratio R",
+// the larger of open / raw reads and save / raw writes.
+// Usage: bench_editor [times [rows]]   rows: other declarations already in the database (a kept
+// generated file, see BancoEmCache), none by default.
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QToolButton>
@@ -17,6 +24,7 @@
 #include <memory>
 
 #include "bench/support/GeradorEmpresas.h"
+#include <QSqlRecord>
 #include "declaration/uCadTAVU.h"
 #include "foundation/uDMGeral.h"
 #include "foundation/uDMModulo.h"
@@ -76,6 +84,39 @@ QString ScriptDaGravacao(TdfmCadTAVU &tela)
     return s + QStringLiteral("COMMIT;\n");
 }
 
+// The reads an open of declaration 1000 needs, as the driver runs them.
+const char *const kLeituras[] = {
+    "SELECT * FROM TB_EMPRESA WHERE ID_EMPRESA = 1000",
+    "SELECT * FROM TB_ALTERACAO A WHERE A.ID_EMPRESA = 1000",
+    "SELECT * FROM TB_EVENTO_ALTERACAO EA WHERE EA.ID_ALTERACAO = 0",
+    "SELECT * FROM TB_PROPRIETARIO E WHERE E.ID_EMPRESA = 1000 ORDER BY E.ID_PROPRIETARIO",
+    "SELECT EC.*, C.DS_CNAE FROM TB_EMPRESA_CNAE EC, TB_CNAE C WHERE EC.ID_CNAE = C.ID_CNAE AND EC.ID_EMPRESA = 1000 "
+    "ORDER BY EC.CD_SEQUENCIA",
+    "SELECT EA.ID_ATUACAO FROM TB_EMPRESA_ATUACAO EA WHERE EA.ID_EMPRESA = 1000",
+};
+
+// Milliseconds the driver alone takes to run `comandos` in one transaction on `banco`, every row read.
+double TempoCru(QSqlDatabase &banco, const QStringList &comandos)
+{
+    QElapsedTimer t;
+    t.start();
+    banco.transaction();
+    for (const QString &sql : comandos) {
+        QSqlQuery q(banco);
+        q.setForwardOnly(true);
+        if (!q.prepare(sql) || !q.exec())
+            qFatal("raw: %s\n%s", qPrintable(q.lastError().text()), qPrintable(sql));
+        if (q.isSelect()) {
+            const int colunas = q.record().count();
+            while (q.next())
+                for (int c = 0; c < colunas; ++c)
+                    (void)q.value(c);
+        }
+    }
+    banco.commit();
+    return t.nsecsElapsed() / 1e6;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -83,8 +124,37 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int vezes = argc > 1 ? std::max(1, atoi(argv[1])) : 100;
+    const int outras = argc > 2 ? std::max(0, atoi(argv[2])) : 0;
     QTemporaryDir pasta;
-    const QString banco = teste::CopiarBancoEntregue(pasta.path());
+    QString banco;
+    if (outras > 0) {
+        banco = pasta.filePath(QStringLiteral("TAVU.FDB"));
+        if (!QFile::copy(bench::BancoEmCache(outras), banco))
+            return 1;
+        QFile(banco).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        // Keys above the generated ones, children for every tenth company.
+        teste::ExecutarIsql(banco, QStringLiteral(
+            "SET TERM ^ ;\n"
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN\n"
+            "  WHILE (I <= %1) DO BEGIN\n"
+            "    INSERT INTO TB_PROPRIETARIO (ID_PROPRIETARIO, ID_EMPRESA, NM_PROPRIETARIO, NR_CNPJCPF_PROP, DS_LOGRADOURO_PROP,\n"
+            "      NR_LOGRADOURO_PROP, NM_BAIRRO_PROP, NR_CEP_PROP, NR_TELEFONE_PROP, NM_CIDADE_PROP, UF_CIDADE_PROP,\n"
+            "      DS_EMAIL_PROPRIETARIO) VALUES (:I + 100, :I, 'SOCIO', '45678901000175', 'RUA B', '2', 'CENTRO', '88000100',\n"
+            "      '4899998888', 'PALHOCA', 'SC', 's@x.com');\n"
+            "    INSERT INTO TB_EMPRESA_ATUACAO VALUES (1, :I);\n"
+            "    INSERT INTO TB_ALTERACAO (ID_ALTERACAO, ID_EMPRESA) VALUES (:I, :I);\n"
+            "    I = I + 10;\n"
+            "  END\n"
+            "END^\n"
+            "SET TERM ; ^\n"
+            "COMMIT;\n").arg(outras));
+        teste::ExecutarIsql(banco, QStringLiteral("DELETE FROM TB_EMPRESA WHERE ID_EMPRESA = 1000; "
+                                                  "DELETE FROM TB_PROPRIETARIO WHERE ID_EMPRESA = 1000; "
+                                                  "DELETE FROM TB_EMPRESA_ATUACAO WHERE ID_EMPRESA = 1000; "
+                                                  "DELETE FROM TB_ALTERACAO WHERE ID_EMPRESA = 1000; COMMIT;"));
+    } else {
+        banco = teste::CopiarBancoEntregue(pasta.path());
+    }
     teste::ExecutarIsql(banco, QString::fromUtf8(kDeclaracao));
     const QString anterior = QDir::currentPath();
     QDir::setCurrent(pasta.path());
@@ -118,21 +188,38 @@ int main(int argc, char **argv)
             }
         }
     }
-    const QString arquivoScript = pasta.filePath(QStringLiteral("gravacao.sql"));
-    QFile f(arquivoScript);
-    f.open(QIODevice::WriteOnly | QIODevice::Text);
-    f.write(script.toUtf8());
-    f.close();
-    std::vector<double> isql;
-    for (int i = 0; i < 5; ++i)
-        isql.push_back(tavu::bench::TempoIsql(banco, arquivoScript) * 1000);
+    // The anchors: the same reads and writes through the driver alone, in this process.
+    QStringList escritas = script.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    escritas.removeAll(QStringLiteral("SET AUTODDL OFF;"));
+    escritas.removeAll(QStringLiteral("COMMIT;"));
+    for (QString &e : escritas)
+        e.chop(1);  // the ';'
+    QStringList leituras;
+    for (const char *l : kLeituras)
+        leituras << QString::fromLatin1(l);
+    std::vector<double> lerCru, gravarCru;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("bench_editor_cru"));
+        db.setDatabaseName(banco);
+        db.setUserName(QStringLiteral("SYSDBA"));
+        db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+        if (!db.open())
+            qFatal("open: %s", qPrintable(db.lastError().text()));
+        for (int i = 0; i < vezes; ++i) {
+            lerCru.push_back(TempoCru(db, leituras));
+            gravarCru.push_back(TempoCru(db, escritas));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench_editor_cru"));
     QDir::setCurrent(anterior);
 
-    const double mAbrir = bench::Mediana(abrir), mGravar = bench::Mediana(gravar), mIsql = bench::Mediana(isql);
-    std::printf("runs %d (10 owners, 20 activities)\n", vezes);
-    std::printf("open median %.1f ms\n", mAbrir);
-    std::printf("save median %.1f ms\n", mGravar);
-    std::printf("isql-fb same statements, one transaction, median %.1f ms\n", mIsql);
-    std::printf("ratio R %.2f\n", mGravar / mIsql);
+    const double mAbrir = bench::Mediana(abrir), mGravar = bench::Mediana(gravar);
+    const double mLer = bench::Mediana(lerCru), mEscrever = bench::Mediana(gravarCru);
+    std::printf("runs %d (10 owners, 20 activities; %d other declarations)\n", vezes, outras);
+    std::printf("open median %.1f ms, raw reads %.1f ms: open ratio %.2f\n", mAbrir, mLer, mAbrir / mLer);
+    std::printf("save median %.1f ms, raw writes in one transaction %.1f ms: save ratio %.2f\n", mGravar, mEscrever,
+                mGravar / mEscrever);
+    std::printf("ratio %.2f\n", std::max(mAbrir / mLer, mGravar / mEscrever));
     return 0;
 }

@@ -1,9 +1,11 @@
 // Opening the declaration list on a large table: TdfmCnsTAVU created and shown (its list statement
 // through the module's provider into its cached data set) until the grid has painted its first
-// screenful, against isql-fb fetching the same statement to /dev/null, in the same run on the same
-// file. The list runs in a child process of its own, so its peak resident memory is the list's.
-// Usage: bench_list_open [rows [database]]   (default 100000 rows in a fresh copy of TAVU.FDB; a
-// database given is used as it is). Last line: "ratio R" (ours / isql).
+// screenful, against a raw forward-only scan of the same statement through the driver (every value
+// read, in a child process like the list's), and isql-fb fetching it to /dev/null, in the same run on
+// the same file. The list runs in a child process of its own, so its peak resident memory is the list's.
+// Usage: bench_list_open [rows [database]]   (default 1000000 rows in a generated file kept between
+// runs, see BancoEmCache; a database given is used as it is). Last line: "ratio R" (first screenful /
+// raw scan).
 // With TAVU_BENCH_SERVIDOR=1 the list is also opened through a private Firebird server on a loopback
 // port serving the same file (shared-database installations), and both times are printed.
 #include <QApplication>
@@ -12,6 +14,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <limits>
@@ -70,6 +76,51 @@ int AbrirLista()
     return tela.isNull() ? 1 : 0;
 }
 
+// The child of the anchor: the list statement scanned forward-only on TAVU.FDB of the current
+// directory, every value read; prints "<seconds> <rows>".
+int VarrerCru()
+{
+    QElapsedTimer t;
+    t.start();
+    int linhas = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("cru"));
+        db.setDatabaseName(QDir::current().absoluteFilePath(QStringLiteral("TAVU.FDB")));
+        db.setUserName(QStringLiteral("SYSDBA"));
+        db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+        if (!db.open())
+            return 1;
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.exec(TdfmCnsTAVU::SQLLista()))
+            return 1;
+        const int colunas = q.record().count();
+        while (q.next()) {
+            ++linhas;
+            for (int c = 0; c < colunas; ++c)
+                (void)q.value(c);
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("cru"));
+    std::printf("%.6f %d\n", t.nsecsElapsed() / 1e9, linhas);
+    std::fflush(stdout);
+    return 0;
+}
+
+double TempoCru(const QString &arquivo)
+{
+    QProcess p;
+    p.setWorkingDirectory(QFileInfo(arquivo).absolutePath());
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--cru")});
+    if (!p.waitForFinished(600000) || p.exitCode() != 0) {
+        std::fprintf(stderr, "the raw scan failed (exit %d)\n", p.exitCode());
+        std::exit(1);
+    }
+    return QString::fromLatin1(p.readAllStandardOutput()).trimmed().section(QLatin1Char(' '), 0, 0).toDouble();
+}
+
 struct Medida
 {
     double segundos = 0, picoMiB = 0;
@@ -107,12 +158,14 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     if (argc > 1 && qstrcmp(argv[1], "--lista") == 0)
         return AbrirLista();
+    if (argc > 1 && qstrcmp(argv[1], "--cru") == 0)
+        return VarrerCru();
 
-    const int total = bench::NumeroDaLinhaDeComando(argc, argv, 100000);
+    const int total = bench::NumeroDaLinhaDeComando(argc, argv, 1000000);
     QTemporaryDir dir;
     if (!dir.isValid())
         return 1;
-    QString arquivo = bench::BancoDaLinhaDeComando(argc, argv, dir.path(), total);
+    QString arquivo = argc > 2 ? bench::BancoDaLinhaDeComando(argc, argv, dir.path(), total) : bench::BancoEmCache(total);
     // The list opens TAVU.FDB of its folder.
     if (QFileInfo(arquivo).fileName() != QLatin1String("TAVU.FDB")) {
         const QString copia = dir.filePath(QStringLiteral("TAVU.FDB"));
@@ -125,11 +178,12 @@ int main(int argc, char **argv)
     bench::EscreverScript(script, TdfmCnsTAVU::SQLLista());
 
     // Two alternating rounds each; the best of each side counts (the first run also warms the cache).
-    double isql = std::numeric_limits<double>::max();
+    double isql = std::numeric_limits<double>::max(), cru = isql;
     Medida nosso;
     nosso.segundos = isql;
     for (int rodada = 0; rodada < 2; ++rodada) {
         isql = std::min(isql, bench::TempoIsql(arquivo, script));
+        cru = std::min(cru, TempoCru(arquivo));
         const Medida m = TempoNosso(arquivo);
         if (m.segundos < nosso.segundos)
             nosso = m;
@@ -140,6 +194,7 @@ int main(int argc, char **argv)
         return 1;
     }
     std::printf("isql-fb to /dev/null:               %.3f s  %.0f rows/s\n", isql, total / isql);
+    std::printf("raw forward-only scan (driver):     %.3f s  %.0f rows/s\n", cru, total / cru);
     std::printf("list open to first screenful:       %.3f s  %.0f rows/s\n", nosso.segundos, total / nosso.segundos);
     std::printf("peak memory of the list process:    %.1f MiB\n", nosso.picoMiB);
     if (qEnvironmentVariable("TAVU_BENCH_SERVIDOR") == QLatin1String("1")) {
@@ -166,6 +221,7 @@ int main(int argc, char **argv)
         std::printf("list over a loopback server:        %.3f s  (embedded %.3f s, %.2fx)\n", remoto.segundos,
                     nosso.segundos, remoto.segundos / nosso.segundos);
     }
-    std::printf("ratio %.2f\n", nosso.segundos / isql);
+    std::printf("peak memory per row:                %.2f KiB\n", nosso.picoMiB * 1024 / total);
+    std::printf("ratio %.2f\n", nosso.segundos / cru);
     return 0;
 }

@@ -259,7 +259,6 @@ private:
     QString m_retratoInicial;  // Retrato() as the declaration was opened
     // The mandatory columns by whether the accountant's are included: the catalogue does not change
     // while the editor is open, and the markers are rebuilt on every leave step.
-    QHash<bool, QHash<QString, QString>> m_obrigatorios;
 };
 
 }  // namespace tavu

@@ -1,5 +1,6 @@
 // The activity sub-form (CNAE codes with the main-activity flag) and the forms of operation.
 #include <QCheckBox>
+#include <QSet>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -98,13 +99,25 @@ void TdfmCadTAVU::MontarFormasAtuacao()
 {
     qDeleteAll(FormasAtuacao);
     FormasAtuacao.clear();
-    qrAtuacao->Close();
-    qrAtuacao->Open();
+    // The catalogue is read once a run; the declaration's own forms in one statement.
+    const auto catalogo = Connect()->LinhasFixas(qrAtuacao->SQLText(), {QStringLiteral("TB_ATUACAO")});
+    const int colId = catalogo->Coluna(QStringLiteral("ID_ATUACAO"));
+    const int colDescricao = catalogo->Coluna(QStringLiteral("DS_ATUACAO"));
     const QString empresa = cdDados->FieldByName(QStringLiteral("ID_EMPRESA"))->AsString();
+    QSet<int> marcadas;
+    if (!Novo() && !empresa.isEmpty()) {
+        qrAux->Close();
+        qrAux->SetSQL(QStringLiteral("SELECT EA.ID_ATUACAO FROM TB_EMPRESA_ATUACAO EA WHERE EA.ID_EMPRESA = :ID_EMPRESA"));
+        qrAux->ParamByName(QStringLiteral("ID_EMPRESA")).SetAsString(empresa);
+        qrAux->Open();
+        for (qrAux->First(); !qrAux->Eof(); qrAux->Next())
+            marcadas.insert(qrAux->Fields().first()->AsInteger());
+        qrAux->Close();
+    }
     int n = 0;
-    for (qrAtuacao->First(); !qrAtuacao->Eof(); qrAtuacao->Next(), ++n) {
-        auto *box = new QCheckBox(qrAtuacao->FieldByName(QStringLiteral("DS_ATUACAO"))->AsString(), gbAtuacao);
-        const int id = qrAtuacao->FieldByName(QStringLiteral("ID_ATUACAO"))->AsInteger();
+    for (const QVariantList &forma : catalogo->linhas) {
+        auto *box = new QCheckBox(forma.at(colDescricao).toString(), gbAtuacao);
+        const int id = forma.at(colId).toInt();
         box->setObjectName(QStringLiteral("cbAtuacao%1").arg(id));
         box->setProperty("tag", id);
         box->setAttribute(Qt::WA_TranslucentBackground);
@@ -112,16 +125,10 @@ void TdfmCadTAVU::MontarFormasAtuacao()
         box->setFixedWidth(kColunaAtuacao);
         box->move(8 + (n / 4) * kColunaAtuacao, 55 + (n % 4) * 18);
         box->show();
-        if (!Novo() && !empresa.isEmpty()) {
-            qrAux->Close();
-            qrAux->SetSQL(QStringLiteral("SELECT * FROM TB_EMPRESA_ATUACAO EA WHERE EA.ID_EMPRESA = :ID_EMPRESA AND "
-                                         "EA.ID_ATUACAO = :ID_ATUACAO"));
-            qrAux->ParamByName(QStringLiteral("ID_EMPRESA")).SetAsString(empresa);
-            qrAux->ParamByName(QStringLiteral("ID_ATUACAO")).SetAsInteger(id);
-            qrAux->Open();
-            box->setChecked(!qrAux->IsEmpty());
-        }
+        if (!Novo() && !empresa.isEmpty())
+            box->setChecked(marcadas.contains(id));
         FormasAtuacao << box;
+        ++n;
     }
     gbAtuacao->setMinimumHeight(55 + 4 * 18 + 8);
 }

@@ -385,6 +385,9 @@ void TdfmCadTAVU::AtualizarRegistros(db::TDataSet *dados, const QString &tabela)
     if (!dados->Active())
         return;
     db::TSQLConnection *conexao = Connect();
+    // The screen follows the cursor only once, at the end: every row it passes would otherwise be
+    // shown (the activity's CNAE description looked up for each).
+    const Controles semTela(dados);
     for (dados->First(); !dados->Eof(); dados->Next())
         conexao->ExecuteDirect(ComandoAtualizacao(dados, tabela));
 }

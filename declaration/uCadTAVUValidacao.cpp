@@ -129,21 +129,18 @@ void TdfmCadTAVU::MontarConsultaObrigatorios()
 
 void TdfmCadTAVU::LerObrigatorios(QHash<QString, QString> &campos)
 {
-    const auto lido = m_obrigatorios.constFind(ObrigatoriosComContador);
-    if (lido != m_obrigatorios.constEnd()) {
-        campos = *lido;
-        return;
-    }
+    // The catalogue does not change while the program runs: read once, whatever editor asks.
+    const auto linhas = Connect()->LinhasFixas(qrCampos->SQLText());
+    const int colCampo = linhas->Coluna(QStringLiteral("CAMPO"));
+    const int colDescricao = linhas->Coluna(QStringLiteral("DESCRICAO"));
     campos.clear();
-    qrCampos->Open();
-    for (qrCampos->First(); !qrCampos->Eof(); qrCampos->Next()) {
-        const QString campo = qrCampos->FieldByName(QStringLiteral("CAMPO"))->AsString().trimmed();
+    for (const QVariantList &l : linhas->linhas) {
+        const QString campo = l.at(colCampo).toString().trimmed();
         if (campos.contains(campo))
             continue;
-        const QVariant d = qrCampos->FieldByName(QStringLiteral("DESCRICAO"))->Value();
+        const QVariant &d = l.at(colDescricao);
         campos.insert(campo, d.typeId() == QMetaType::QByteArray ? QString::fromUtf8(d.toByteArray()) : d.toString());
     }
-    m_obrigatorios.insert(ObrigatoriosComContador, campos);
 }
 
 QList<QWidget *> TdfmCadTAVU::EditoresVerificados() const

@@ -166,7 +166,10 @@ void TdfmCnsTAVU::MontarColunas()
 
 void TdfmCnsTAVU::FormShow()
 {
-    TdfmSuperClassePesquisar::FormShow();
+    // In new-declaration mode the list closes with the editor: its rows would never be seen, so
+    // they are not read (nor read again after the save).
+    if (!AbreNovo || AbreFiltro)
+        TdfmSuperClassePesquisar::FormShow();
     if (!AbreNovo)
         return;
     // The list closes after the editor whatever happened inside it.

@@ -113,7 +113,8 @@ void TdfmSuperClasseCadastro::MontarCadeiaDados()
 {
     // Data chain: qrDados -> dspDados -> cdDados, watched by dsDados.
     qrDados = estilo::Novo<db::TSQLQuery>(this, "qrDados");
-    qrDados->SetSQL(QStringLiteral("select * from tb_funcionalidade where 1 = 2"));
+    // FIRST 0 gives the field list without reading the table (WHERE 1 = 2 makes the engine scan it).
+    qrDados->SetSQL(QStringLiteral("select first 0 * from tb_funcionalidade"));
     dspDados = estilo::Novo<db::TDataSetProvider>(this, "dspDados");
     dspDados->SetDataSet(qrDados);
     cdDados = estilo::Novo<db::TClientDataSet>(this, "cdDados");
@@ -146,7 +147,7 @@ void TdfmSuperClasseCadastro::SetTabela(const QString &tabela)
 {
     m_tabela = tabela;
     qrDados->Close();
-    qrDados->SetSQL(QStringLiteral("SELECT * FROM ") + tabela + QStringLiteral(" WHERE 1 = 2"));
+    qrDados->SetSQL(QStringLiteral("SELECT FIRST 0 * FROM ") + tabela);
     qrDados->Open();
     cdDados->Open();
 }
@@ -222,7 +223,7 @@ QString TdfmSuperClasseCadastro::SQLChave() const
 {
     QString sql = QStringLiteral("SELECT * FROM ") + m_tabela;
     if (ValoresChave.size() < CamposChave.size())
-        return sql + QStringLiteral(" WHERE 1 = 2");
+        return QStringLiteral("SELECT FIRST 0 * FROM ") + m_tabela;
     for (int i = 0; i < CamposChave.size(); ++i) {
         const QString &valor = ValoresChave.at(i);
         QString escrito;
@@ -558,45 +559,35 @@ void TdfmSuperClasseCadastro::qrDadosAfterOpen(db::TDataSet *dataSet)
 
 namespace {
 
-// Reads the TB_TABELA row of `tabela` into qrAux; false when there is none.
-bool LerTabela(db::TSQLQuery *q, const QString &tabela, QString &cdTabela)
+// The field descriptions of `tabela` (TB_TABELA joined to TB_CAMPOS), read once a run: no row when
+// the table is not described, one row with empty field columns when it has no fields.
+std::shared_ptr<const db::TLinhasFixas> DescricoesCampos(const QString &tabela)
 {
-    q->Close();
-    q->SetSQL(QStringLiteral("SELECT * FROM TB_TABELA TT WHERE TT.NM_TABELA = :NM_TABELA"));
-    q->ParamByName(QStringLiteral("NM_TABELA")).SetAsString(tabela.toUpper());
-    q->Open();
-    if (q->IsEmpty())
-        return false;
-    cdTabela = q->FieldByName(QStringLiteral("CD_TABELA"))->AsString();
-    return true;
+    db::TSQLConnection *conexao = DMGeral()->qrAux->SQLConnection();
+    return conexao->LinhasFixas(
+        QStringLiteral("SELECT TT.CD_TABELA, TC.NM_CAMPO, TC.TP_CAMPO, TC.ME_CAMPO, TC.OB_CAMPO, TC.DS_CAMPO "
+                       "FROM TB_TABELA TT LEFT JOIN TB_CAMPOS TC ON TC.CD_TABELA = TT.CD_TABELA WHERE TT.NM_TABELA = ") +
+            db::LiteralSQL(tabela.toUpper()),
+        {QStringLiteral("TB_TABELA"), QStringLiteral("TB_CAMPOS")});
 }
 
-void LerCampos(db::TSQLQuery *q, const QString &cdTabela)
-{
-    q->Close();
-    q->SetSQL(QStringLiteral("SELECT * FROM TB_CAMPOS TC WHERE TC.CD_TABELA = :CD_TABELA"));
-    q->ParamByName(QStringLiteral("CD_TABELA")).SetAsString(cdTabela);
-    q->Open();
-}
+enum ColunaDescricao { cdTabela, cdNome, cdTipo, cdMascara, cdObrigatorio, cdDescricao };
 
 }  // namespace
 
 void TdfmSuperClasseCadastro::cdDadosAfterOpen(db::TDataSet *dataSet)
 {
-    db::TSQLQuery *q = DMGeral()->qrAux;
-    QString cdTabela;
-    if (!LerTabela(q, m_tabela, cdTabela)) {
+    const auto descricoes = DescricoesCampos(m_tabela);
+    if (descricoes->linhas.isEmpty()) {
         qrDadosAfterOpen(dataSet);
         return;
     }
-    LerCampos(q, cdTabela);
     struct Descricao { QString tipo, mascara; };
     QHash<QString, Descricao> campos;
-    for (q->First(); !q->Eof(); q->Next()) {
-        const QString nome = q->FieldByName(QStringLiteral("NM_CAMPO"))->AsString();
-        if (!campos.contains(nome))
-            campos.insert(nome, {q->FieldByName(QStringLiteral("TP_CAMPO"))->AsString(),
-                                 q->FieldByName(QStringLiteral("ME_CAMPO"))->AsString()});
+    for (const QVariantList &l : descricoes->linhas) {
+        const QString nome = l.at(cdNome).toString();
+        if (!l.at(cdNome).isNull() && !campos.contains(nome))
+            campos.insert(nome, {l.at(cdTipo).toString(), l.at(cdMascara).toString()});
     }
     for (db::TField *f : dataSet->Fields()) {
         f->SetOrigin(m_tabela + QLatin1Char('.') + f->FieldName());
@@ -613,17 +604,13 @@ void TdfmSuperClasseCadastro::cdDadosAfterOpen(db::TDataSet *dataSet)
 bool TdfmSuperClasseCadastro::ValidarCampos()
 {
     bool resultado = true;
-    db::TSQLQuery *q = DMGeral()->qrAux;
-    QString cdTabela;
-    if (!LerTabela(q, m_tabela, cdTabela))
-        return true;
-    LerCampos(q, cdTabela);
+    const auto descricoes = DescricoesCampos(m_tabela);
     QString faltando;
-    for (q->First(); !q->Eof(); q->Next()) {
-        if (q->FieldByName(QStringLiteral("OB_CAMPO"))->AsString() != QLatin1String("S"))
+    for (const QVariantList &l : descricoes->linhas) {
+        if (l.at(cdObrigatorio).toString() != QLatin1String("S"))
             continue;
-        if (cdDados->FieldByName(q->FieldByName(QStringLiteral("NM_CAMPO"))->AsString())->IsNull()) {
-            faltando += q->FieldByName(QStringLiteral("DS_CAMPO"))->AsString() + QStringLiteral(", ");
+        if (cdDados->FieldByName(l.at(cdNome).toString())->IsNull()) {
+            faltando += l.at(cdDescricao).toString() + QStringLiteral(", ");
             resultado = false;
         }
     }

@@ -49,7 +49,7 @@ public:
 
     // --- published properties --------------------------------------------------------------------
     const QString &Tabela() const { return m_tabela; }
-    // Closes qrDados, gives it "SELECT * FROM <table> WHERE 1 = 2" and opens qrDados and cdDados,
+    // Closes qrDados, gives it "SELECT FIRST 0 * FROM <table>" and opens qrDados and cdDados,
     // so the fields are known before any record is loaded.
     void SetTabela(const QString &tabela);
     const QString &DescricaoCadastro() const { return m_descricao; }

@@ -248,4 +248,69 @@ bool GarantirTelaPainel(db::TSQLConnection &conexao, int cdModulo)
     return true;
 }
 
+const QList<TIndiceEstrutura> &IndicesDeclaracoes()
+{
+    // The same statements are in schema/ddl.sql.
+    static const QList<TIndiceEstrutura> indices = {
+        {QStringLiteral("IX_TB_PROPRIETARIO_EMPRESA"),
+         QStringLiteral("CREATE INDEX IX_TB_PROPRIETARIO_EMPRESA ON TB_PROPRIETARIO (ID_EMPRESA)")},
+        {QStringLiteral("IX_TB_ALTERACAO_EMPRESA"),
+         QStringLiteral("CREATE INDEX IX_TB_ALTERACAO_EMPRESA ON TB_ALTERACAO (ID_EMPRESA)")},
+        {QStringLiteral("IX_TB_EMPRESA_ATUACAO_EMPRESA"),
+         QStringLiteral("CREATE INDEX IX_TB_EMPRESA_ATUACAO_EMPRESA ON TB_EMPRESA_ATUACAO (ID_EMPRESA)")},
+        {QStringLiteral("IX_TB_EMPRESA_RAZAO_SOCIAL"),
+         QStringLiteral("CREATE INDEX IX_TB_EMPRESA_RAZAO_SOCIAL ON TB_EMPRESA (NM_RAZAO_SOCIAL)")},
+        {QStringLiteral("IX_TB_EMPRESA_FANTASIA"),
+         QStringLiteral("CREATE INDEX IX_TB_EMPRESA_FANTASIA ON TB_EMPRESA (NM_FANTASIA)")},
+        {QStringLiteral("IX_TB_EMPRESA_CNPJ_CPF"),
+         QStringLiteral("CREATE INDEX IX_TB_EMPRESA_CNPJ_CPF ON TB_EMPRESA (NR_CNPJ_CPF)")},
+        {QStringLiteral("IX_TB_EMPRESA_INSC_MUNICIPAL"),
+         QStringLiteral("CREATE INDEX IX_TB_EMPRESA_INSC_MUNICIPAL ON TB_EMPRESA COMPUTED BY "
+                        "(TRIM(LEADING '0' FROM TRIM(NR_INSCRICAO_MUNICIPAL)))")},
+        {QStringLiteral("IX_TB_EMPRESA_INSC_ESTADUAL"),
+         QStringLiteral("CREATE INDEX IX_TB_EMPRESA_INSC_ESTADUAL ON TB_EMPRESA COMPUTED BY "
+                        "(TRIM(LEADING '0' FROM TRIM(NR_INSCRICAO_ESTADUAL)))")},
+    };
+    return indices;
+}
+
+QStringList GarantirIndices(db::TSQLConnection &conexao, db::TSQLQuery &consulta)
+{
+    const auto faltando = [&] {
+        consulta.Close();
+        consulta.SetSQL(QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE RDB$INDEX_NAME STARTING WITH 'IX_TB_'"));
+        consulta.Open();
+        QStringList existentes;
+        for (consulta.First(); !consulta.Eof(); consulta.Next())
+            existentes << consulta.Fields().first()->AsString();
+        consulta.Close();
+        QList<TIndiceEstrutura> r;
+        for (const TIndiceEstrutura &i : IndicesDeclaracoes())
+            if (!existentes.contains(i.nome))
+                r << i;
+        return r;
+    };
+    const QList<TIndiceEstrutura> criar = faltando();
+    if (criar.isEmpty())
+        return {};
+    QStringList nomes;
+    for (const TIndiceEstrutura &i : criar)
+        nomes << i.nome;
+    EscreverLog(QStringLiteral("Criando os índices ") + nomes.join(QStringLiteral(", ")) +
+                QStringLiteral(" no banco de dados em uso"));
+    for (const TIndiceEstrutura &i : criar) {
+        try {
+            conexao.ExecuteDirect(i.sql);
+        } catch (const std::exception &e) {
+            // Another copy of the program may have just created it, or may hold the table.
+            EscreverLogSemFalhar(QStringLiteral("Índice ") + i.nome + QStringLiteral(" não criado --- Erro: ") +
+                                 QString::fromUtf8(e.what()));
+        }
+    }
+    QStringList restantes;
+    for (const TIndiceEstrutura &i : faltando())
+        restantes << i.nome;
+    return restantes;
+}
+
 }  // namespace tavu

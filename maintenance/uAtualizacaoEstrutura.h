@@ -55,4 +55,21 @@ bool GarantirTabelaImportacao(db::TSQLConnection &conexao, db::TSQLQuery &consul
 // A refusal of the engine is raised as tavu::ErroBanco with nothing written.
 bool GarantirTelaPainel(db::TSQLConnection &conexao, int cdModulo);
 
+// An index the declaration screens count on: its name and the statement that creates it.
+struct TIndiceEstrutura
+{
+    QString nome;
+    QString sql;
+};
+
+// The indexes of the delivered schema that an earlier database may lack: child rows by company,
+// and the filter's names, CNPJ/CPF and registrations.
+const QList<TIndiceEstrutura> &IndicesDeclaracoes();
+
+// Creates on the database open on `conexao` those of IndicesDeclaracoes() it lacks (`consulta` runs
+// on that connection), logging the step once with the names created. An index the engine refuses
+// (the table held by another program) is logged and left for the next start. Returns the names
+// still missing afterwards.
+QStringList GarantirIndices(db::TSQLConnection &conexao, db::TSQLQuery &consulta);
+
 }  // namespace tavu

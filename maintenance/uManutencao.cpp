@@ -4,6 +4,7 @@
 #include "foundation/uDMGeral.h"
 #include "foundation/uDMModulo.h"
 #include "foundation/uLog.h"
+#include "maintenance/uAtualizacaoEstrutura.h"
 #include "platform/db/TSQLConnection.h"
 #include "platform/os/Erro.h"
 #include "platform/os/Sistema.h"
@@ -315,6 +316,23 @@ void TProgressoPrincipal::Atualizar(bool forcar)
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+void GarantirIndicesEmUso()
+{
+    // Once a run per database: a refused index is tried again at the next start.
+    static QSet<QString> vistos;
+    TDMModulo *dm = DMModulo();
+    const QString banco = BancoAtual();
+    if (!dm || g_importando || vistos.contains(banco))
+        return;
+    vistos.insert(banco);
+    try {
+        GarantirIndices(*dm->scModulo, *dm->qrAux01);
+    } catch (const std::exception &e) {
+        EscreverLogSemFalhar(QStringLiteral("Índices do banco de dados em uso não conferidos --- Erro: ") +
+                             QString::fromUtf8(e.what()));
+    }
+}
+
 void ConectarManutencao(TdfmPrincipal *principal)
 {
     auto progresso = std::make_shared<TProgressoPrincipal>(principal);
@@ -322,7 +340,10 @@ void ConectarManutencao(TdfmPrincipal *principal)
     QObject::connect(principal, &TdfmPrincipal::RestauracaoSolicitada, principal,
                      [progresso] { RestaurarDados(progresso.get()); });
     QObject::connect(principal, &TdfmPrincipal::Timer1Disparou, principal,
-                     [progresso] { ImportarInstalacao(progresso.get()); });
+                     [progresso] {
+                         GarantirIndicesEmUso();
+                         ImportarInstalacao(progresso.get());
+                     });
 }
 
 }  // namespace tavu

@@ -30,6 +30,10 @@ void ReconectarModulo();
 // under any name: the same device and inode.
 bool EBancoAtual(const QString &arquivo);
 
+// The indexes of this release on the database in use (GarantirIndices), once a run; a failure is
+// only logged. Run by the main window's timer, before the installation import.
+void GarantirIndicesEmUso();
+
 // Connects tbBackup, tbImportar and Timer1 of `principal` to the commands above, with its progress
 // group as the import's progress. Called once, after the main window has been created.
 void ConectarManutencao(TdfmPrincipal *principal);

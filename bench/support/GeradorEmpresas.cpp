@@ -172,6 +172,23 @@ QString BancoDaLinhaDeComando(int argc, char **argv, const QString &pasta, int l
     return banco;
 }
 
+QString BancoEmCache(int linhas)
+{
+    const QString pasta = QDir::temp().filePath(QStringLiteral("tavu_bench_empresas_%1").arg(linhas));
+    const QString arquivo = QDir(pasta).filePath(QStringLiteral("TAVU.FDB"));
+    if (QFile::exists(arquivo))
+        return arquivo;
+    const QString parcial = pasta + QStringLiteral(".gerando");
+    QDir(parcial).removeRecursively();
+    QDir().mkpath(parcial);
+    QElapsedTimer t;
+    t.start();
+    CriarBancoComEmpresas(parcial, linhas);
+    std::printf("generated %d TB_EMPRESA rows in %.2f s (kept in %s)\n", linhas, t.nsecsElapsed() / 1e9, qPrintable(pasta));
+    QDir().rename(parcial, pasta);
+    return arquivo;
+}
+
 double PicoMemoriaMiB()
 {
     rusage uso{};

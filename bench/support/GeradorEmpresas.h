@@ -18,6 +18,11 @@ void GerarEmpresas(const QString &arquivo, int linhas, int primeiraChave = 1);
 // current directory), else a fresh copy in `pasta` generated with `linhas` rows (timed on stdout).
 QString BancoDaLinhaDeComando(int argc, char **argv, const QString &pasta, int linhas);
 
+// A database with `linhas` generated declarations kept between runs (generating a million takes
+// minutes): TAVU.FDB in a folder of the temporary directory named by the count, made on first use
+// (timed on stdout). Benchmarks only read it.
+QString BancoEmCache(int linhas);
+
 // Seconds isql-fb takes to run the script file `script` on the database `arquivo` (output discarded);
 // ends the program when isql-fb fails.
 double TempoIsql(const QString &arquivo, const QString &script);

@@ -15,6 +15,8 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlField>
 
 #include "platform/os/Erro.h"
 
@@ -229,7 +231,7 @@ void TSQLConnection::Open()
                             .arg(QDir::toNativeSeparators(nome), detalhe));
     }
     m_emTransacao = false;
-    m_catalogo.clear();
+    EsquecerCatalogo();
     emit AfterConnect();
 }
 
@@ -242,7 +244,7 @@ void TSQLConnection::Close()
     if (estava && m_emTransacao)
         db.rollback();
     m_emTransacao = false;
-    m_catalogo.clear();
+    EsquecerCatalogo();
     db.close();
 }
 
@@ -349,8 +351,66 @@ int TSQLConnection::ExecuteDirect(const QString &sql)
     const QString inicio = sql.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
     if (inicio == QLatin1String("CREATE") || inicio == QLatin1String("ALTER") || inicio == QLatin1String("DROP") ||
         inicio == QLatin1String("RECREATE"))
-        m_catalogo.clear();
+        EsquecerCatalogo();
+    else
+        AvisarExecucao(sql);
     return q.isSelect() ? 0 : q.numRowsAffected();
+}
+
+void TSQLConnection::AvisarExecucao(const QString &sql)
+{
+    for (auto it = m_fixas.begin(); it != m_fixas.end();) {
+        bool citada = false;
+        for (const QString &tabela : std::as_const(it->tabelas)) {
+            // A whole word: TB_ATUACAO is not named by a statement on TB_EMPRESA_ATUACAO.
+            for (qsizetype i = sql.indexOf(tabela, 0, Qt::CaseInsensitive); i >= 0 && !citada;
+                 i = sql.indexOf(tabela, i + 1, Qt::CaseInsensitive)) {
+                const auto palavra = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); };
+                const qsizetype fim = i + tabela.size();
+                citada = (i == 0 || !palavra(sql.at(i - 1))) && (fim >= sql.size() || !palavra(sql.at(fim)));
+            }
+            if (citada)
+                break;
+        }
+        it = citada ? m_fixas.erase(it) : std::next(it);
+    }
+}
+
+std::shared_ptr<const TLinhasFixas> TSQLConnection::LinhasFixas(const QString &sql, const QStringList &tabelas)
+{
+    const auto it = m_fixas.constFind(sql);
+    if (it != m_fixas.constEnd())
+        return it->linhas;
+    QSqlQuery q(Banco());
+    q.setForwardOnly(true);
+    if (!q.exec(sql))
+        throw ErroBanco(MensagemErro(q.lastError(), NomeBanco(m_params)));
+    auto linhas = std::make_shared<TLinhasFixas>();
+    const QSqlRecord registro = q.record();
+    std::vector<bool> fixo;
+    for (int i = 0; i < registro.count(); ++i) {
+        linhas->campos << registro.fieldName(i).trimmed();
+        fixo.push_back((registro.field(i).typeID() & ~1) == 452);  // SQL_TEXT: CHAR(n)
+    }
+    while (q.next()) {
+        QVariantList valores;
+        valores.reserve(registro.count());
+        for (int i = 0; i < registro.count(); ++i) {
+            QVariant v = q.value(i);
+            if (fixo[size_t(i)] && !v.isNull()) {
+                QString texto = v.toString();
+                while (texto.endsWith(QLatin1Char(' ')))
+                    texto.chop(1);
+                v = texto;
+            }
+            valores << v;
+        }
+        linhas->linhas << valores;
+    }
+    if (q.lastError().isValid())
+        throw ErroBanco(MensagemErro(q.lastError(), NomeBanco(m_params)));
+    m_fixas.insert(sql, {tabelas, linhas});
+    return linhas;
 }
 
 const QHash<QString, TColunaCatalogo> &TSQLConnection::ColunasDaTabela(const QString &tabela)

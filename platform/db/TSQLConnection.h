@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 #include "platform/os/Erro.h"
 
@@ -22,6 +23,16 @@ struct TColunaCatalogo
     int tamanho = 0;       // characters for text columns, bytes otherwise
     bool notNull = false;
     bool chave = false;    // part of the table's primary key
+};
+
+// The rows of a statement read once (TSQLConnection::LinhasFixas): column names as the engine gave
+// them and every value as read (fixed-width text without its trailing blanks).
+struct TLinhasFixas
+{
+    QStringList campos;
+    QList<QVariantList> linhas;
+    // Index of the column `nome` (case ignored), -1 when absent.
+    int Coluna(const QString &nome) const { return int(campos.indexOf(nome, Qt::CaseInsensitive)); }
 };
 
 // A statement waited for a lock held by another connection longer than EsperaBloqueio() allows,
@@ -85,7 +96,19 @@ public:
 
     // Catalogue facts of `tabela`'s columns (upper-case names), read once per open connection.
     const QHash<QString, TColunaCatalogo> &ColunasDaTabela(const QString &tabela);
-    void EsquecerCatalogo() { m_catalogo.clear(); }
+    void EsquecerCatalogo()
+    {
+        m_catalogo.clear();
+        m_fixas.clear();
+    }
+
+    // The rows of `sql` (no parameters), for answers that do not change while the program runs
+    // (catalogues, field descriptions, the engine's own catalogue): read once per open connection.
+    // A statement later run through ExecuteDirect or a query's ExecSQL on this connection that names
+    // one of `tabelas` forgets them; DDL, EsquecerCatalogo and closing forget everything.
+    std::shared_ptr<const TLinhasFixas> LinhasFixas(const QString &sql, const QStringList &tabelas = {});
+    // What LinhasFixas must forget after `sql` was run on this connection.
+    void AvisarExecucao(const QString &sql);
 
     // Database name handed to the engine for these params: "file" (embedded, made absolute
     // against the current directory) or "host/port:file" / "host:file".
@@ -118,6 +141,12 @@ private:
     bool m_emTransacao = false;
     QString m_nomeQt;  // unique QSqlDatabase connection name of this instance
     QHash<QString, QHash<QString, TColunaCatalogo>> m_catalogo;
+    struct TFixas
+    {
+        QStringList tabelas;
+        std::shared_ptr<const TLinhasFixas> linhas;
+    };
+    QHash<QString, TFixas> m_fixas;
 };
 
 }  // namespace tavu::db

@@ -1,6 +1,7 @@
 #include "platform/db/TSQLQuery.h"
 
 #include <QRegularExpression>
+#include <QSqlResult>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -8,6 +9,8 @@
 
 #include "platform/db/TSQLConnection.h"
 #include "platform/os/Erro.h"
+
+#include <dlfcn.h>
 
 namespace tavu::db {
 
@@ -167,6 +170,8 @@ int TSQLQuery::ExecSQL()
     const int linhasAfetadas = q.isSelect() ? 0 : q.numRowsAffected();
     if (EhDDL(SQLText()))
         m_conexao->EsquecerCatalogo();
+    else
+        m_conexao->AvisarExecucao(SQLText());
     return linhasAfetadas;
 }
 
@@ -267,6 +272,49 @@ void TSQLQuery::LerDados(QList<TFieldDef> &defs, QVector<TRegistro> &linhas)
     }
     if (q.lastError().isValid())
         throw ErroBanco(TSQLConnection::MensagemErro(q.lastError(), m_conexao ? m_conexao->NomeBancoAtual() : QString()));
+}
+
+namespace {
+
+// The client library's statement information call (ibase.h), looked up in the library the driver
+// already loaded: its header is not part of the runtime packages.
+using StatusFb = intptr_t;
+using AlcaFb = unsigned int;
+using InfoComandoFb = StatusFb (*)(StatusFb *, AlcaFb *, short, const char *, short, char *);
+constexpr char kInfoPlano = 22;  // isc_info_sql_get_plan
+
+InfoComandoFb FuncaoInfoComando()
+{
+    static const InfoComandoFb f = [] {
+        void *biblioteca = dlopen("libfbclient.so.2", RTLD_NOW | RTLD_NOLOAD);
+        if (!biblioteca)
+            biblioteca = dlopen("libfbclient.so.2", RTLD_NOW);
+        return biblioteca ? reinterpret_cast<InfoComandoFb>(dlsym(biblioteca, "isc_dsql_sql_info")) : nullptr;
+    }();
+    return f;
+}
+
+}  // namespace
+
+QString TSQLQuery::Plano()
+{
+    const QString dono = objectName().isEmpty() ? QString() : objectName() + QStringLiteral(": ");
+    QSqlQuery q = NovoComando(dono);
+    PrepararEVincular(q, SQLText(), m_params, dono);
+    const QVariant alca = q.result() ? q.result()->handle() : QVariant();
+    const InfoComandoFb info = FuncaoInfoComando();
+    const QString indisponivel = dono + QStringLiteral("O plano da consulta não está disponível.");
+    if (!alca.isValid() || !info)
+        throw ErroBanco(indisponivel);
+    AlcaFb comando = *static_cast<const AlcaFb *>(alca.constData());
+    const char pedido[] = {kInfoPlano};
+    QByteArray resposta(32 * 1024, '\0');
+    StatusFb status[20] = {};
+    info(status, &comando, short(sizeof pedido), pedido, short(resposta.size()), resposta.data());
+    if ((status[0] == 1 && status[1] != 0) || resposta.at(0) != kInfoPlano)
+        throw ErroBanco(indisponivel);
+    const int tamanho = quint8(resposta.at(1)) | (quint8(resposta.at(2)) << 8);
+    return QString::fromUtf8(resposta.mid(3, tamanho)).trimmed();
 }
 
 }  // namespace tavu::db

@@ -47,6 +47,10 @@ public:
     // Checks the statement with the engine (raises ErroBanco on a syntax or name error).
     void Prepare();
 
+    // The engine's plan of the statement with its current parameters ("PLAN (E INDEX (...))"),
+    // read after preparing it, without running it.
+    QString Plano();
+
     // Runs a statement without result set (INSERT/UPDATE/DELETE/DDL...); returns rows affected.
     int ExecSQL();
 

@@ -185,6 +185,41 @@ private slots:
         QCOMPARE(Chaves(lista), esperadas);
     }
 
+    // Each box typed alone makes a statement the engine answers through that box's index, never
+    // by reading the whole table; with every box empty there is nothing to look up.
+    void filtroUsaIndice_data()
+    {
+        QTest::addColumn<QString>("caixa");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("indice");
+        QTest::newRow("razão") << "edRazao" << "acme" << "IX_TB_EMPRESA_RAZAO_SOCIAL";
+        QTest::newRow("razão acentuada") << "edRazao" << "Mércado" << "IX_TB_EMPRESA_RAZAO_SOCIAL";
+        QTest::newRow("fantasia") << "edFantasia" << "loja" << "IX_TB_EMPRESA_FANTASIA";
+        QTest::newRow("municipal") << "edInscMun" << "0047" << "IX_TB_EMPRESA_INSC_MUNICIPAL";
+        QTest::newRow("estadual") << "edInscEstadual" << "12345" << "IX_TB_EMPRESA_INSC_ESTADUAL";
+        QTest::newRow("cnpj") << "edCNPJ" << "12.345.678/0001-90" << "IX_TB_EMPRESA_CNPJ_CPF";
+        QTest::newRow("vazio") << "edRazao" << "" << "NATURAL";
+    }
+    void filtroUsaIndice()
+    {
+        QFETCH(QString, caixa);
+        QFETCH(QString, texto);
+        QFETCH(QString, indice);
+        ui::RoteiroMensagens roteiro;
+        TdfmCnsTAVU lista;
+        lista.show();
+        QuandoAbrir<TDFMPsqTAVU>([&](TDFMPsqTAVU *f) {
+            Digitar(f->findChild<ui::TDBEdit *>(caixa), texto);
+            f->SpeedButton1->click();
+        });
+        lista.tbPesquisar->click();
+        QVERIFY(roteiro.Mostradas().isEmpty());
+        const QString plano = DMModulo()->qrEmpresa->Plano();
+        QVERIFY2(plano.contains(indice), qPrintable(plano));
+        if (indice != QLatin1String("NATURAL"))
+            QVERIFY2(!plano.contains(QLatin1String("NATURAL")), qPrintable(plano));
+    }
+
     // A registration box with anything but digits is refused with a message; the dialog stays
     // open and the list keeps its rows and statement.
     void inscricaoSoDigitos_data()
@@ -287,7 +322,14 @@ private slots:
     {
         ui::RoteiroMensagens roteiro;
         roteiro.Responder(Botao::Nao);
-        TdfmCadTAVUSubstituto::AoExibir = [](TdfmCadTAVUSubstituto *ed) { ed->sbSair->click(); };
+        // The list behind the editor never reads its rows: nobody will see them.
+        bool listaLida = true;
+        TdfmCadTAVUSubstituto::AoExibir = [&](TdfmCadTAVUSubstituto *ed) {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *lista = qobject_cast<TdfmCnsTAVU *>(w))
+                    listaLida = lista->ClientMaster()->Active();
+            ed->sbSair->click();
+        };
         bool fechouSozinha = false;
         QTimer guarda;
         guarda.setSingleShot(true);
@@ -301,6 +343,7 @@ private slots:
         fechouSozinha = guarda.isActive();
         QVERIFY(fechouSozinha);
         QCOMPARE(TdfmCadTAVUSubstituto::statusRecebidos, QList<QChar>{QLatin1Char('I')});
+        QVERIFY(!listaLida);
         // Only the editor's own discard question, answered No.
         for (const ui::Mensagem &m : roteiro.Mostradas())
             QVERIFY2(m.icone == ui::Icone::Pergunta, qPrintable(m.texto));

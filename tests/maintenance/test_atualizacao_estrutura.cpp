@@ -221,6 +221,64 @@ private slots:
         QVERIFY(log.first().endsWith(QLatin1String("(GarantirTelaPainel)")));
     }
 
+    // A database in use delivered before the indexes gets them, in one logged step; the next start
+    // finds them and does nothing. The child rows of a declaration and the filter's conditions are
+    // then found by index, in the engine's own plan.
+    void indicesNoBancoEmUso()
+    {
+        const QString arquivo = teste::CopiarBancoEntregue(m_dir->path());
+        QString remover;
+        for (const TIndiceEstrutura &i : IndicesDeclaracoes())
+            remover += QStringLiteral("DROP INDEX ") + i.nome + QStringLiteral(";\n");
+        teste::ExecutarIsql(arquivo, remover + QStringLiteral("COMMIT;"));
+
+        db::TSQLConnection c;
+        c.SetParams({QStringLiteral("DataBase=") + arquivo, QStringLiteral("User_Name=sysdba"), QStringLiteral("Password=x")});
+        db::TSQLQuery q;
+        q.SetSQLConnection(&c);
+        const auto plano = [&](const QString &sql) {
+            q.Close();
+            q.SetSQL(sql);
+            for (int i = 0; i < q.Params().Count(); ++i)
+                q.Params()[i].SetAsString(QStringLiteral("1"));
+            return q.Plano();
+        };
+        const QString proprietarios = QStringLiteral("SELECT * FROM TB_PROPRIETARIO E WHERE E.ID_EMPRESA=:ID_EMPRESA");
+        QVERIFY2(plano(proprietarios).contains(QLatin1String("NATURAL")), qPrintable(plano(proprietarios)));
+
+        QCOMPARE(GarantirIndices(c, q), QStringList());
+        QStringList nomes;
+        for (const TIndiceEstrutura &i : IndicesDeclaracoes())
+            nomes << i.nome;
+        const QStringList linhas = teste::LinhasLogHoje();
+        QCOMPARE(linhas.filter(QStringLiteral("índices")),
+                 QStringList{QStringLiteral("Criando os índices ") + nomes.join(QStringLiteral(", ")) +
+                             QStringLiteral(" no banco de dados em uso")});
+        QCOMPARE(GarantirIndices(c, q), QStringList());
+        QCOMPARE(teste::LinhasLogHoje().size(), linhas.size());
+
+        const QList<QPair<QString, QString>> consultas = {
+            {proprietarios, QStringLiteral("IX_TB_PROPRIETARIO_EMPRESA")},
+            {QStringLiteral("SELECT * FROM TB_ALTERACAO A WHERE A.ID_EMPRESA=:ID_EMPRESA"), QStringLiteral("IX_TB_ALTERACAO_EMPRESA")},
+            {QStringLiteral("SELECT * FROM TB_EMPRESA_ATUACAO EA WHERE EA.ID_EMPRESA = :ID_EMPRESA"),
+             QStringLiteral("IX_TB_EMPRESA_ATUACAO_EMPRESA")},
+            {QStringLiteral("SELECT EC.*, C.DS_CNAE FROM TB_EMPRESA_CNAE EC, TB_CNAE C WHERE EC.ID_CNAE = C.ID_CNAE AND "
+                            "EC.ID_EMPRESA=:ID_EMPRESA ORDER BY EC.CD_SEQUENCIA"),
+             QStringLiteral("PK_TB_EMPRESA_CNAE")},
+            {QStringLiteral("SELECT * FROM TB_EMPRESA E WHERE E.NM_RAZAO_SOCIAL STARTING WITH :N"),
+             QStringLiteral("IX_TB_EMPRESA_RAZAO_SOCIAL")},
+            {QStringLiteral("SELECT * FROM TB_EMPRESA E WHERE E.NR_CNPJ_CPF STARTING WITH :N"),
+             QStringLiteral("IX_TB_EMPRESA_CNPJ_CPF")},
+            {QStringLiteral("SELECT * FROM TB_EMPRESA E WHERE TRIM(LEADING '0' FROM TRIM(E.NR_INSCRICAO_MUNICIPAL)) = :N"),
+             QStringLiteral("IX_TB_EMPRESA_INSC_MUNICIPAL")},
+        };
+        for (const auto &[sql, indice] : consultas) {
+            const QString p = plano(sql);
+            QVERIFY2(p.contains(indice) && !p.contains(QLatin1String("NATURAL")), qPrintable(sql + QLatin1Char('\n') + p));
+        }
+        c.Close();
+    }
+
     // Without the module row the upgrade cannot tell the version: an error for the caller.
     void semRegistroDoModulo()
     {

@@ -172,6 +172,47 @@ private slots:
 
     // Text reaches the WIN1252 columns through the UTF8 connection; a character outside WIN1252
     // is refused with a message the user can act on.
+    // Rows read once are served again without the engine until a statement of this connection
+    // names their table as a whole word (a longer name that contains it does not), or the
+    // connection closes.
+    void linhasFixas_data()
+    {
+        QTest::addColumn<QString>("comando");
+        QTest::addColumn<bool>("esquece");
+        QTest::newRow("insere na tabela") << "INSERT INTO T (ID, NM) VALUES (9, 'NOVA')" << true;
+        QTest::newRow("minúsculas") << "update t set NM = 'X' where ID = 9" << true;
+        QTest::newRow("nome maior") << "INSERT INTO T_OUTRA (ID) VALUES (1)" << false;
+        QTest::newRow("outra tabela") << "DELETE FROM T_OUTRA" << false;
+    }
+    void linhasFixas()
+    {
+        QFETCH(QString, comando);
+        QFETCH(bool, esquece);
+        TSQLConnection c;
+        c.SetParams(ParametrosLocais());
+        c.ExecuteDirect(QStringLiteral("RECREATE TABLE T_OUTRA (ID INTEGER)"));
+        c.ExecuteDirect(QStringLiteral("DELETE FROM T"));
+        c.ExecuteDirect(QStringLiteral("INSERT INTO T (ID, NM) VALUES (1, 'UM')"));
+        const QString sql = QStringLiteral("SELECT ID, NM FROM T ORDER BY ID");
+        const auto lidas = c.LinhasFixas(sql, {QStringLiteral("T")});
+        QCOMPARE(lidas->linhas.size(), 1);
+        QCOMPARE(lidas->linhas[0][lidas->Coluna(QStringLiteral("NM"))].toString(), QStringLiteral("UM"));
+
+        // Changed behind the connection's back (another connection): still the rows read.
+        TSQLConnection outra;
+        outra.SetParams(ParametrosLocais());
+        outra.ExecuteDirect(QStringLiteral("INSERT INTO T (ID, NM) VALUES (2, 'DOIS')"));
+        QCOMPARE(c.LinhasFixas(sql, {QStringLiteral("T")}), lidas);
+
+        c.ExecuteDirect(comando);
+        const int naTabela = comando.startsWith(QLatin1String("INSERT INTO T ")) ? 3 : 2;
+        QCOMPARE(c.LinhasFixas(sql, {QStringLiteral("T")})->linhas.size(), esquece ? naTabela : 1);
+        c.Close();
+        QCOMPARE(c.LinhasFixas(sql, {QStringLiteral("T")})->linhas.size(), naTabela);
+        c.Close();
+        outra.ExecuteDirect(QStringLiteral("DROP TABLE T_OUTRA"));
+    }
+
     void conjuntoDeCaracteres()
     {
         TSQLConnection c;
