@@ -12,7 +12,12 @@
 #include "foundation/uLog.h"
 #include "declaration/TelasDeclaracao.h"
 #include "framework/TelasFramework.h"
+#include "maintenance/uCargaReceita.h"
+#include "maintenance/uCarregarReceita.h"
 #include "maintenance/uManutencao.h"
+#include "maintenance/uAtualizacaoEstrutura.h"
+#include "foundation/Configuracao.h"
+#include "platform/db/TSQLQuery.h"
 #include "platform/os/Sistema.h"
 #include "platform/db/TSQLConnection.h"
 #include "platform/ui/Mensagens.h"
@@ -22,6 +27,8 @@
 #include "session/uPrincipal.h"
 
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <memory>
 
@@ -113,6 +120,52 @@ void RegistrarCamadas()
     tavu::RegistrarTelasFramework();
     tavu::RegistrarTelasSessao();
     tavu::RegistrarTelasDeclaracao();
+    tavu::RegistrarTelasManutencao();
+}
+
+// A database delivered before the Receita Federal's register gets its tables and menu entry before
+// the menu is built. A refusal does not keep the program from starting: the log tells it.
+void GarantirEstrutura(tavu::TDMGeral &geral)
+{
+    try {
+        tavu::db::TSQLQuery consulta;
+        consulta.SetSQLConnection(geral.scGeral);
+        tavu::GarantirEstruturaReceita(*geral.scGeral, consulta);
+    } catch (const std::exception &e) {
+        tavu::EscreverLogSemFalhar(QStringLiteral("Erro ao criar as tabelas do cadastro da Receita Federal "
+                                                  "(GarantirEstruturaReceita) --- Erro: ") +
+                                   QString::fromUtf8(e.what()));
+    }
+}
+
+// `tavu --carregar-receita <pasta>`: the monthly load of the Receita Federal's register, with no
+// window and no sign-in (a scheduled run), on the program folder's database.
+int CarregarReceita(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const qsizetype i = args.indexOf(QStringLiteral("--carregar-receita"));
+    if (i + 1 >= args.size()) {
+        std::fprintf(stderr, "uso: tavu --carregar-receita <pasta com os arquivos da Receita Federal>\n");
+        return 2;
+    }
+    // Named relative to where the command was given, before the program folder becomes current.
+    const QString pasta = QDir(args[i + 1]).absolutePath();
+    try {
+        tavu::AbrirPastaPrograma();
+        // A scheduled run starts anywhere: the program folder is where its files are.
+        QDir::setCurrent(tavu::os::PastaPrograma());
+        tavu::AjustarConfiguracaoMotor(QStringLiteral("firebird.conf"), tavu::os::PastaPrograma());
+        tavu::ApontarMotorParaPasta(QDir::currentPath());
+        auto geral = std::make_unique<tavu::TDMGeral>();
+        tavu::LerConfiguracao(geral->Sessao);
+        geral->ConectarBanco();
+        auto modulo = std::make_unique<tavu::TDMModulo>();
+        return tavu::CarregarReceitaLinhaDeComando(*modulo->scModulo, pasta, stdout, stderr);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
 }
 
 int Executar(TAplicacao &app)
@@ -138,6 +191,7 @@ int Executar(TAplicacao &app)
     std::unique_ptr<tavu::TDMGeral> dmGeral = tavu::TDMGeral::Criar();
     if (!dmGeral)
         return 0;
+    GarantirEstrutura(*dmGeral);
     // Its connection opens with the first declaration screen: the main window does not need it.
     auto dmModulo = std::make_unique<tavu::TDMModulo>(nullptr, /*conectar=*/false);
 
@@ -163,6 +217,9 @@ int main(int argc, char **argv)
     // Before any thread exists, so that every thread inherits the mask.
     const sigset_t sinais = SinaisDeEncerramento();
     pthread_sigmask(SIG_BLOCK, &sinais, nullptr);
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--carregar-receita") == 0)
+            return CarregarReceita(argc, argv);
     TAplicacao app(argc, argv);
     tavu::ui::CarregarTraducoesQt(&app);
     EncerrarComSinais(&app);
