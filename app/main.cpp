@@ -14,7 +14,12 @@
 #include "declaration/TelasDeclaracao.h"
 #include "framework/TelasFramework.h"
 #include "maintenance/uAtualizacaoEstrutura.h"
+#include "maintenance/uCargaReceita.h"
+#include "maintenance/uCarregarReceita.h"
 #include "maintenance/uManutencao.h"
+#include "maintenance/uAtualizacaoEstrutura.h"
+#include "foundation/Configuracao.h"
+#include "platform/db/TSQLQuery.h"
 #include "platform/os/Sistema.h"
 #include "platform/db/TSQLConnection.h"
 #include "platform/ui/Mensagens.h"
@@ -24,6 +29,8 @@
 #include "session/uPrincipal.h"
 
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <memory>
 
@@ -116,6 +123,57 @@ void RegistrarCamadas()
     tavu::RegistrarTelasSessao();
     tavu::RegistrarTelasDeclaracao();
     tavu::RegistrarTelasPainel();
+    tavu::RegistrarTelasManutencao();
+}
+
+// A database delivered before the Receita Federal's register or the panel gets their tables and
+// menu entries before the menu is built. A refusal does not keep the program from starting: the log tells it.
+void GarantirEstrutura(tavu::TDMGeral &geral)
+{
+    try {
+        tavu::db::TSQLQuery consulta;
+        consulta.SetSQLConnection(geral.scGeral);
+        tavu::GarantirEstruturaReceita(*geral.scGeral, consulta);
+    } catch (const std::exception &e) {
+        tavu::EscreverLogSemFalhar(QStringLiteral("Erro ao criar as tabelas do cadastro da Receita Federal "
+                                                  "(GarantirEstruturaReceita) --- Erro: ") +
+                                   QString::fromUtf8(e.what()));
+    }    try {
+        tavu::GarantirTelaPainel(*geral.scGeral, geral.Sessao.CD_MODULO);
+    } catch (const std::exception &e) {
+        tavu::EscreverLogSemFalhar(QStringLiteral("Erro ao incluir o Painel no menu (GarantirTelaPainel) --- Erro: ") +
+                                   QString::fromUtf8(e.what()));
+    }
+}
+
+// `tavu --carregar-receita <pasta>`: the monthly load of the Receita Federal's register, with no
+// window and no sign-in (a scheduled run), on the program folder's database.
+int CarregarReceita(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const qsizetype i = args.indexOf(QStringLiteral("--carregar-receita"));
+    if (i + 1 >= args.size()) {
+        std::fprintf(stderr, "uso: tavu --carregar-receita <pasta com os arquivos da Receita Federal>\n");
+        return 2;
+    }
+    // Named relative to where the command was given, before the program folder becomes current.
+    const QString pasta = QDir(args[i + 1]).absolutePath();
+    try {
+        tavu::AbrirPastaPrograma();
+        // A scheduled run starts anywhere: the program folder is where its files are.
+        QDir::setCurrent(tavu::os::PastaPrograma());
+        tavu::AjustarConfiguracaoMotor(QStringLiteral("firebird.conf"), tavu::os::PastaPrograma());
+        tavu::ApontarMotorParaPasta(QDir::currentPath());
+        auto geral = std::make_unique<tavu::TDMGeral>();
+        tavu::LerConfiguracao(geral->Sessao);
+        geral->ConectarBanco();
+        auto modulo = std::make_unique<tavu::TDMModulo>();
+        return tavu::CarregarReceitaLinhaDeComando(*modulo->scModulo, pasta, stdout, stderr);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
 }
 
 int Executar(TAplicacao &app)
@@ -141,13 +199,7 @@ int Executar(TAplicacao &app)
     std::unique_ptr<tavu::TDMGeral> dmGeral = tavu::TDMGeral::Criar();
     if (!dmGeral)
         return 0;
-    // A database delivered before the panel gets its menu entry before the menu is read.
-    try {
-        tavu::GarantirTelaPainel(*dmGeral->scGeral, dmGeral->Sessao.CD_MODULO);
-    } catch (const std::exception &e) {
-        tavu::EscreverLogSemFalhar(QStringLiteral("Erro ao incluir o Painel no menu (GarantirTelaPainel) --- Erro: ") +
-                                   QString::fromUtf8(e.what()));
-    }
+    GarantirEstrutura(*dmGeral);
     // Its connection opens with the first declaration screen: the main window does not need it.
     auto dmModulo = std::make_unique<tavu::TDMModulo>(nullptr, /*conectar=*/false);
 
@@ -173,6 +225,9 @@ int main(int argc, char **argv)
     // Before any thread exists, so that every thread inherits the mask.
     const sigset_t sinais = SinaisDeEncerramento();
     pthread_sigmask(SIG_BLOCK, &sinais, nullptr);
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--carregar-receita") == 0)
+            return CarregarReceita(argc, argv);
     TAplicacao app(argc, argv);
     tavu::ui::CarregarTraducoesQt(&app);
     EncerrarComSinais(&app);

@@ -313,4 +313,205 @@ QStringList GarantirIndices(db::TSQLConnection &conexao, db::TSQLQuery &consulta
     return restantes;
 }
 
+const QList<TTabelaNova> &TabelasReceita()
+{
+    static const QList<TTabelaNova> tabelas = {
+        {QStringLiteral("TB_RECEITA_CARGA"),
+         {
+             QStringLiteral(R"(CREATE TABLE TB_RECEITA_CARGA (
+    DT_ARQUIVOS                  DATE NOT NULL,
+    DT_CARGA                     TIMESTAMP NOT NULL,
+    CD_MUNICIPIO                 VARCHAR(4) NOT NULL,
+    NM_PASTA                     VARCHAR(255) CHARACTER SET UTF8 NOT NULL,
+    NR_ESTABELECIMENTOS          INTEGER NOT NULL,
+    NR_EMPRESAS                  INTEGER NOT NULL,
+    NR_SOCIOS                    INTEGER NOT NULL,
+    NR_SIMPLES                   INTEGER NOT NULL,
+    NR_MUNICIPIOS                INTEGER NOT NULL,
+    NR_IGNORADAS                 INTEGER NOT NULL
+))"),
+         }},
+        {QStringLiteral("TB_RECEITA_ESTABELECIMENTO"),
+         {
+             QStringLiteral(R"(CREATE TABLE TB_RECEITA_ESTABELECIMENTO (
+    NR_CNPJ                      CHAR(14) NOT NULL,
+    NR_CNPJ_BASICO               CHAR(8) NOT NULL,
+    TP_MATRIZ_FILIAL             VARCHAR(1),
+    NM_FANTASIA                  VARCHAR(150),
+    TP_SITUACAO                  VARCHAR(2),
+    DT_SITUACAO                  DATE,
+    CD_MOTIVO_SITUACAO           VARCHAR(2),
+    NM_CIDADE_EXTERIOR           VARCHAR(100),
+    CD_PAIS                      VARCHAR(3),
+    DT_INICIO_ATIVIDADE          DATE,
+    CD_CNAE_PRINCIPAL            VARCHAR(7),
+    DS_CNAE_SECUNDARIAS          VARCHAR(2000),
+    TP_LOGRADOURO                VARCHAR(20),
+    DS_LOGRADOURO                VARCHAR(150),
+    NR_NUMERO                    VARCHAR(10),
+    DS_COMPLEMENTO               VARCHAR(200),
+    NM_BAIRRO                    VARCHAR(100),
+    NR_CEP                       VARCHAR(8),
+    UF_ESTABELECIMENTO           VARCHAR(2),
+    CD_MUNICIPIO                 VARCHAR(4),
+    NR_DDD1                      VARCHAR(4),
+    NR_TELEFONE1                 VARCHAR(9),
+    NR_DDD2                      VARCHAR(4),
+    NR_TELEFONE2                 VARCHAR(9),
+    NR_DDD_FAX                   VARCHAR(4),
+    NR_FAX                       VARCHAR(9),
+    DS_EMAIL                     VARCHAR(150),
+    DS_SITUACAO_ESPECIAL         VARCHAR(100),
+    DT_SITUACAO_ESPECIAL         DATE,
+    CONSTRAINT PK_TB_RECEITA_ESTABELECIMENTO PRIMARY KEY (NR_CNPJ)
+))"),
+             QStringLiteral(R"(CREATE INDEX IX_RECEITA_ESTAB_BASICO ON TB_RECEITA_ESTABELECIMENTO (NR_CNPJ_BASICO))"),
+         }},
+        {QStringLiteral("TB_RECEITA_EMPRESA"),
+         {
+             QStringLiteral(R"(CREATE TABLE TB_RECEITA_EMPRESA (
+    NR_CNPJ_BASICO               CHAR(8) NOT NULL,
+    NM_RAZAO_SOCIAL              VARCHAR(200),
+    CD_NATUREZA_JURIDICA         VARCHAR(4),
+    CD_QUALIFICACAO_RESPONSAVEL  VARCHAR(2),
+    VL_CAPITAL_SOCIAL            NUMERIC(18,2),
+    TP_PORTE                     VARCHAR(2),
+    DS_ENTE_FEDERATIVO           VARCHAR(100),
+    CONSTRAINT PK_TB_RECEITA_EMPRESA PRIMARY KEY (NR_CNPJ_BASICO)
+))"),
+         }},
+        {QStringLiteral("TB_RECEITA_SOCIO"),
+         {
+             QStringLiteral(R"(CREATE TABLE TB_RECEITA_SOCIO (
+    ID_SOCIO                     INTEGER NOT NULL,
+    NR_CNPJ_BASICO               CHAR(8) NOT NULL,
+    TP_SOCIO                     VARCHAR(1),
+    NM_SOCIO                     VARCHAR(200),
+    NR_CPF_CNPJ                  VARCHAR(14),
+    CD_QUALIFICACAO              VARCHAR(2),
+    DT_ENTRADA                   DATE,
+    CD_PAIS                      VARCHAR(3),
+    NR_CPF_REPRESENTANTE         VARCHAR(11),
+    NM_REPRESENTANTE             VARCHAR(200),
+    CD_QUALIFICACAO_REPRESENTANTE VARCHAR(2),
+    TP_FAIXA_ETARIA              VARCHAR(1),
+    CONSTRAINT PK_TB_RECEITA_SOCIO PRIMARY KEY (ID_SOCIO)
+))"),
+             QStringLiteral(R"(CREATE INDEX IX_RECEITA_SOCIO_BASICO ON TB_RECEITA_SOCIO (NR_CNPJ_BASICO))"),
+         }},
+        {QStringLiteral("TB_RECEITA_SIMPLES"),
+         {
+             QStringLiteral(R"(CREATE TABLE TB_RECEITA_SIMPLES (
+    NR_CNPJ_BASICO               CHAR(8) NOT NULL,
+    IN_SIMPLES                   VARCHAR(1),
+    DT_OPCAO_SIMPLES             DATE,
+    DT_EXCLUSAO_SIMPLES          DATE,
+    IN_MEI                       VARCHAR(1),
+    DT_OPCAO_MEI                 DATE,
+    DT_EXCLUSAO_MEI              DATE,
+    CONSTRAINT PK_TB_RECEITA_SIMPLES PRIMARY KEY (NR_CNPJ_BASICO)
+))"),
+         }},
+        {QStringLiteral("TB_RECEITA_MUNICIPIO"),
+         {
+             QStringLiteral(R"(CREATE TABLE TB_RECEITA_MUNICIPIO (
+    CD_MUNICIPIO                 VARCHAR(4) NOT NULL,
+    NM_MUNICIPIO                 VARCHAR(100),
+    CONSTRAINT PK_TB_RECEITA_MUNICIPIO PRIMARY KEY (CD_MUNICIPIO)
+))"),
+         }},
+    };
+    return tabelas;
+}
+
+namespace {
+
+bool Existe(db::TSQLQuery &consulta, const QString &sql, const QVariant &valor)
+{
+    consulta.Close();
+    consulta.SetSQL(sql);
+    consulta.ParamByName(QStringLiteral("NOME")).SetValue(valor);
+    consulta.Open();
+    const bool r = !consulta.IsEmpty();
+    consulta.Close();
+    return r;
+}
+
+bool TabelaExiste(db::TSQLQuery &consulta, const QString &tabela)
+{
+    return Existe(consulta, QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :NOME"), tabela);
+}
+
+// The maintenance menu and its entry, as the delivered contents have them; the functionality that
+// grants every screen of the module grants this one too.
+const QStringList kSQLMenuReceita = {
+    QStringLiteral("INSERT INTO tb_menu (CD_MENU, CD_MODULO, NM_MENU, DS_MENU, NV_MENU) VALUES (42, 1, "
+                   "'Manutenção', 'Manutenção dos dados', '03')"),
+    QStringLiteral("INSERT INTO tb_menu (CD_MENU, CD_MODULO, NM_MENU, DS_MENU, NV_MENU) VALUES (43, 1, "
+                   "'Carregar Cadastro da Receita Federal…', 'Carrega o cadastro CNPJ publicado pela Receita "
+                   "Federal, os estabelecimentos do município', '03.01')"),
+    QStringLiteral("INSERT INTO TB_TELA (CD_TELA, CD_MENU, CD_MODULO, NM_TELA) VALUES (43, 43, 1, "
+                   "'dfmCarregarReceita')"),
+    QStringLiteral("INSERT INTO tb_funcionalidade_tela (CD_FUNCIONALIDADE, CD_TELA, CD_MENU, CD_MODULO) "
+                   "SELECT F.CD_FUNCIONALIDADE, 43, 43, 1 FROM tb_funcionalidade_tela F "
+                   "WHERE F.CD_TELA = 31 AND F.CD_MODULO = 1"),
+};
+
+}  // namespace
+
+void GarantirEstruturaReceita(db::TSQLConnection &conexao, db::TSQLQuery &consulta)
+{
+    bool registrado = false;
+    const auto registrar = [&] {
+        if (!registrado)
+            EscreverLog(QStringLiteral("Criando as tabelas do cadastro da Receita Federal no banco de dados em uso "
+                                       "(CarregarReceita)"));
+        registrado = true;
+    };
+    // Every start asks once whether anything is missing; only an older database goes on below.
+    QStringList nomes;
+    for (const TTabelaNova &t : TabelasReceita())
+        nomes << QLatin1Char('\'') + t.tabela + QLatin1Char('\'');
+    consulta.Close();
+    consulta.SetSQL(QStringLiteral("SELECT (SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME IN (%1)), "
+                                       "(SELECT COUNT(*) FROM TB_TELA WHERE NM_TELA = 'dfmCarregarReceita') "
+                                       "FROM RDB$DATABASE")
+                            .arg(nomes.join(QLatin1Char(','))));
+    consulta.Open();
+    const bool completo = consulta.Fields().at(0)->AsInteger() == nomes.size() && consulta.Fields().at(1)->AsInteger() > 0;
+    consulta.Close();
+    if (completo)
+        return;
+
+    for (const TTabelaNova &t : TabelasReceita()) {
+        if (TabelaExiste(consulta, t.tabela))
+            continue;
+        registrar();
+        try {
+            for (const QString &sql : t.sql)
+                conexao.ExecuteDirect(sql);
+        } catch (const std::exception &) {
+            // Another copy of the program may have created it a moment ago.
+            if (!TabelaExiste(consulta, t.tabela))
+                throw;
+        }
+    }
+    if (!Existe(consulta, QStringLiteral("SELECT 1 FROM TB_TELA WHERE NM_TELA = :NOME"),
+                QStringLiteral("dfmCarregarReceita"))) {
+        registrar();
+        conexao.StartTransaction();
+        try {
+            for (const QString &sql : kSQLMenuReceita)
+                conexao.ExecuteDirect(sql);
+            conexao.Commit();
+        } catch (const std::exception &) {
+            conexao.Rollback();
+            if (!Existe(consulta, QStringLiteral("SELECT 1 FROM TB_TELA WHERE NM_TELA = :NOME"),
+                        QStringLiteral("dfmCarregarReceita")))
+                throw;
+        }
+    }
+    conexao.EsquecerCatalogo();
+}
+
 }  // namespace tavu

@@ -72,4 +72,19 @@ const QList<TIndiceEstrutura> &IndicesDeclaracoes();
 // still missing afterwards.
 QStringList GarantirIndices(db::TSQLConnection &conexao, db::TSQLQuery &consulta);
 
+// The tables of the Receita Federal's register (TB_RECEITA_*), each with the statements that create
+// it and its indexes, as the delivered schema has them.
+struct TTabelaNova
+{
+    QString tabela;
+    QStringList sql;
+};
+const QList<TTabelaNova> &TabelasReceita();
+
+// Gives the database open on `conexao` the tables of the Receita Federal's register and the
+// maintenance menu entry that loads it, when it lacks them (a database delivered before they
+// existed); `consulta` runs on that connection. Logs the step once. A refusal of the engine is
+// raised as tavu::ErroBanco, unless another copy of the program made the same change meanwhile.
+void GarantirEstruturaReceita(db::TSQLConnection &conexao, db::TSQLQuery &consulta);
+
 }  // namespace tavu

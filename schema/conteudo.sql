@@ -27,6 +27,8 @@ INSERT INTO tb_menu (CD_MENU, CD_MODULO, NM_MENU, DS_MENU, NV_MENU) VALUES (40, 
 INSERT INTO tb_menu (CD_MENU, CD_MODULO, NM_MENU, DS_MENU, NV_MENU) VALUES (30, 1, 'Sistema', 'Informações do programa e saída', '02');
 INSERT INTO tb_menu (CD_MENU, CD_MODULO, NM_MENU, DS_MENU, NV_MENU) VALUES (31, 1, 'Sobre o TAVU', 'Versão do programa', '02.01');
 INSERT INTO tb_menu (CD_MENU, CD_MODULO, NM_MENU, DS_MENU, NV_MENU) VALUES (15, 1, 'Sair', 'Fecha o programa', '02.02');
+INSERT INTO tb_menu (CD_MENU, CD_MODULO, NM_MENU, DS_MENU, NV_MENU) VALUES (42, 1, 'Manutenção', 'Manutenção dos dados', '03');
+INSERT INTO tb_menu (CD_MENU, CD_MODULO, NM_MENU, DS_MENU, NV_MENU) VALUES (43, 1, 'Carregar Cadastro da Receita Federal…', 'Carrega o cadastro CNPJ publicado pela Receita Federal, os estabelecimentos do município', '03.01');
 
 /* Screens: CD_TELA repeats the menu code. NM_TELA is the class name without its leading T. */
 INSERT INTO TB_TELA (CD_TELA, CD_MENU, CD_MODULO, NM_TELA) VALUES (11, 11, 1, 'dfmCnsTAVU');
@@ -38,6 +40,7 @@ INSERT INTO TB_TELA (CD_TELA, CD_MENU, CD_MODULO, NM_TELA) VALUES (14, 14, 1, 'd
 INSERT INTO TB_TELA (CD_TELA, CD_MENU, CD_MODULO, NM_TELA) VALUES (40, 40, 1, 'dfmPainel');
 INSERT INTO TB_TELA (CD_TELA, CD_MENU, CD_MODULO, NM_TELA) VALUES (31, 31, 1, 'dfmSobre');
 INSERT INTO TB_TELA (CD_TELA, CD_MENU, CD_MODULO, NM_TELA) VALUES (15, 15, 1, '<FECHAR>');
+INSERT INTO TB_TELA (CD_TELA, CD_MENU, CD_MODULO, NM_TELA) VALUES (43, 43, 1, 'dfmCarregarReceita');
 
 /* Rights: one functionality granting insert, edit and delete covers every screen of the module;
    the administrator profile holds it. */

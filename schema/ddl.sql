@@ -378,3 +378,105 @@ CREATE TABLE TB_IMPORTACAO (
     NR_EMPRESAS                  INTEGER NOT NULL,
     CONSTRAINT PK_TB_IMPORTACAO PRIMARY KEY (DS_IMPRESSAO)
 );
+
+/* ---------------------------------------------------------------- the Receita Federal's register */
+
+/* The municipality's slice of the CNPJ register the Receita Federal publishes as open data, as the
+   last load left it ("Carregar Cadastro da Receita Federal"): the establishments in the municipality,
+   then the companies, partners and Simples/MEI options of their CNPJ bases. A load replaces all of
+   it in one transaction. Codes are the Receita's own (CD_MUNICIPIO is not the IBGE code); texts are
+   as published, dates NULL where the file says none. TB_RECEITA_CARGA holds the one row of the load.
+   The same statements are in maintenance/uAtualizacaoEstrutura.cpp for a database in use. */
+CREATE TABLE TB_RECEITA_CARGA (
+    DT_ARQUIVOS                  DATE NOT NULL,
+    DT_CARGA                     TIMESTAMP NOT NULL,
+    CD_MUNICIPIO                 VARCHAR(4) NOT NULL,
+    NM_PASTA                     VARCHAR(255) CHARACTER SET UTF8 NOT NULL,
+    NR_ESTABELECIMENTOS          INTEGER NOT NULL,
+    NR_EMPRESAS                  INTEGER NOT NULL,
+    NR_SOCIOS                    INTEGER NOT NULL,
+    NR_SIMPLES                   INTEGER NOT NULL,
+    NR_MUNICIPIOS                INTEGER NOT NULL,
+    NR_IGNORADAS                 INTEGER NOT NULL
+);
+
+CREATE TABLE TB_RECEITA_ESTABELECIMENTO (
+    NR_CNPJ                      CHAR(14) NOT NULL,
+    NR_CNPJ_BASICO               CHAR(8) NOT NULL,
+    TP_MATRIZ_FILIAL             VARCHAR(1),
+    NM_FANTASIA                  VARCHAR(150),
+    TP_SITUACAO                  VARCHAR(2),
+    DT_SITUACAO                  DATE,
+    CD_MOTIVO_SITUACAO           VARCHAR(2),
+    NM_CIDADE_EXTERIOR           VARCHAR(100),
+    CD_PAIS                      VARCHAR(3),
+    DT_INICIO_ATIVIDADE          DATE,
+    CD_CNAE_PRINCIPAL            VARCHAR(7),
+    DS_CNAE_SECUNDARIAS          VARCHAR(2000),
+    TP_LOGRADOURO                VARCHAR(20),
+    DS_LOGRADOURO                VARCHAR(150),
+    NR_NUMERO                    VARCHAR(10),
+    DS_COMPLEMENTO               VARCHAR(200),
+    NM_BAIRRO                    VARCHAR(100),
+    NR_CEP                       VARCHAR(8),
+    UF_ESTABELECIMENTO           VARCHAR(2),
+    CD_MUNICIPIO                 VARCHAR(4),
+    NR_DDD1                      VARCHAR(4),
+    NR_TELEFONE1                 VARCHAR(9),
+    NR_DDD2                      VARCHAR(4),
+    NR_TELEFONE2                 VARCHAR(9),
+    NR_DDD_FAX                   VARCHAR(4),
+    NR_FAX                       VARCHAR(9),
+    DS_EMAIL                     VARCHAR(150),
+    DS_SITUACAO_ESPECIAL         VARCHAR(100),
+    DT_SITUACAO_ESPECIAL         DATE,
+    CONSTRAINT PK_TB_RECEITA_ESTABELECIMENTO PRIMARY KEY (NR_CNPJ)
+);
+CREATE INDEX IX_RECEITA_ESTAB_BASICO ON TB_RECEITA_ESTABELECIMENTO (NR_CNPJ_BASICO);
+
+CREATE TABLE TB_RECEITA_EMPRESA (
+    NR_CNPJ_BASICO               CHAR(8) NOT NULL,
+    NM_RAZAO_SOCIAL              VARCHAR(200),
+    CD_NATUREZA_JURIDICA         VARCHAR(4),
+    CD_QUALIFICACAO_RESPONSAVEL  VARCHAR(2),
+    VL_CAPITAL_SOCIAL            NUMERIC(18,2),
+    TP_PORTE                     VARCHAR(2),
+    DS_ENTE_FEDERATIVO           VARCHAR(100),
+    CONSTRAINT PK_TB_RECEITA_EMPRESA PRIMARY KEY (NR_CNPJ_BASICO)
+);
+
+/* ID_SOCIO numbers the partners of a load in the order of the files. */
+CREATE TABLE TB_RECEITA_SOCIO (
+    ID_SOCIO                     INTEGER NOT NULL,
+    NR_CNPJ_BASICO               CHAR(8) NOT NULL,
+    TP_SOCIO                     VARCHAR(1),
+    NM_SOCIO                     VARCHAR(200),
+    NR_CPF_CNPJ                  VARCHAR(14),
+    CD_QUALIFICACAO              VARCHAR(2),
+    DT_ENTRADA                   DATE,
+    CD_PAIS                      VARCHAR(3),
+    NR_CPF_REPRESENTANTE         VARCHAR(11),
+    NM_REPRESENTANTE             VARCHAR(200),
+    CD_QUALIFICACAO_REPRESENTANTE VARCHAR(2),
+    TP_FAIXA_ETARIA              VARCHAR(1),
+    CONSTRAINT PK_TB_RECEITA_SOCIO PRIMARY KEY (ID_SOCIO)
+);
+CREATE INDEX IX_RECEITA_SOCIO_BASICO ON TB_RECEITA_SOCIO (NR_CNPJ_BASICO);
+
+CREATE TABLE TB_RECEITA_SIMPLES (
+    NR_CNPJ_BASICO               CHAR(8) NOT NULL,
+    IN_SIMPLES                   VARCHAR(1),
+    DT_OPCAO_SIMPLES             DATE,
+    DT_EXCLUSAO_SIMPLES          DATE,
+    IN_MEI                       VARCHAR(1),
+    DT_OPCAO_MEI                 DATE,
+    DT_EXCLUSAO_MEI              DATE,
+    CONSTRAINT PK_TB_RECEITA_SIMPLES PRIMARY KEY (NR_CNPJ_BASICO)
+);
+
+/* The Receita's municipality codes and names (Municipios.zip), all of them. */
+CREATE TABLE TB_RECEITA_MUNICIPIO (
+    CD_MUNICIPIO                 VARCHAR(4) NOT NULL,
+    NM_MUNICIPIO                 VARCHAR(100),
+    CONSTRAINT PK_TB_RECEITA_MUNICIPIO PRIMARY KEY (CD_MUNICIPIO)
+);

@@ -147,6 +147,15 @@ QString EscolherArquivoParaSalvar(const QString &titulo, const QString &pasta, c
     return CanalDeArquivos().Escolher(p);
 }
 
+QString EscolherPasta(const QString &titulo, const QString &pasta)
+{
+    PedidoArquivo p;
+    p.tipo = TipoDialogoArquivo::Pasta;
+    p.titulo = titulo;
+    p.pasta = pasta;
+    return CanalDeArquivos().Escolher(p);
+}
+
 QString DataArquivo(const QDateTime &quando)
 {
     return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(quando, QStringLiteral("dd/MM/yyyy HH:mm"));
@@ -160,7 +169,11 @@ std::unique_ptr<QFileDialog> CriarDialogoArquivo(const PedidoArquivo &p, QWidget
     dialogo->setOption(QFileDialog::DontUseNativeDialog);
     dialogo->setProxyModel(new DatasEmPortugues(dialogo.get()));
     AjustarColunas(*dialogo);
-    if (p.tipo == TipoDialogoArquivo::Abrir) {
+    if (p.tipo == TipoDialogoArquivo::Pasta) {
+        dialogo->setAcceptMode(QFileDialog::AcceptOpen);
+        dialogo->setFileMode(QFileDialog::Directory);
+        dialogo->setOption(QFileDialog::ShowDirsOnly);
+    } else if (p.tipo == TipoDialogoArquivo::Abrir) {
         dialogo->setAcceptMode(QFileDialog::AcceptOpen);
         dialogo->setFileMode(QFileDialog::ExistingFile);
     } else {

@@ -12,7 +12,7 @@ class QWidget;
 // QFileDialog; tests install a RoteiroArquivos that answers with a path (or cancels) and records.
 namespace tavu::ui {
 
-enum class TipoDialogoArquivo { Abrir, Salvar };
+enum class TipoDialogoArquivo { Abrir, Salvar, Pasta };
 
 struct PedidoArquivo
 {
@@ -38,6 +38,8 @@ void DefinirCanalArquivos(CanalArquivos *canal);  // nullptr restores the produc
 QString EscolherArquivoParaAbrir(const QString &titulo, const QString &pasta, const QString &filtro);
 QString EscolherArquivoParaSalvar(const QString &titulo, const QString &pasta, const QString &filtro,
                                   const QString &nomeSugerido = QString(), bool confirmarSobrescrita = true);
+// An existing folder (the dialog shows folders only).
+QString EscolherPasta(const QString &titulo, const QString &pasta);
 
 // The dialog production shows for a request (Qt's own, with modification dates as "dd/MM/yyyy hh:mm").
 std::unique_ptr<QFileDialog> CriarDialogoArquivo(const PedidoArquivo &pedido, QWidget *pai = nullptr);
