@@ -191,7 +191,18 @@ void TdfmCadTAVU::FocarControle(QWidget *controle)
 
 // --- deletion -----------------------------------------------------------------------------------------------
 
-bool TdfmCadTAVU::PodeExcluir() { return cdDados->Active() && !cdDados->IsEmpty(); }
+bool TdfmCadTAVU::PodeExcluir()
+{
+    if (cdDados->Active() && !cdDados->IsEmpty())
+        return true;
+    // Read by its key just now and not found: another workstation deleted it after the list was read.
+    if (cdDados->Active() && !Novo())
+        ui::MostrarMensagem(QStringLiteral("A declaração já não está no banco de dados: outra estação de trabalho a "
+                                           "excluiu depois que a lista foi lida. Nada foi excluído por esta estação; "
+                                           "atualize a lista."),
+                            QStringLiteral("Atenção"), ui::Icone::Aviso);
+    return false;
+}
 
 // The question names the declaration: the clerk confirms this one, not "the one selected".
 QString TdfmCadTAVU::PerguntaExclusao() const
