@@ -194,7 +194,8 @@ bool TdfmCadTAVU::GravarTudo()
                 ui::MostrarMensagem(mensagem, QStringLiteral("Atenção"), ui::Icone::Aviso);
                 return false;
             }
-            if (dynamic_cast<const db::ErroConexaoPerdida *>(&e))
+            // A row refused during an apply carries the loss as its reason only: the connection knows.
+            if (dynamic_cast<const db::ErroConexaoPerdida *>(&e) || conexao->Perdida())
                 return ConexaoPerdidaNaGravacao(marca, commitEnviado, mensagem);
             if (Conflito(mensagem) && tentativa < 3)
                 continue;

@@ -22,6 +22,9 @@ namespace {
 
 QMutex g_verificados;
 QSet<QString> g_bancosComTabela;
+// Marks whose removal failed (the connection went right after the commit), removed with the next.
+QMutex g_pendentes;
+QStringList g_marcasAApagar;
 
 bool TabelaExiste(db::TSQLConnection *conexao)
 {
@@ -93,16 +96,29 @@ DesfechoGravacao ConferirMarca(db::TSQLConnection *conexao, const QString &marca
 
 void ApagarMarca(db::TSQLConnection *conexao, const QString &marca)
 {
+    QStringList marcas;
+    {
+        QMutexLocker trava(&g_pendentes);
+        marcas = g_marcasAApagar;
+        g_marcasAApagar.clear();
+    }
+    if (!marcas.contains(marca))
+        marcas.prepend(marca);
     try {
         db::TSQLQuery q;
         q.SetSQLConnection(conexao);
         q.SetSQL(QStringLiteral("DELETE FROM TB_GRAVACAO WHERE DS_MARCA = :DS_MARCA OR DT_GRAVACAO < :LIMITE"));
-        q.ParamByName(QStringLiteral("DS_MARCA")).SetAsString(marca);
-        q.ParamByName(QStringLiteral("LIMITE")).SetValue(QDateTime::currentDateTime().addDays(-7));
-        q.ExecSQL();
+        while (!marcas.isEmpty()) {
+            q.ParamByName(QStringLiteral("DS_MARCA")).SetAsString(marcas.first());
+            q.ParamByName(QStringLiteral("LIMITE")).SetValue(QDateTime::currentDateTime().addDays(-7));
+            q.ExecSQL();
+            marcas.removeFirst();
+        }
     } catch (const std::exception &e) {
         EscreverLogSemFalhar(QStringLiteral("Erro ao apagar a marca da gravação %1 --- Erro: ").arg(marca) +
                              QString::fromUtf8(e.what()));
+        QMutexLocker trava(&g_pendentes);
+        g_marcasAApagar += marcas;
     }
 }
 

@@ -31,7 +31,8 @@ enum class DesfechoGravacao { Gravada, NaoGravada, Desconhecido };
 DesfechoGravacao ConferirMarca(db::TSQLConnection *conexao, const QString &marca);
 
 // Removes `marca`, and any mark left for more than a week by a program that stopped before it could
-// remove its own, in a transaction of its own; a failure is only logged (the save is not affected).
+// remove its own, in a transaction of its own. A failure is only logged (the save is not affected) and
+// the mark is removed with the next one.
 void ApagarMarca(db::TSQLConnection *conexao, const QString &marca);
 
 }  // namespace tavu

@@ -415,8 +415,17 @@ void TSQLConnection::StartTransaction()
     QSqlDatabase db = Banco();
     if (m_emTransacao)
         throw ErroBanco(QStringLiteral("A transação já está ativa nesta conexão."));
-    if (!db.transaction())
-        LancarErro(this, db.lastError());
+    if (!db.transaction()) {
+        const QSqlError erro = db.lastError();
+        if (!ErroDeConexaoPerdida(erro))
+            LancarErro(this, erro);
+        // Nothing has been written in it yet: a server lost since the last statement is met here and
+        // the transaction begins on a new attachment (or the loss is told, once, if the server is away).
+        MarcarPerdida();
+        db = Banco();
+        if (!db.transaction())
+            LancarErro(this, db.lastError());
+    }
     m_emTransacao = true;
 }
 

@@ -46,7 +46,8 @@ class ErroConexaoPerdida : public ErroBanco { using ErroBanco::ErroBanco; };
 // Errors raise tavu::ErroBanco with the engine's message.
 //
 // Losing the server: a statement that fails with one of the engine's network errors raises
-// ErroConexaoPerdida and marks the connection lost. The next statement outside a transaction drops
+// ErroConexaoPerdida and marks the connection lost; a query's read outside a transaction and the
+// start of a transaction are tried once more on a new attachment first (nothing was written). The next statement outside a transaction drops
 // the dead attachment and opens a new one; while the server is still away it raises
 // ErroConexaoPerdida again, with a message saying so. A loss seen on one connection to a server
 // makes every other connection to a server open again at its next statement outside a transaction

@@ -179,6 +179,23 @@ void TSQLQuery::VerificarModificavel() const
 
 void TSQLQuery::LerDados(QList<TFieldDef> &defs, QVector<TRegistro> &linhas)
 {
+    // A read outside a transaction that meets a server lost since the last statement (restarted
+    // while nobody used the connection) runs again once on a new attachment: reading twice is
+    // harmless, and the clerk is not told of a loss that is already over.
+    const bool repetivel = m_conexao && !m_conexao->InTransaction();
+    try {
+        LerDadosUmaVez(defs, linhas);
+    } catch (const ErroConexaoPerdida &) {
+        if (!repetivel || m_conexao->InTransaction())
+            throw;
+        defs.clear();
+        linhas.clear();
+        LerDadosUmaVez(defs, linhas);
+    }
+}
+
+void TSQLQuery::LerDadosUmaVez(QList<TFieldDef> &defs, QVector<TRegistro> &linhas)
+{
     const QString dono = objectName().isEmpty() ? QString() : objectName() + QStringLiteral(": ");
     QSqlQuery q = NovoComando(dono);
     PrepararEVincular(q, SQLText(), m_params, dono, m_conexao);

@@ -3,6 +3,8 @@
 // save whose commit reply was lost is reported as it really ended, never written twice.
 #include <QTest>
 #include <QToolButton>
+#include <csignal>
+#include <thread>
 
 #include "declaration/TelasDeclaracao.h"
 #include "declaration/uCnsTAVU.h"
@@ -134,8 +136,9 @@ private slots:
             clerk.Apertar(tela->sbSalvar);
             QVERIFY2(roteiro.Textos().size() == 1, qPrintable(Mostradas(roteiro)));
             QVERIFY2(roteiro.Textos().first().startsWith(kNaoGravada), qPrintable(Mostradas(roteiro)));
-            // The first try meets the loss; the second finds the server still away.
-            QCOMPARE(roteiro.Textos().first().contains(kAusente), tentativa == 2);
+            // The second try at the latest finds the server still away.
+            if (tentativa == 2)
+                QVERIFY2(roteiro.Textos().first().contains(kAusente), qPrintable(Mostradas(roteiro)));
             QVERIFY(tela->isVisible());
             QCOMPARE(tela->cdDados->FieldByName(QStringLiteral("NM_FANTASIA"))->AsString(), digitada);
         }
@@ -223,6 +226,83 @@ private slots:
         QCOMPARE(Linhas("SELECT COUNT(*) FROM TB_EMPRESA WHERE NM_FANTASIA = '" + digitada + "'"), QStringLiteral("1"));
         QCOMPARE(Linhas(QStringLiteral("SELECT COUNT(*) FROM TB_EMPRESA")).toInt(), empresas.toInt() + (nova ? 1 : 0));
         QCOMPARE(Linhas(QStringLiteral("SELECT COUNT(*) FROM TB_GRAVACAO")), QStringLiteral("0"));
+    }
+
+    // The server killed at spread moments of a save: whatever the moment, what the clerk reads agrees
+    // with what the database holds, and after the server is back the typed work ends up stored once.
+    void mortoEmMomentosVariados()
+    {
+        const QString id = NovaDeclaracao();
+        QVERIFY(!id.isEmpty());
+        const QString proprietarios = Linhas("SELECT COUNT(*) FROM TB_PROPRIETARIO WHERE ID_EMPRESA = " + id);
+        QMap<QString, int> desfechos;
+        for (int atraso = 0; atraso <= 60; atraso += 4) {
+            try {
+                UmaQueda(id, atraso, proprietarios, desfechos);
+            } catch (const std::exception &e) {
+                QFAIL(qPrintable(QStringLiteral("%1 ms: %2").arg(atraso).arg(QString::fromUtf8(e.what()))));
+            }
+            if (QTest::currentTestFailed())
+                return;
+        }
+        QVERIFY(!NovaDeclaracao().isEmpty());
+        QCOMPARE(Linhas(QStringLiteral("SELECT COUNT(*) FROM TB_GRAVACAO")), QStringLiteral("0"));
+        for (auto it = desfechos.cbegin(); it != desfechos.cend(); ++it)
+            qInfo("%s: %d", qPrintable(it.key()), it.value());
+    }
+
+private:
+    // One save of declaration `id` with the server killed `atraso` ms after the clerk presses Salvar.
+    void UmaQueda(const QString &id, int atraso, const QString &proprietarios, QMap<QString, int> &desfechos)
+    {
+        {
+            ui::RoteiroMensagens roteiro;
+            auto tela = AbrirEditor(QLatin1Char('A'), id);
+            Balconista clerk(*tela);
+            const QString digitada = QStringLiteral("MORTO APOS %1 MS").arg(atraso);
+            clerk.Substituir(Fantasia(*tela), digitada);
+            const qint64 pid = m_amb.PidServidor();
+            QVERIFY(pid > 0);
+            std::thread matador([pid, atraso] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(atraso));
+                ::kill(pid_t(pid), SIGKILL);
+            });
+            clerk.Apertar(tela->sbSalvar);
+            matador.join();
+            m_amb.MatarServidor();  // reaps the killed process
+            const QString texto = roteiro.Textos().value(0);
+            QVERIFY2(roteiro.Textos().size() <= 1, qPrintable(Mostradas(roteiro)));
+            QVERIFY2(m_amb.ReiniciarServidor(), qPrintable(m_amb.ErroServidor()));
+            const QString gravada = Linhas("SELECT NM_FANTASIA FROM TB_EMPRESA WHERE ID_EMPRESA = " + id);
+
+            QString desfecho;
+            if (texto.isEmpty() || texto.startsWith(kGravada)) {
+                desfecho = texto.isEmpty() ? QStringLiteral("gravada antes da queda") : QStringLiteral("gravada, resposta perdida");
+                QCOMPARE(gravada, digitada);
+                QVERIFY(!tela->isVisible());
+            } else if (texto.startsWith(kNaoGravada) || texto.startsWith(kIncerta)) {
+                desfecho = texto.startsWith(kNaoGravada) ? QStringLiteral("não gravada") : QStringLiteral("incerta");
+                if (texto.startsWith(kNaoGravada))
+                    QVERIFY2(gravada != digitada, qPrintable(texto));
+                QVERIFY(tela->isVisible());
+                QCOMPARE(tela->cdDados->FieldByName(QStringLiteral("NM_FANTASIA"))->AsString(), digitada);
+                // Saved again with the server back: stored, once, whichever way the first one ended.
+                roteiro.Limpar();
+                clerk.Apertar(tela->sbSalvar);
+                QVERIFY2(roteiro.Textos().isEmpty() || roteiro.Textos().first().startsWith(kJaGravada),
+                         qPrintable(Mostradas(roteiro)));
+                if (!roteiro.Textos().isEmpty())
+                    desfecho += QStringLiteral(" (já gravada)");
+                QVERIFY(!tela->isVisible());
+                QCOMPARE(Linhas("SELECT NM_FANTASIA FROM TB_EMPRESA WHERE ID_EMPRESA = " + id), digitada);
+            } else {
+                QFAIL(qPrintable(QStringLiteral("unexpected message: ") + texto));
+            }
+            ++desfechos[desfecho];
+            QCOMPARE(Linhas("SELECT COUNT(*) FROM TB_PROPRIETARIO WHERE ID_EMPRESA = " + id), proprietarios);
+            // A kill between the commit and the removal of the mark leaves it for the next save.
+            QVERIFY(Linhas(QStringLiteral("SELECT COUNT(*) FROM TB_GRAVACAO")).toInt() <= 1);
+        }
     }
 };
 

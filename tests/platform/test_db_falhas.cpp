@@ -91,7 +91,7 @@ private slots:
         } catch (const tavu::ErroBanco &e) {
             QVERIFY2(e.Mensagem().startsWith(QStringLiteral("A conexão com o servidor 127.0.0.1 foi perdida")),
                      qPrintable(e.Mensagem()));
-            QVERIFY2(e.Mensagem().contains(QStringLiteral("o programa volta a se conectar sozinho")), qPrintable(e.Mensagem()));
+            QVERIFY2(e.Mensagem().contains(QStringLiteral("o programa volta a se conectar")), qPrintable(e.Mensagem()));
             QVERIFY(dynamic_cast<const ErroConexaoPerdida *>(&e));
             QVERIFY2(TSQLConnection::FalhaDoAmbiente(e.Mensagem()), qPrintable(e.Mensagem()));
         }
@@ -140,7 +140,7 @@ private slots:
             perdida = e.Mensagem();
         }
         a.Rollback();  // the transaction went with the server: nothing to undo, nothing raised
-        QVERIFY2(perdida.startsWith(QStringLiteral("A conexão com o servidor 127.0.0.1 foi perdida e a operação")),
+        QVERIFY2(perdida.startsWith(QStringLiteral("A conexão com o servidor 127.0.0.1 foi perdida e ")),
                  qPrintable(perdida));
         QVERIFY(a.Perdida());
 
@@ -163,6 +163,18 @@ private slots:
         a.Commit();
         QVERIFY(!a.Perdida());
         QCOMPARE(tavu::teste::ValorDe(&b, QStringLiteral("SELECT LIST(ID) FROM T_RECONEXAO")), QStringLiteral("2"));
+
+        // Restarted while nobody used the connections: a read and the start of a transaction meet the
+        // dead attachment and go on, on a new one, without an error.
+        matar ? servidor.Matar() : servidor.Parar();
+        QVERIFY2(servidor.Reiniciar(), qPrintable(servidor.Erro()));
+        QCOMPARE(tavu::teste::ValorDe(&b, QStringLiteral("SELECT LIST(ID) FROM T_RECONEXAO")), QStringLiteral("2"));
+        matar ? servidor.Matar() : servidor.Parar();
+        QVERIFY2(servidor.Reiniciar(), qPrintable(servidor.Erro()));
+        a.StartTransaction();
+        a.ExecuteDirect(QStringLiteral("INSERT INTO T_RECONEXAO VALUES (3)"));
+        a.Commit();
+        QCOMPARE(tavu::teste::ValorDe(&b, QStringLiteral("SELECT LIST(ID) FROM T_RECONEXAO")), QStringLiteral("2,3"));
         a.Close();
         b.Close();
     }

@@ -53,6 +53,7 @@ public:
     void PararServidor() { m_servidor.Parar(); }
     bool ReiniciarServidor() { return m_servidor.Reiniciar(); }
     QString ErroServidor() const { return m_servidor.Erro(); }
+    qint64 PidServidor() const { return m_servidor.Pid(); }
 
     QString Pasta(const QString &nome) const { return m_dir.filePath(nome); }
     int Porta() const { return m_servidor.Porta(); }

@@ -29,6 +29,8 @@ public:
     bool Reiniciar();
 
     int Porta() const { return m_porta; }
+    // The server's process id (0 when it is not running): another thread may kill it with it.
+    qint64 Pid() const { return m_processo ? m_processo->processId() : 0; }
     QString Erro() const { return m_erro; }
 
 private:
