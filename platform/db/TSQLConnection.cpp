@@ -349,13 +349,18 @@ bool TSQLConnection::Connected() const
 
 QSqlDatabase TSQLConnection::Banco()
 {
-    const bool outraPerdeu = Remota() && Connected() && m_perdasVistas != g_perdas.load();
-    if (m_perdida || (outraPerdeu && !m_emTransacao)) {
+    if (m_perdida) {
         // A transaction under way went with the server: running the rest of it on a new attachment
         // would write half of it.
-        if (m_emTransacao && m_perdida)
+        if (m_emTransacao)
             throw ErroConexaoPerdida(MensagemConexaoPerdida(NomeBanco(m_params)));
         Reconectar();
+    } else if (m_perdasVistas != g_perdas.load() && Connected() && !m_emTransacao) {
+        // Another connection lost its server: this one's attachment is most likely dead too.
+        if (Remota())
+            Reconectar();
+        else
+            m_perdasVistas = g_perdas.load();  // the embedded engine has no server to lose
     } else if (!Connected()) {
         Open();
     }

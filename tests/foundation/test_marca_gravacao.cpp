@@ -54,9 +54,14 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         m_anterior = QDir::currentPath();
-        QDir::setCurrent(m_dir.path());  // the activity log goes to Logs/ here
+        QDir::setCurrent(m_dir.path());
+        log::DefinirPastaBase(m_dir.path());  // the activity log goes to Logs/ here
     }
-    void cleanupTestCase() { QDir::setCurrent(m_anterior); }
+    void cleanupTestCase()
+    {
+        log::DefinirPastaBase(QString());
+        QDir::setCurrent(m_anterior);
+    }
 
     // A database delivered before the table existed gets it, with the log saying so, and it is the
     // delivered schema's table, column for column.
@@ -71,20 +76,21 @@ private slots:
         antigo->ExecuteDirect(QStringLiteral("DROP TABLE TB_GRAVACAO"));
         QVERIFY(LinhasDe(antigo.get(), kColunas).isEmpty());
 
+        const QString passo = QStringLiteral("Criando a tabela TB_GRAVACAO no banco de dados em uso (dfmCadTAVU/Gravar)");
+        const auto vezes = [&] {
+            int n = 0;
+            for (const QString &l : LogHoje())
+                n += l.startsWith(passo);
+            return n;
+        };
+        const int antes = vezes();
         QVERIFY(GarantirTabelaGravacao(antigo.get()));
         QCOMPARE(LinhasDe(antigo.get(), kColunas), esperadas);
-        const QString passo = QStringLiteral("Criando a tabela TB_GRAVACAO no banco de dados em uso (dfmCadTAVU/Gravar)");
-        int vezes = 0;
-        for (const QString &l : LogHoje())
-            vezes += l.startsWith(passo);
-        QCOMPARE(vezes, 1);
+        QCOMPARE(vezes(), antes + 1);
         // Once there, it is neither created nor logged again.
         QVERIFY(GarantirTabelaGravacao(antigo.get()));
         QVERIFY(GarantirTabelaGravacao(entregue.get()));
-        vezes = 0;
-        for (const QString &l : LogHoje())
-            vezes += l.startsWith(passo);
-        QCOMPARE(vezes, 1);
+        QCOMPARE(vezes(), antes + 1);
     }
 
     // Committed: found (and removed). Rolled back: not found. A week-old leftover goes with the next
