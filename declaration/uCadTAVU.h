@@ -215,6 +215,12 @@ private:
     // `bloquear` locks the row for the running transaction.
     qint64 VersaoGravada(const QString &id, bool bloquear = false);
     void ConferirVersao(const QString &id);
+    // The connection was lost during a save: tells the clerk whether the save went in (looking its
+    // mark up when the commit may have been sent) and returns whether it did.
+    bool ConexaoPerdidaNaGravacao(const QString &marca, bool commitEnviado, const QString &detalhe);
+    // Before a new save: the outcome of a save the lost connection hid, looked up again. Returns
+    // false when the save must not go on (the earlier one went in, or the server still cannot tell).
+    bool ConferirGravacaoPendente(bool &jaGravada);
 
     // Mandatory machinery.
     QList<QWidget *> EditoresVerificados() const;
@@ -256,6 +262,9 @@ private:
     // Version of the company row as this editor read it: a save finding another one knows that
     // someone else (another workstation) saved or deleted the declaration meanwhile.
     qint64 m_versaoLida = -1;
+    // Mark of a save whose commit may have gone in when the connection was lost, with the server
+    // still away: the next save looks it up first, so the declaration is never written twice.
+    QString m_marcaPendente;
     QString m_retratoInicial;  // Retrato() as the declaration was opened
     // The mandatory columns by whether the accountant's are included: the catalogue does not change
     // while the editor is open, and the markers are rebuilt on every leave step.

@@ -4,6 +4,7 @@
 #include <QDate>
 
 #include "declaration/uCadTAVU.h"
+#include "foundation/MarcaGravacao.h"
 #include "foundation/uFuncoesDB.h"
 #include "platform/db/DB.h"
 #include "platform/db/LiteralSQL.h"
@@ -101,14 +102,23 @@ bool TdfmCadTAVU::Gravar()
             cdDados->Cancel();
         return true;
     }
-    if (!ValidarCampos())
-        return false;
-    // The activity and the owner still open on screen are confirmed as their own buttons do. An
-    // activity their rules drop (a duplicate) stops the save: the rules above counted it.
-    if (EmEdicao(dsAtividade) && (!btnConfirmarAtividadeClick() || m_atividadeDescartada))
-        return false;
-    if (EmEdicao(dsProprietario) && !btnConfirmarPropClick())
-        return false;
+    // A save the lost connection left undecided is looked up before anything else.
+    bool jaGravada = false;
+    if (!ConferirGravacaoPendente(jaGravada))
+        return jaGravada;
+    try {
+        if (!ValidarCampos())
+            return false;
+        // The activity and the owner still open on screen are confirmed as their own buttons do. An
+        // activity their rules drop (a duplicate) stops the save: the rules above counted it.
+        if (EmEdicao(dsAtividade) && (!btnConfirmarAtividadeClick() || m_atividadeDescartada))
+            return false;
+        if (EmEdicao(dsProprietario) && !btnConfirmarPropClick())
+            return false;
+    } catch (const db::ErroConexaoPerdida &e) {
+        // The rules read the database too: with the server away the save stops here, told once.
+        return ConexaoPerdidaNaGravacao(QString(), false, e.Mensagem());
+    }
     return GravarTudo();
 }
 
@@ -131,7 +141,10 @@ bool TdfmCadTAVU::GravarTudo()
                             QStringLiteral("Atenção"), ui::Icone::Aviso);
         return false;
     };
+    bool comMarca = false;
     try {
+        // Before the save's transaction: a table created inside it could not be written in it.
+        comMarca = GarantirTabelaGravacao(conexao);
         if (Novo()) {
             if (cdDados->State() == db::dsBrowse)
                 cdDados->Edit();
@@ -148,14 +161,21 @@ bool TdfmCadTAVU::GravarTudo()
     const auto copiaDados = cdDados->CopiarCache();
     const auto copiaAtividade = cdAtividade->CopiarCache();
     const auto copiaProprietario = cdProprietario->CopiarCache();
+    const QString marca = comMarca ? NovaMarcaGravacao() : QString();
     for (int tentativa = 1;; ++tentativa) {
+        bool commitEnviado = false;
         try {
             conexao->StartTransaction();
             EscreverDeclaracao();
             const qint64 versao =
                 VersaoGravada(cdDados->FieldByName(QStringLiteral("ID_EMPRESA"))->AsString());
+            if (comMarca)
+                RegistrarMarca(conexao, marca);
+            commitEnviado = true;
             conexao->Commit();
             m_versaoLida = versao;  // this editor's own save is the version it now holds
+            if (comMarca)
+                ApagarMarca(conexao, marca);
             break;
         } catch (const std::exception &e) {
             const auto *erro = dynamic_cast<const Erro *>(&e);
@@ -174,6 +194,9 @@ bool TdfmCadTAVU::GravarTudo()
                 ui::MostrarMensagem(mensagem, QStringLiteral("Atenção"), ui::Icone::Aviso);
                 return false;
             }
+            // A row refused during an apply carries the loss as its reason only: the connection knows.
+            if (dynamic_cast<const db::ErroConexaoPerdida *>(&e) || conexao->Perdida())
+                return ConexaoPerdidaNaGravacao(marca, commitEnviado, mensagem);
             if (Conflito(mensagem) && tentativa < 3)
                 continue;
             return falhar(mensagem);
@@ -181,6 +204,73 @@ bool TdfmCadTAVU::GravarTudo()
     }
     MarcarManutencao();
     return true;
+}
+
+bool TdfmCadTAVU::ConexaoPerdidaNaGravacao(const QString &marca, bool commitEnviado, const QString &detalhe)
+{
+    const QString titulo = QStringLiteral("Atenção");
+    // Until the commit is sent the server holds the save's writes in a transaction only: the lost
+    // connection undoes them.
+    const DesfechoGravacao desfecho = !commitEnviado ? DesfechoGravacao::NaoGravada
+                                      : marca.isEmpty() ? DesfechoGravacao::Desconhecido
+                                                        : ConferirMarca(Connect(), marca);
+    switch (desfecho) {
+    case DesfechoGravacao::Gravada:
+        ui::MostrarMensagem(QStringLiteral("A declaração foi gravada. A conexão com o servidor foi perdida logo "
+                                           "depois da gravação; ao se conectar de novo, o programa conferiu que "
+                                           "ela chegou ao banco de dados."),
+                            titulo, ui::Icone::Informacao);
+        MarcarManutencao();
+        return true;
+    case DesfechoGravacao::NaoGravada:
+        ui::MostrarMensagem(QStringLiteral("A declaração não foi gravada: a conexão com o servidor foi perdida "
+                                           "antes que a gravação terminasse, e nada dela foi alterado no banco de "
+                                           "dados. O que foi digitado continua na tela; grave novamente quando o "
+                                           "servidor voltar a responder.\r\n\r\n") +
+                                detalhe,
+                            titulo, ui::Icone::Aviso);
+        return false;
+    case DesfechoGravacao::Desconhecido:
+        break;
+    }
+    m_marcaPendente = marca;
+    ui::MostrarMensagem(
+        QStringLiteral("A conexão com o servidor foi perdida no fim da gravação e o servidor ainda não responde: "
+                       "não é possível saber agora se a declaração foi gravada. O que foi digitado continua na "
+                       "tela. Quando o servidor voltar, clique em Salvar de novo: o programa confere primeiro se "
+                       "esta gravação chegou ao banco de dados, para não gravá-la duas vezes.\r\n\r\n") +
+            detalhe,
+        titulo, ui::Icone::Aviso);
+    return false;
+}
+
+bool TdfmCadTAVU::ConferirGravacaoPendente(bool &jaGravada)
+{
+    jaGravada = false;
+    if (m_marcaPendente.isEmpty())
+        return true;
+    switch (ConferirMarca(Connect(), m_marcaPendente)) {
+    case DesfechoGravacao::NaoGravada:
+        m_marcaPendente.clear();
+        return true;
+    case DesfechoGravacao::Gravada:
+        m_marcaPendente.clear();
+        jaGravada = true;
+        ui::MostrarMensagem(QStringLiteral("A declaração já estava gravada: a gravação feita quando a conexão com o "
+                                           "servidor foi perdida chegou ao banco de dados. Ela foi gravada como "
+                                           "estava naquele momento; se algo foi mudado na tela depois disso, abra "
+                                           "a declaração de novo e refaça essa mudança."),
+                            QStringLiteral("Atenção"), ui::Icone::Informacao);
+        MarcarManutencao();
+        return false;
+    case DesfechoGravacao::Desconhecido:
+        break;
+    }
+    ui::MostrarMensagem(QStringLiteral("O servidor ainda não responde, e não é possível saber se a gravação anterior "
+                                       "desta declaração chegou ao banco de dados. Nada foi gravado agora; o que foi "
+                                       "digitado continua na tela. Tente de novo quando o servidor voltar."),
+                        QStringLiteral("Atenção"), ui::Icone::Aviso);
+    return false;
 }
 
 void TdfmCadTAVU::EscreverDeclaracao()

@@ -191,7 +191,18 @@ void TdfmCadTAVU::FocarControle(QWidget *controle)
 
 // --- deletion -----------------------------------------------------------------------------------------------
 
-bool TdfmCadTAVU::PodeExcluir() { return cdDados->Active() && !cdDados->IsEmpty(); }
+bool TdfmCadTAVU::PodeExcluir()
+{
+    if (cdDados->Active() && !cdDados->IsEmpty())
+        return true;
+    // Read by its key just now and not found: another workstation deleted it after the list was read.
+    if (cdDados->Active() && !Novo())
+        ui::MostrarMensagem(QStringLiteral("A declaração já não está no banco de dados: outra estação de trabalho a "
+                                           "excluiu depois que a lista foi lida. Nada foi excluído por esta estação; "
+                                           "atualize a lista."),
+                            QStringLiteral("Atenção"), ui::Icone::Aviso);
+    return false;
+}
 
 // The question names the declaration: the clerk confirms this one, not "the one selected".
 QString TdfmCadTAVU::PerguntaExclusao() const
@@ -212,6 +223,38 @@ QString TdfmCadTAVU::Identificacao() const
     return formatado.isEmpty() ? razao : razao + QStringLiteral(" – ") + tipo + QLatin1Char(' ') + formatado;
 }
 
+namespace {
+
+// Why a confirmed deletion did not happen, in the clerk's words; empty for any other failure.
+QString MotivoExclusaoNaoFeita(const std::exception &e, const QString &motivo)
+{
+    if (dynamic_cast<const db::ErroEsperaBloqueio *>(&e))
+        return QStringLiteral("A declaração está sendo gravada em outra estação de trabalho, que ainda não terminou; "
+                              "nada foi excluído. Aguarde alguns instantes, abra-a de novo e confira antes de "
+                              "excluí-la.");
+    // Another workstation's save of the declaration committed while this deletion waited for it (or
+    // after this transaction began): the engine refuses to delete rows it has not seen.
+    for (const char *conflito : {"update conflicts", "deadlock", "lock conflict"})
+        if (motivo.contains(QLatin1String(conflito), Qt::CaseInsensitive))
+            return QStringLiteral("A declaração foi alterada em outra estação enquanto era excluída; nada foi "
+                                  "excluído. Abra-a de novo e confira.");
+    return QString();
+}
+
+// The company row was no longer there to delete: another workstation deleted it first.
+class JaExcluida : public Erro
+{
+public:
+    JaExcluida()
+        : Erro(QStringLiteral("A declaração já não estava no banco de dados quando esta estação tentou excluí-la: outra "
+                              "estação de trabalho a excluiu antes. Nada foi excluído por esta estação; atualize a "
+                              "lista e confira."))
+    {
+    }
+};
+
+}  // namespace
+
 // The whole declaration goes in one transaction; a refusal is told here, with the engine's reason.
 bool TdfmCadTAVU::RemoverRegistro()
 {
@@ -225,7 +268,12 @@ bool TdfmCadTAVU::RemoverRegistro()
     try {
         if (propria)
             conexao->StartTransaction();
-        RemoverDeclaracao(conexao, id);
+        // A save of this declaration running on another workstation holds its rows: wait for it no
+        // longer than the set time.
+        bool removida = false;
+        conexao->ComLimiteDeEspera([&] { removida = RemoverDeclaracao(conexao, id); });
+        if (!removida)
+            throw JaExcluida();
         if (propria)
             conexao->Commit();
     } catch (const std::exception &e) {
@@ -240,7 +288,14 @@ bool TdfmCadTAVU::RemoverRegistro()
             }
         }
         EscreverLogSemFalhar(QStringLiteral("Erro ao excluir a declaração (dfmCadTAVU/Excluir) --- Erro: ") + motivo);
-        ui::MostrarMensagem(MensagemExclusaoRecusada(motivo), QStringLiteral("Atenção"), ui::Icone::Erro);
+        const QString naoFeita = MotivoExclusaoNaoFeita(e, motivo);
+        if (dynamic_cast<const JaExcluida *>(&e))
+            ui::MostrarMensagem(motivo, QStringLiteral("Atenção"), ui::Icone::Aviso);
+        else if (!naoFeita.isEmpty())
+            ui::MostrarMensagem(naoFeita + QStringLiteral("\r\n\r\n") + motivo, QStringLiteral("Atenção"),
+                                ui::Icone::Aviso);
+        else
+            ui::MostrarMensagem(MensagemExclusaoRecusada(motivo), QStringLiteral("Atenção"), ui::Icone::Erro);
         return false;
     }
     return true;

@@ -247,10 +247,11 @@ bool TdfmCnsTAVU::ExcluirDeclaracao()
     bool excluida = false;
     try {
         OcorreuExclusao = false;
-        Excluir();
-        // Still there: the user declined or the database refused (the editor has said why). Gone:
+        // Not removed: the user declined or the database refused (the editor has said why). Removed:
         // whatever the editor left of it goes in the same transaction.
-        if (!EmpresaExiste(chave)) {
+        if (Excluir()) {
+            if (EmpresaExiste(chave))
+                throw ErroBanco(QStringLiteral("A declaração continuava no banco de dados depois da exclusão."));
             RemoverDeclaracao(conexao, ChaveNumerica(chave));
             excluida = true;
         }

@@ -269,7 +269,13 @@ void TfrmCNAE::CarregarDescricao()
     q.SetSQLConnection(Conexao());
     q.SetSQL(QStringLiteral("SELECT DS_CNAE FROM TB_CNAE WHERE ID_CNAE = :ID_CNAE"));
     q.ParamByName(QStringLiteral("ID_CNAE")).SetAsLargeInt(id);
-    q.Open();
+    try {
+        q.Open();
+    } catch (const db::ErroConexaoPerdida &) {
+        // Only a display: with the server away the description shown stays, and the action that
+        // needs the database (a save, a confirmation) tells the clerk.
+        return;
+    }
     edDescricao->setText(q.IsEmpty() ? QString() : q.FieldByName(QStringLiteral("DS_CNAE"))->AsString());
 }
 

@@ -479,4 +479,14 @@ CREATE TABLE TB_RECEITA_MUNICIPIO (
     CD_MUNICIPIO                 VARCHAR(4) NOT NULL,
     NM_MUNICIPIO                 VARCHAR(100),
     CONSTRAINT PK_TB_RECEITA_MUNICIPIO PRIMARY KEY (CD_MUNICIPIO)
+
+/* Marks of saves: a declaration's save writes a unique DS_MARCA (a UUID) in its own transaction and
+   removes it once the commit has been acknowledged. When the connection is lost after the commit was
+   sent, the program looks the mark up after reconnecting to tell the clerk whether the save went in.
+   The table holds only the marks of saves whose outcome is still being looked up. The same statement
+   is in foundation/MarcaGravacao.cpp for a database delivered before this table existed. */
+CREATE TABLE TB_GRAVACAO (
+    DS_MARCA                     CHAR(36) CHARACTER SET ASCII NOT NULL,
+    DT_GRAVACAO                  TIMESTAMP NOT NULL,
+    CONSTRAINT PK_TB_GRAVACAO PRIMARY KEY (DS_MARCA)
 );

@@ -171,11 +171,11 @@ void TDataSetProvider::AplicarAlteracao(TUpdateKind tipo, const QList<TField *> 
     QSqlQuery q(conexao->Banco());
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw ErroBanco(TSQLConnection::MensagemErro(q.lastError(), conexao->NomeBancoAtual()));
+        TSQLConnection::LancarErro(conexao, q.lastError());
     for (const QVariant &v : valores)
         q.addBindValue(v);
     if (!q.exec())
-        throw ErroBanco(TSQLConnection::MensagemErro(q.lastError(), conexao->NomeBancoAtual()));
+        TSQLConnection::LancarErro(conexao, q.lastError());
     if (tipo != ukInsert && q.numRowsAffected() == 0)
         throw ErroBanco(QStringLiteral("Record not found or changed by another user"));
 }

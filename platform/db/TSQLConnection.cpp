@@ -26,6 +26,15 @@ namespace {
 
 QAtomicInt g_proximoNumero;
 std::atomic<int> g_esperaBloqueio{10};
+// Losses of a server seen by any connection of the process.
+std::atomic<int> g_perdas{0};
+std::mutex g_seamMutex;
+std::function<void()> g_perderRespostaCommit;
+
+QString NovoNomeQt()
+{
+    return QStringLiteral("tavu_db_%1").arg(g_proximoNumero.fetchAndAddRelaxed(1));
+}
 
 // The client library's cancel entry (loaded with the driver): asks the engine to stop the request
 // running on an attachment, from any thread.
@@ -67,7 +76,7 @@ QString ValorDe(const QStringList &params, std::initializer_list<const char *> n
 }  // namespace
 
 TSQLConnection::TSQLConnection(QObject *parent)
-    : QObject(parent), m_nomeQt(QStringLiteral("tavu_db_%1").arg(g_proximoNumero.fetchAndAddRelaxed(1)))
+    : QObject(parent), m_nomeQt(NovoNomeQt())
 {
 }
 
@@ -156,8 +165,36 @@ QString MensagemConexaoPerdida(const QString &banco)
     const QString servidor = ServidorDe(banco);
     return kConexaoPerdida + (servidor.isEmpty() ? QStringLiteral(" do banco de dados") : QLatin1Char(' ') + servidor) +
            QStringLiteral(" foi perdida e a operação pode não ter chegado a ele. Verifique se o servidor está "
-                          "ligado e se a rede desta estação funciona; depois feche o programa e abra-o novamente "
-                          "para conferir o que ficou gravado.");
+                          "ligado e se a rede desta estação funciona; o programa volta a se conectar sozinho na "
+                          "próxima operação.");
+}
+
+QString MensagemServidorAusente(const QString &banco)
+{
+    const QString servidor = ServidorDe(banco);
+    return kConexaoPerdida + (servidor.isEmpty() ? QStringLiteral(" do banco de dados") : QLatin1Char(' ') + servidor) +
+           QStringLiteral(" foi perdida e ainda não pôde ser refeita: o servidor não responde. Nada foi gravado "
+                          "agora. Verifique se o servidor está ligado e se a rede desta estação funciona, e tente "
+                          "de novo; o programa volta a se conectar assim que o servidor responder.");
+}
+
+const char *const kTextosConexaoPerdida[] = {
+    "Error reading data from the connection", "Error writing data to the connection", "connection shutdown",
+    "connection lost", "Unable to complete network request", "Connection reset", "Broken pipe",
+    "Failed to establish a connection", "Connection refused"};
+
+bool TextoDeConexaoPerdida(const QString &texto)
+{
+    for (const char *trecho : kTextosConexaoPerdida)
+        if (texto.contains(QLatin1String(trecho), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+QString TextoDoErro(const QSqlError &erro)
+{
+    const QString texto = erro.databaseText().trimmed();
+    return texto.isEmpty() ? erro.driverText().trimmed() : texto;
 }
 
 }  // namespace
@@ -192,12 +229,8 @@ QString TSQLConnection::MensagemErro(const QSqlError &erro, const QString &banco
     for (const char *trecho : semEspaco)
         if (texto.contains(QLatin1String(trecho), Qt::CaseInsensitive))
             return MensagemSemEspaco(texto, banco) + QLatin1Char('\n') + texto;
-    static const char *const conexaoPerdida[] = {
-        "Error reading data from the connection", "Error writing data to the connection", "connection shutdown",
-        "connection lost", "Unable to complete network request", "Connection reset", "Broken pipe"};
-    for (const char *trecho : conexaoPerdida)
-        if (texto.contains(QLatin1String(trecho), Qt::CaseInsensitive))
-            return MensagemConexaoPerdida(banco) + QLatin1Char('\n') + texto;
+    if (TextoDeConexaoPerdida(texto))
+        return MensagemConexaoPerdida(banco) + QLatin1Char('\n') + texto;
     for (const Caso &c : casos)
         if (texto.contains(QLatin1String(c.trecho), Qt::CaseInsensitive))
             return QString::fromUtf8(c.frase) + QLatin1Char('\n') + texto;
@@ -231,8 +264,71 @@ void TSQLConnection::Open()
                             .arg(QDir::toNativeSeparators(nome), detalhe));
     }
     m_emTransacao = false;
+    m_perdida = false;
+    m_perdasVistas = g_perdas.load();
     EsquecerCatalogo();
     emit AfterConnect();
+}
+
+bool TSQLConnection::ErroDeConexaoPerdida(const QSqlError &erro)
+{
+    return erro.isValid() && TextoDeConexaoPerdida(TextoDoErro(erro));
+}
+
+void TSQLConnection::LancarErro(TSQLConnection *conexao, const QSqlError &erro)
+{
+    const QString banco = conexao ? conexao->NomeBancoAtual() : QString();
+    if (ErroDeConexaoPerdida(erro)) {
+        if (conexao)
+            conexao->MarcarPerdida();
+        throw ErroConexaoPerdida(MensagemErro(erro, banco));
+    }
+    throw ErroBanco(MensagemErro(erro, banco));
+}
+
+bool TSQLConnection::Remota() const
+{
+    return !ServidorDe(NomeBanco(m_params)).isEmpty();
+}
+
+void TSQLConnection::MarcarPerdida()
+{
+    if (m_perdida)
+        return;
+    m_perdida = true;
+    g_perdas.fetch_add(1);
+}
+
+void TSQLConnection::Reconectar()
+{
+    // The dead attachment is never asked to roll back or run anything: a new Qt connection (and
+    // driver) takes its place, so nothing of the old one's state is carried over.
+    if (QSqlDatabase::contains(m_nomeQt)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_nomeQt, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_nomeQt);
+    }
+    m_nomeQt = NovoNomeQt();
+    m_emTransacao = false;
+    m_catalogo.clear();
+    const bool estavaPerdida = m_perdida;
+    m_perdida = true;
+    try {
+        Open();
+    } catch (const ErroBanco &e) {
+        if (!estavaPerdida && !Remota())
+            throw;
+        throw ErroConexaoPerdida(MensagemServidorAusente(NomeBanco(m_params)) + QLatin1Char('\n') +
+                                 e.Mensagem().section(QLatin1Char('\n'), 1));
+    }
+}
+
+void TSQLConnection::PerderRespostaDoProximoCommit(std::function<void()> acao)
+{
+    std::lock_guard<std::mutex> trava(g_seamMutex);
+    g_perderRespostaCommit = std::move(acao);
 }
 
 void TSQLConnection::Close()
@@ -255,8 +351,21 @@ bool TSQLConnection::Connected() const
 
 QSqlDatabase TSQLConnection::Banco()
 {
-    if (!Connected())
+    if (m_perdida) {
+        // A transaction under way went with the server: running the rest of it on a new attachment
+        // would write half of it.
+        if (m_emTransacao)
+            throw ErroConexaoPerdida(MensagemConexaoPerdida(NomeBanco(m_params)));
+        Reconectar();
+    } else if (m_perdasVistas != g_perdas.load() && Connected() && !m_emTransacao) {
+        // Another connection lost its server: this one's attachment is most likely dead too.
+        if (Remota())
+            Reconectar();
+        else
+            m_perdasVistas = g_perdas.load();  // the embedded engine has no server to lose
+    } else if (!Connected()) {
         Open();
+    }
     return QSqlDatabase::database(m_nomeQt, false);
 }
 
@@ -313,8 +422,17 @@ void TSQLConnection::StartTransaction()
     QSqlDatabase db = Banco();
     if (m_emTransacao)
         throw ErroBanco(QStringLiteral("A transação já está ativa nesta conexão."));
-    if (!db.transaction())
-        throw ErroBanco(MensagemErro(db.lastError(), NomeBanco(m_params)));
+    if (!db.transaction()) {
+        const QSqlError erro = db.lastError();
+        if (!ErroDeConexaoPerdida(erro))
+            LancarErro(this, erro);
+        // Nothing has been written in it yet: a server lost since the last statement is met here and
+        // the transaction begins on a new attachment (or the loss is told, once, if the server is away).
+        MarcarPerdida();
+        db = Banco();
+        if (!db.transaction())
+            LancarErro(this, db.lastError());
+    }
     m_emTransacao = true;
 }
 
@@ -322,12 +440,29 @@ void TSQLConnection::Commit()
 {
     if (!m_emTransacao)
         return;
-    QSqlDatabase db = Banco();
     m_emTransacao = false;
+    if (m_perdida)
+        throw ErroConexaoPerdida(MensagemConexaoPerdida(NomeBanco(m_params)));
+    // Never Banco(): a commit must not open a new attachment.
+    QSqlDatabase db = QSqlDatabase::database(m_nomeQt, false);
     if (!db.commit()) {
-        const QString msg = MensagemErro(db.lastError(), NomeBanco(m_params));
+        const QSqlError erro = db.lastError();
+        if (ErroDeConexaoPerdida(erro))
+            LancarErro(this, erro);
+        const QString msg = MensagemErro(erro, NomeBanco(m_params));
         db.rollback();
         throw ErroBanco(msg);
+    }
+    std::function<void()> perderResposta;
+    {
+        std::lock_guard<std::mutex> trava(g_seamMutex);
+        perderResposta.swap(g_perderRespostaCommit);
+    }
+    if (perderResposta) {
+        perderResposta();
+        MarcarPerdida();
+        throw ErroConexaoPerdida(MensagemConexaoPerdida(NomeBanco(m_params)) +
+                                 QStringLiteral("\nError reading data from the connection."));
     }
 }
 
@@ -335,10 +470,19 @@ void TSQLConnection::Rollback()
 {
     if (!m_emTransacao)
         return;
-    QSqlDatabase db = Banco();
     m_emTransacao = false;
-    if (!db.rollback())
-        throw ErroBanco(MensagemErro(db.lastError(), NomeBanco(m_params)));
+    // The server drops the transaction of a lost attachment by itself.
+    if (m_perdida)
+        return;
+    QSqlDatabase db = QSqlDatabase::database(m_nomeQt, false);
+    if (!db.rollback()) {
+        const QSqlError erro = db.lastError();
+        if (ErroDeConexaoPerdida(erro)) {
+            MarcarPerdida();
+            return;
+        }
+        throw ErroBanco(MensagemErro(erro, NomeBanco(m_params)));
+    }
 }
 
 int TSQLConnection::ExecuteDirect(const QString &sql)
@@ -347,7 +491,7 @@ int TSQLConnection::ExecuteDirect(const QString &sql)
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.exec(sql))
-        throw ErroBanco(MensagemErro(q.lastError(), NomeBanco(m_params)));
+        LancarErro(this, q.lastError());
     const QString inicio = sql.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
     if (inicio == QLatin1String("CREATE") || inicio == QLatin1String("ALTER") || inicio == QLatin1String("DROP") ||
         inicio == QLatin1String("RECREATE"))
@@ -433,7 +577,7 @@ const QHash<QString, TColunaCatalogo> &TSQLConnection::ColunasDaTabela(const QSt
         "WHERE RF.RDB$RELATION_NAME = ?"));
     q.addBindValue(chave);
     if (!q.exec())
-        throw ErroBanco(MensagemErro(q.lastError(), NomeBanco(m_params)));
+        LancarErro(this, q.lastError());
     while (q.next()) {
         TColunaCatalogo c;
         c.nome = q.value(0).toString().trimmed();

@@ -39,6 +39,11 @@ struct TLinhasFixas
 // and the engine was asked to stop it.
 class ErroEsperaBloqueio : public ErroBanco { using ErroBanco::ErroBanco; };
 
+// The server went away under the connection (stopped, restarted, the network failed). Whatever the
+// statement was, its transaction went with it; the connection opens again by itself at its next
+// statement outside a transaction.
+class ErroConexaoPerdida : public ErroBanco { using ErroBanco::ErroBanco; };
+
 // A database connection configured by a name=value parameter list, as the data modules give it.
 //
 // Params: DataBase (or Database), HostName, Port, User_Name, Password, RoleName, SQLDialect, ...
@@ -50,6 +55,14 @@ class ErroEsperaBloqueio : public ErroBanco { using ErroBanco::ErroBanco; };
 //
 // Every query run while the connection is closed opens it again with the Params it holds.
 // Errors raise tavu::ErroBanco with the engine's message.
+//
+// Losing the server: a statement that fails with one of the engine's network errors raises
+// ErroConexaoPerdida and marks the connection lost; a query's read outside a transaction and the
+// start of a transaction are tried once more on a new attachment first (nothing was written). The next statement outside a transaction drops
+// the dead attachment and opens a new one; while the server is still away it raises
+// ErroConexaoPerdida again, with a message saying so. A loss seen on one connection to a server
+// makes every other connection to a server open again at its next statement outside a transaction
+// (after a server restart their attachments are dead too, and nothing would tell them apart).
 class TSQLConnection : public QObject
 {
     Q_OBJECT
@@ -91,8 +104,21 @@ public:
     // Runs a statement without result (opening the connection if needed); returns rows affected.
     int ExecuteDirect(const QString &sql);
 
-    // The Qt connection, opened on demand (used by the queries of this layer).
+    // The Qt connection, opened on demand (used by the queries of this layer); a lost connection is
+    // opened anew here, outside a transaction.
     QSqlDatabase Banco();
+
+    // The server was lost under this connection and it has not been opened again yet.
+    bool Perdida() const { return m_perdida; }
+    // Whether `erro` is one of the engine's errors for a lost server or network.
+    static bool ErroDeConexaoPerdida(const QSqlError &erro);
+    // Raises the error a statement on `conexao` (may be null) met: ErroConexaoPerdida, with the
+    // connection marked lost, or ErroBanco.
+    [[noreturn]] static void LancarErro(TSQLConnection *conexao, const QSqlError &erro);
+
+    // Test seam: the next commit on any connection succeeds in the engine, then runs `acao` (a test
+    // stops the server there) and reports the lost connection a reply lost on the way would.
+    static void PerderRespostaDoProximoCommit(std::function<void()> acao);
 
     // Catalogue facts of `tabela`'s columns (upper-case names), read once per open connection.
     const QHash<QString, TColunaCatalogo> &ColunasDaTabela(const QString &tabela);
@@ -138,8 +164,15 @@ signals:
 private:
     QStringList m_params;
     QString m_connectionName, m_driverName, m_getDriverFunc, m_libraryName, m_vendorLib;
+    bool Remota() const;
+    void MarcarPerdida();
+    // Opens a new attachment in place of a lost one (never talking to the dead one again).
+    void Reconectar();
+
     bool m_emTransacao = false;
-    QString m_nomeQt;  // unique QSqlDatabase connection name of this instance
+    bool m_perdida = false;
+    int m_perdasVistas = 0;  // losses of any connection known when this one was opened
+    QString m_nomeQt;  // unique QSqlDatabase connection name of this instance's current attachment
     QHash<QString, QHash<QString, TColunaCatalogo>> m_catalogo;
     struct TFixas
     {

@@ -123,7 +123,7 @@ TParam &TSQLQuery::ParamByName(const QString &nome)
 namespace {
 
 // Prepares `sql` (":NAME" parameters turned into "?") on `q` and binds the values.
-void PrepararEVincular(QSqlQuery &q, const QString &sql, TParams &params, const QString &dono)
+void PrepararEVincular(QSqlQuery &q, const QString &sql, TParams &params, const QString &dono, TSQLConnection *conexao)
 {
     QString posicional;
     QStringList ordem;
@@ -131,7 +131,7 @@ void PrepararEVincular(QSqlQuery &q, const QString &sql, TParams &params, const 
     if (posicional.trimmed().isEmpty())
         throw ErroBanco(dono + QStringLiteral("No SQL statement available"));
     if (!q.prepare(posicional))
-        throw ErroBanco(TSQLConnection::MensagemErro(q.lastError()));
+        TSQLConnection::LancarErro(conexao, q.lastError());
     for (const QString &nome : ordem) {
         const TParam *p = params.FindParam(nome);
         if (!p)
@@ -158,15 +158,16 @@ void TSQLQuery::Prepare()
     QString posicional;
     ExtrairParametros(SQLText(), &posicional);
     if (!q.prepare(posicional))
-        throw ErroBanco(TSQLConnection::MensagemErro(q.lastError(), m_conexao ? m_conexao->NomeBancoAtual() : QString()));
+        TSQLConnection::LancarErro(m_conexao, q.lastError());
 }
 
 int TSQLQuery::ExecSQL()
 {
     QSqlQuery q = NovoComando(objectName() + QStringLiteral(": "));
-    PrepararEVincular(q, SQLText(), m_params, objectName().isEmpty() ? QString() : objectName() + QStringLiteral(": "));
+    PrepararEVincular(q, SQLText(), m_params, objectName().isEmpty() ? QString() : objectName() + QStringLiteral(": "),
+                      m_conexao);
     if (!q.exec())
-        throw ErroBanco(TSQLConnection::MensagemErro(q.lastError(), m_conexao ? m_conexao->NomeBancoAtual() : QString()));
+        TSQLConnection::LancarErro(m_conexao, q.lastError());
     const int linhasAfetadas = q.isSelect() ? 0 : q.numRowsAffected();
     if (EhDDL(SQLText()))
         m_conexao->EsquecerCatalogo();
@@ -183,11 +184,28 @@ void TSQLQuery::VerificarModificavel() const
 
 void TSQLQuery::LerDados(QList<TFieldDef> &defs, QVector<TRegistro> &linhas)
 {
+    // A read outside a transaction that meets a server lost since the last statement (restarted
+    // while nobody used the connection) runs again once on a new attachment: reading twice is
+    // harmless, and the clerk is not told of a loss that is already over.
+    const bool repetivel = m_conexao && !m_conexao->InTransaction();
+    try {
+        LerDadosUmaVez(defs, linhas);
+    } catch (const ErroConexaoPerdida &) {
+        if (!repetivel || m_conexao->InTransaction())
+            throw;
+        defs.clear();
+        linhas.clear();
+        LerDadosUmaVez(defs, linhas);
+    }
+}
+
+void TSQLQuery::LerDadosUmaVez(QList<TFieldDef> &defs, QVector<TRegistro> &linhas)
+{
     const QString dono = objectName().isEmpty() ? QString() : objectName() + QStringLiteral(": ");
     QSqlQuery q = NovoComando(dono);
-    PrepararEVincular(q, SQLText(), m_params, dono);
+    PrepararEVincular(q, SQLText(), m_params, dono, m_conexao);
     if (!q.exec())
-        throw ErroBanco(TSQLConnection::MensagemErro(q.lastError(), m_conexao ? m_conexao->NomeBancoAtual() : QString()));
+        TSQLConnection::LancarErro(m_conexao, q.lastError());
     if (!q.isSelect())
         throw ErroBanco(dono + QStringLiteral("Cursor not returned from Query"));
 
@@ -271,7 +289,7 @@ void TSQLQuery::LerDados(QList<TFieldDef> &defs, QVector<TRegistro> &linhas)
         linhas.append(std::move(r));
     }
     if (q.lastError().isValid())
-        throw ErroBanco(TSQLConnection::MensagemErro(q.lastError(), m_conexao ? m_conexao->NomeBancoAtual() : QString()));
+        TSQLConnection::LancarErro(m_conexao, q.lastError());
 }
 
 namespace {

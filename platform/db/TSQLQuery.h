@@ -66,6 +66,7 @@ protected:
 
 private:
     void SincronizarParametros();
+    void LerDadosUmaVez(QList<TFieldDef> &defs, QVector<TRegistro> &linhas);
     // A forward-only statement on the connection, the parameters first brought in line with the
     // text; `dono` starts the message when there is no connection.
     QSqlQuery NovoComando(const QString &dono);

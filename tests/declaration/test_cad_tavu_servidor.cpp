@@ -8,6 +8,8 @@
 #include <atomic>
 #include <thread>
 
+#include "declaration/TelasDeclaracao.h"
+#include "declaration/uCnsTAVU.h"
 #include "foundation/Configuracao.h"
 #include "platform/ui/Mensagens.h"
 #include "tests/declaration/AmbienteDeclaracao.h"
@@ -40,6 +42,12 @@ private:
 
 const QString kAlterada = QStringLiteral("Esta declaração foi alterada em outra estação de trabalho");
 const QString kExcluida = QStringLiteral("Esta declaração foi excluída em outra estação de trabalho");
+const QString kAlteradaNaExclusao = QStringLiteral("A declaração foi alterada em outra estação enquanto era excluída; "
+                                                   "nada foi excluído. Abra-a de novo e confira.");
+const QString kGravandoNaExclusao = QStringLiteral("A declaração está sendo gravada em outra estação de trabalho, que "
+                                                   "ainda não terminou; nada foi excluído.");
+const QString kJaExcluida = QStringLiteral("A declaração já não está no banco de dados: outra estação de trabalho a "
+                                           "excluiu depois que a lista foi lida. Nada foi excluído por esta estação");
 
 }  // namespace
 
@@ -107,6 +115,7 @@ private slots:
         QVERIFY(ModuloNoServidor(m_sessao));
         DefinirSenhaBanco(kSenha);
         ConectarModulos(SessaoNaTela(11, m_sessao), m_geral, m_modulo);
+        RegistrarTelasDeclaracao();
     }
 
     void cleanupTestCase()
@@ -339,6 +348,128 @@ private slots:
         outra->sbSalvar->click();
         QVERIFY(roteiro.Textos().value(1).startsWith(kAlterada));
         QCOMPARE(b.Linhas("SELECT NM_FANTASIA FROM TB_EMPRESA WHERE ID_EMPRESA = " + id), QStringLiteral("DA ESTACAO B"));
+    }
+
+    void exclusaoEncontraGravacao_data()
+    {
+        QTest::addColumn<QString>("outra");  // what the other workstation does, and when
+        QTest::addColumn<bool>("excluida");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("gravação confirmada durante a espera") << "confirma" << false << kAlteradaNaExclusao;
+        QTest::newRow("gravação desfeita durante a espera") << "desiste" << true << QString();
+        QTest::newRow("estação parada no meio da gravação") << "parada" << false << kGravandoNaExclusao;
+        QTest::newRow("gravação confirmada com a pergunta na tela") << "pergunta" << false << kAlteradaNaExclusao;
+        QTest::newRow("excluída na outra estação depois de listada") << "antes" << false << kJaExcluida;
+    }
+
+    // A deletion confirmed in the list meets the other workstation's save of the same declaration:
+    // either the declaration is deleted whole, or the clerk reads that nothing was deleted and why,
+    // and the other workstation's save is what the database holds.
+    void exclusaoEncontraGravacao()
+    {
+        QFETCH(QString, outra);
+        QFETCH(bool, excluida);
+        QFETCH(QString, mensagem);
+        const QString id = NovaDeclaracao();
+        QVERIFY(!id.isEmpty());
+        const int esperaAntes = db::TSQLConnection::EsperaBloqueio();
+        db::TSQLConnection::DefinirEsperaBloqueio(2);
+        const auto restaurar = qScopeGuard([esperaAntes] { db::TSQLConnection::DefinirEsperaBloqueio(esperaAntes); });
+        const QString gravacaoB = "EXECUTE BLOCK AS BEGIN "
+                                  "UPDATE TB_EMPRESA SET NM_FANTASIA = 'DA ESTACAO B' WHERE ID_EMPRESA = " + id + "; "
+                                  "DELETE FROM TB_EMPRESA_ATUACAO WHERE ID_EMPRESA = " + id + "; "
+                                  "INSERT INTO TB_EMPRESA_ATUACAO VALUES (5, " + id + "); END";
+
+        TdfmCnsTAVU lista;
+        lista.show();
+        QVERIFY(lista.ClientMaster()->Locate(QStringLiteral("ID_EMPRESA"), id.toLongLong()));
+
+        // The other workstation's save, held open in a thread of its own until it is told how to end.
+        std::atomic<int> passo{0};  // 1: written, not committed; 2: ended; -1: failed
+        std::atomic<bool> soltar{false};
+        const TSessao sessao = m_sessao;
+        std::thread estacaoB;
+        const auto juntar = qScopeGuard([&] {
+            soltar = true;
+            if (estacaoB.joinable())
+                estacaoB.join();
+        });
+        if (outra == QLatin1String("confirma") || outra == QLatin1String("desiste") || outra == QLatin1String("parada")) {
+            estacaoB = std::thread([&passo, &soltar, sessao, gravacaoB, outra] {
+                try {
+                    OutraEstacao b(sessao);
+                    b.Conexao()->StartTransaction();
+                    b.Executar(gravacaoB);
+                    passo = 1;
+                    const int ciclos = outra == QLatin1String("parada") ? 600 : 15;
+                    for (int i = 0; i < ciclos && !soltar; ++i)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                    outra == QLatin1String("confirma") ? b.Conexao()->Commit() : b.Conexao()->Rollback();
+                    passo = 2;
+                } catch (const std::exception &) {
+                    passo = -1;
+                }
+            });
+            QTRY_VERIFY_WITH_TIMEOUT(passo != 0, 10000);
+            QCOMPARE(passo.load(), 1);
+        } else if (outra == QLatin1String("antes")) {
+            OutraEstacao b(m_sessao);
+            b.Executar("DELETE FROM TB_EMPRESA_ATUACAO WHERE ID_EMPRESA = " + id);
+            b.Executar("DELETE FROM TB_EMPRESA_CNAE WHERE ID_EMPRESA = " + id);
+            b.Executar("DELETE FROM TB_PROPRIETARIO WHERE ID_EMPRESA = " + id);
+            b.Executar("DELETE FROM TB_EMPRESA WHERE ID_EMPRESA = " + id);
+        }
+
+        ui::RoteiroMensagens roteiro;
+        roteiro.Responder(Botao::Sim);
+        bool perguntou = false;
+        roteiro.AoMostrar([&](const ui::Mensagem &m) {
+            if (perguntou || !m.texto.startsWith(QStringLiteral("Confirma a exclusão")))
+                return;
+            perguntou = true;
+            if (outra == QLatin1String("pergunta")) {
+                OutraEstacao b(m_sessao);
+                b.Executar(gravacaoB);
+            }
+        });
+        QElapsedTimer relogio;
+        relogio.start();
+        lista.tbExcluir->click();
+        const qint64 esperou = relogio.elapsed();
+        soltar = outra != QLatin1String("parada") ? soltar.load() : true;
+        if (estacaoB.joinable())
+            estacaoB.join();
+        QVERIFY(passo != -1);
+
+        const QStringList textos = roteiro.Textos();
+        QStringList esperados;
+        if (outra != QLatin1String("antes"))
+            esperados << QStringLiteral("Confirma a exclusão");
+        if (!mensagem.isEmpty())
+            esperados << mensagem;
+        QVERIFY2(textos.size() == esperados.size(), qPrintable(textos.join(QStringLiteral(" | "))));
+        for (int i = 0; i < textos.size(); ++i)
+            QVERIFY2(textos.at(i).startsWith(esperados.at(i)), qPrintable(textos.at(i)));
+        if (outra == QLatin1String("parada"))
+            QVERIFY2(esperou >= 1800 && esperou < 8000, qPrintable(QString::number(esperou)));
+        QVERIFY(!m_modulo->scModulo->InTransaction());
+
+        OutraEstacao b(m_sessao);
+        const QString empresa = b.Linhas("SELECT NM_FANTASIA FROM TB_EMPRESA WHERE ID_EMPRESA = " + id);
+        const QString filhos = b.Linhas("SELECT (SELECT COUNT(*) FROM TB_PROPRIETARIO WHERE ID_EMPRESA = " + id +
+                                        "), (SELECT COUNT(*) FROM TB_EMPRESA_CNAE WHERE ID_EMPRESA = " + id +
+                                        "), (SELECT LIST(ID_ATUACAO) FROM TB_EMPRESA_ATUACAO WHERE ID_EMPRESA = " + id +
+                                        ") FROM RDB$DATABASE");
+        if (excluida || outra == QLatin1String("antes")) {
+            QCOMPARE(empresa, QString());
+            QCOMPARE(filhos, QStringLiteral("0|0|"));
+            return;
+        }
+        // Nothing deleted: the declaration as the other workstation left it, children and all.
+        const bool bGravou = outra != QLatin1String("parada");
+        QCOMPARE(empresa, bGravou ? QStringLiteral("DA ESTACAO B") : QStringLiteral("PADARIA"));
+        QCOMPARE(filhos, bGravou ? QStringLiteral("1|1|5") : QStringLiteral("1|1|1,2"));
+        QVERIFY(lista.ClientMaster()->Locate(QStringLiteral("ID_EMPRESA"), id.toLongLong()));
     }
 };
 

@@ -47,6 +47,14 @@ public:
         m_servidor.Parar();
     }
 
+    // The server killed at once (SIGKILL), as a crash or a power cut would, or stopped normally; then
+    // started again on the same port with the same database.
+    void MatarServidor() { m_servidor.Matar(); }
+    void PararServidor() { m_servidor.Parar(); }
+    bool ReiniciarServidor() { return m_servidor.Reiniciar(); }
+    QString ErroServidor() const { return m_servidor.Erro(); }
+    qint64 PidServidor() const { return m_servidor.Pid(); }
+
     QString Pasta(const QString &nome) const { return m_dir.filePath(nome); }
     int Porta() const { return m_servidor.Porta(); }
 

@@ -117,10 +117,17 @@ bool ServidorFirebird::Iniciar(const QString &pasta, const QString &banco, const
         return false;
     }
 
+    m_pasta = raiz.path();
+    m_env = env;
+    return Subir();
+}
+
+bool ServidorFirebird::Subir()
+{
     m_processo = std::make_unique<QProcess>();
-    m_processo->setProcessEnvironment(env);
+    m_processo->setProcessEnvironment(m_env);
     m_processo->setProcessChannelMode(QProcess::MergedChannels);
-    m_processo->setStandardOutputFile(raiz.filePath(QStringLiteral("servidor.log")));
+    m_processo->setStandardOutputFile(QDir(m_pasta).filePath(QStringLiteral("servidor.log")), QIODevice::Append);
     m_processo->start(QString::fromLatin1(kServidor), {});
     if (!m_processo->waitForStarted()) {
         m_erro = QStringLiteral("o servidor não iniciou");
@@ -137,6 +144,26 @@ bool ServidorFirebird::Iniciar(const QString &pasta, const QString &banco, const
         QThread::msleep(50);
     }
     return true;
+}
+
+void ServidorFirebird::Matar()
+{
+    if (!m_processo)
+        return;
+    m_processo->kill();
+    m_processo->waitForFinished(5000);
+    m_processo.reset();
+}
+
+bool ServidorFirebird::Reiniciar()
+{
+    Parar();
+    if (m_pasta.isEmpty()) {
+        m_erro = QStringLiteral("o servidor nunca foi iniciado");
+        return false;
+    }
+    // A killed server leaves its port in TIME_WAIT for a moment at most; the listener reuses it.
+    return Subir();
 }
 
 void ServidorFirebird::Parar()
