@@ -318,7 +318,7 @@ QString TSQLQuery::Plano()
 {
     const QString dono = objectName().isEmpty() ? QString() : objectName() + QStringLiteral(": ");
     QSqlQuery q = NovoComando(dono);
-    PrepararEVincular(q, SQLText(), m_params, dono);
+    PrepararEVincular(q, SQLText(), m_params, dono, m_conexao);
     const QVariant alca = q.result() ? q.result()->handle() : QVariant();
     const InfoComandoFb info = FuncaoInfoComando();
     const QString indisponivel = dono + QStringLiteral("O plano da consulta não está disponível.");
