@@ -479,6 +479,7 @@ CREATE TABLE TB_RECEITA_MUNICIPIO (
     CD_MUNICIPIO                 VARCHAR(4) NOT NULL,
     NM_MUNICIPIO                 VARCHAR(100),
     CONSTRAINT PK_TB_RECEITA_MUNICIPIO PRIMARY KEY (CD_MUNICIPIO)
+);
 
 /* Marks of saves: a declaration's save writes a unique DS_MARCA (a UUID) in its own transaction and
    removes it once the commit has been acknowledged. When the connection is lost after the commit was
