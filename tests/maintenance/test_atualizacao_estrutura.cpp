@@ -203,9 +203,11 @@ private slots:
         teste::ExecutarIsql(arquivo, antes + QStringLiteral("COMMIT;\n"));
 
         c.Open();
+        // A taken code gives way to the one after the highest in use.
+        const QString seguinte = QString::number(teste::LinhasDe(&c, QStringLiteral("SELECT MAX(CD_MENU) FROM TB_MENU")).toInt() + 1);
         QVERIFY(GarantirTelaPainel(c, 1));
         QVERIFY(!GarantirTelaPainel(c, 1));
-        const QString menu = codigoOcupado ? QStringLiteral("41") : QStringLiteral("40");
+        const QString menu = codigoOcupado ? seguinte : QStringLiteral("40");
         QCOMPARE(teste::LinhasDe(&c, QStringLiteral("SELECT M.CD_MENU, M.NM_MENU, M.NV_MENU, T.CD_TELA, T.NM_TELA FROM TB_TELA T "
                                                     "JOIN TB_MENU M ON M.CD_MENU = T.CD_MENU WHERE T.NM_TELA = 'dfmPainel'")),
                  QStringLiteral("%1|Painel|01.07|%1|dfmPainel").arg(menu));
