@@ -138,7 +138,8 @@ void GarantirEstrutura(tavu::TDMGeral &geral)
         tavu::EscreverLogSemFalhar(QStringLiteral("Erro ao criar as tabelas do cadastro da Receita Federal "
                                                   "(GarantirEstruturaReceita) --- Erro: ") +
                                    QString::fromUtf8(e.what()));
-    }    try {
+    }
+    try {
         tavu::GarantirTelaPainel(*geral.scGeral, geral.Sessao.CD_MODULO);
     } catch (const std::exception &e) {
         tavu::EscreverLogSemFalhar(QStringLiteral("Erro ao incluir o Painel no menu (GarantirTelaPainel) --- Erro: ") +

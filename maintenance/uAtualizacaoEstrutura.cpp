@@ -185,7 +185,7 @@ bool GarantirTelaPainel(db::TSQLConnection &conexao, int cdModulo)
 {
     const QList<QPair<QString, QVariant>> modulo{{QStringLiteral("M"), cdModulo}};
     if (!Primeiro(conexao,
-                  QStringLiteral("SELECT 1 FROM TB_TELA WHERE CD_MODULO = :M AND UPPER(TRIM(NM_TELA)) = 'DFMPAINEL'"),
+                  QStringLiteral("SELECT 1 FROM TB_TELA WHERE CD_MODULO = :M AND NM_TELA = 'dfmPainel'"),
                   modulo)
              .isNull())
         return false;
