@@ -114,6 +114,14 @@ void TdfmSuperClasseFiltro::keyPressEvent(QKeyEvent *evento)
 {
     if (estilo::EnterNoBotaoComFoco(this, evento))
         return;
+    // Enter in a criterion searches, as a clerk who has just typed what to look for expects.
+    const bool enter = (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) &&
+                       (evento->modifiers() == Qt::NoModifier || evento->modifiers() == Qt::KeypadModifier);
+    QWidget *foco = QApplication::focusWidget();
+    if (enter && foco && pnlPedido->isAncestorOf(foco) && SpeedButton1->isEnabled()) {
+        SpeedButton1->click();
+        return;
+    }
     QDialog::keyPressEvent(evento);
 }
 

@@ -180,6 +180,44 @@ private slots:
         QVERIFY(roteiro.Mostradas().isEmpty());
     }
 
+    // Enter in any criterion box runs the search at once, the accented name folded as stored.
+    void enterNoCriterio_data()
+    {
+        QTest::addColumn<QString>("caixa");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("linhas");
+        QTest::newRow("nome") << "edRazao" << "acme" << 1;
+        QTest::newRow("nome acentuado") << "edRazao" << QStringLiteral("Acmé") << 1;
+        QTest::newRow("nenhum") << "edRazao" << "zzz" << 0;
+    }
+    void enterNoCriterio()
+    {
+        QFETCH(QString, caixa);
+        QFETCH(QString, texto);
+        QFETCH(int, linhas);
+        ui::RoteiroMensagens roteiro;
+        TdfmCnsTAVU lista;
+        Ativar(lista);
+        bool pesquisou = false;
+        bool aberto = false;
+        QuandoAbrir<TDFMPsqTAVU>([&](TDFMPsqTAVU *filtro) {
+            aberto = true;
+            QApplication::setActiveWindow(filtro);
+            auto *box = filtro->findChild<QWidget *>(caixa);
+            QVERIFY(box);
+            box->setFocus(Qt::TabFocusReason);
+            teste::Digitar(box, texto);
+            QTest::keyClick(box, Qt::Key_Return);
+            pesquisou = !filtro->isVisible();
+            if (filtro->isVisible())
+                filtro->reject();
+        });
+        QTest::keyClick(lista.cxGrid1->Vista(), Qt::Key_P, Qt::AltModifier);
+        QTRY_VERIFY(aberto);
+        QTRY_VERIFY(pesquisou);
+        QCOMPARE(lista.cdDados->RecordCount(), linhas);
+    }
+
     // After a save the list stands on the declaration saved and its status strip names it.
     void statusAposGravar()
     {
