@@ -56,6 +56,9 @@ QChart *CriarGrafico(const TGrafico &grafico, bool impressao)
     eixoCategorias->append(categorias);
     if (!grafico.horizontal && categorias.size() > 12)
         eixoCategorias->setLabelsAngle(-90);
+    // Qt cuts a label that seems not to fit to "…" (a standing "⋮" once turned); under a bar the
+    // short labels fit, and a month read whole matters more.
+    eixoCategorias->setTruncateLabels(false);
     auto *eixoValores = new QValueAxis;
     // Whole numbers only, with room above the longest bar for its label.
     const qint64 topo = std::max<qint64>(4, maior + maior / 8 + 1);
