@@ -136,18 +136,10 @@ private slots:
     // a file already right goes on untouched; once there is room, the next start is healthy.
     void discoCheioPreservaOArquivo()
     {
-        if (::geteuid() != 0)
-            QSKIP("Mounting a small tmpfs needs root; not tested here.");
-        QTemporaryDir dir;
-        const QString pasta = dir.filePath(QStringLiteral("disco"));
-        QVERIFY(QDir().mkpath(pasta));
-        if (QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                                        QStringLiteral("size=256k"), QStringLiteral("tmpfs"), pasta}) != 0)
-            QSKIP("This machine does not allow mounting a tmpfs; not tested here.");
-        struct Desmontar {
-            QString pasta;
-            ~Desmontar() { QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), pasta}); }
-        } desmontar{pasta};
+        teste::DiscoPequeno disco(QStringLiteral("256k"));
+        if (!disco.Montado())
+            QSKIP(qPrintable(disco.Motivo()));
+        const QString pasta = disco.Pasta();
 
         const QString conf = pasta + QStringLiteral("/firebird.conf");
         const QString pronto = pasta + QStringLiteral("/pronto.conf");

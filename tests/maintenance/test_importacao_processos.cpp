@@ -179,18 +179,10 @@ private slots:
     // kilobytes. Once space is freed the next start imports everything once.
     void discoCheio()
     {
-        if (::geteuid() != 0)
-            QSKIP("Mounting a small tmpfs needs root; not tested here.");
-        QTemporaryDir dir;
-        const QString pasta = dir.filePath(QStringLiteral("disco"));
-        QVERIFY(QDir().mkpath(pasta));
-        if (QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                                        QStringLiteral("size=32m"), QStringLiteral("tmpfs"), pasta}) != 0)
-            QSKIP("This machine does not allow mounting a tmpfs; not tested here.");
-        struct Desmontar {
-            QString pasta;
-            ~Desmontar() { QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), pasta}); }
-        } desmontar{pasta};
+        teste::DiscoPequeno disco(QStringLiteral("32m"));
+        if (!disco.Montado())
+            QSKIP(qPrintable(disco.Motivo()));
+        const QString pasta = disco.Pasta();
         const int empresas = 600;
         NovaPasta(empresas, pasta);
         QVERIFY(QDir(pasta).mkpath(QStringLiteral("Logs")));

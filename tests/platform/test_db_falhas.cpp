@@ -24,18 +24,10 @@ class TestDbFalhas : public QObject
 private slots:
     void discoCheioNomeiaAPasta()
     {
-        if (::geteuid() != 0)
-            QSKIP("Mounting a small tmpfs needs root; not tested here.");
-        QTemporaryDir dir;
-        const QString pasta = dir.filePath(QStringLiteral("disco"));
-        QVERIFY(QDir().mkpath(pasta));
-        if (QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                                        QStringLiteral("size=2m"), QStringLiteral("tmpfs"), pasta}) != 0)
-            QSKIP("This machine does not allow mounting a tmpfs; not tested here.");
-        struct Desmontar {
-            QString pasta;
-            ~Desmontar() { QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), pasta}); }
-        } desmontar{pasta};
+        tavu::teste::DiscoPequeno disco(QStringLiteral("2m"));
+        if (!disco.Montado())
+            QSKIP(qPrintable(disco.Motivo()));
+        const QString pasta = disco.Pasta();
         tavu::teste::CriarBanco(pasta + QStringLiteral("/CHEIO.FDB"),
                                 QStringLiteral("CREATE TABLE T (ID INTEGER NOT NULL, TX VARCHAR(8000));\n"));
 

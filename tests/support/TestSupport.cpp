@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QTest>
 
+#include <unistd.h>
+
 namespace tavu::teste {
 
 QString PastaProgramaConstruido() { return QStringLiteral(TAVU_PROGRAM_DIR); }
@@ -74,6 +76,27 @@ QString BancoModelo::Copia(const QString &prefixo)
 {
     const QString arquivo = m_dir.filePath(QStringLiteral("%1%2.FDB").arg(prefixo).arg(++m_numero));
     return QFile::copy(m_modelo, arquivo) ? arquivo : QString();
+}
+
+DiscoPequeno::DiscoPequeno(const QString &tamanho) : m_pasta(m_dir.filePath(QStringLiteral("disco")))
+{
+    if (::geteuid() != 0) {
+        m_motivo = QStringLiteral("Mounting a small tmpfs needs root; not tested here.");
+        return;
+    }
+    if (!QDir().mkpath(m_pasta) ||
+        QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                    QStringLiteral("size=") + tamanho, QStringLiteral("tmpfs"), m_pasta}) != 0) {
+        m_motivo = QStringLiteral("This machine does not allow mounting a tmpfs; not tested here.");
+        return;
+    }
+    m_montado = true;
+}
+
+DiscoPequeno::~DiscoPequeno()
+{
+    if (m_montado)
+        QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), m_pasta});
 }
 
 }  // namespace tavu::teste

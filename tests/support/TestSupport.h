@@ -40,4 +40,26 @@ private:
     int m_numero = 0;
 };
 
+// A small tmpfs of `tamanho` ("256k", "32m") mounted in a temporary folder, for the tests of a
+// full disk; unmounted when it goes. Mounting needs root: when it cannot be done, Motivo() says
+// why, for the test to skip.
+class DiscoPequeno
+{
+public:
+    explicit DiscoPequeno(const QString &tamanho);
+    ~DiscoPequeno();
+    DiscoPequeno(const DiscoPequeno &) = delete;
+    DiscoPequeno &operator=(const DiscoPequeno &) = delete;
+
+    bool Montado() const { return m_montado; }
+    QString Motivo() const { return m_motivo; }
+    const QString &Pasta() const { return m_pasta; }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_pasta;
+    QString m_motivo;
+    bool m_montado = false;
+};
+
 }  // namespace tavu::teste
