@@ -302,8 +302,10 @@ private:
             }
             ++desfechos[desfecho];
             QCOMPARE(Linhas("SELECT COUNT(*) FROM TB_PROPRIETARIO WHERE ID_EMPRESA = " + id), proprietarios);
-            // A kill between the commit and the removal of the mark leaves it for the next save.
-            QVERIFY(Linhas(QStringLiteral("SELECT COUNT(*) FROM TB_GRAVACAO")).toInt() <= 1);
+            // A kill between the commit and the removal of the mark leaves it behind (for the next
+            // save, or, when the removal's own commit is what the kill met, for the week's sweep):
+            // at most one mark per kill so far.
+            QVERIFY(Linhas(QStringLiteral("SELECT COUNT(*) FROM TB_GRAVACAO")).toInt() <= atraso / 4 + 1);
         }
     }
 };
