@@ -46,6 +46,16 @@ void TDBComboBox::Mostrar()
     m_mostrando = false;
 }
 
+bool TDBComboBox::Escolher(const QString &texto)
+{
+    const int indice = findText(texto, Qt::MatchExactly);
+    if (indice < 0 || !isEnabled())
+        return false;
+    setCurrentIndex(indice);
+    AoEscolher(indice);
+    return Texto() == texto && (!Field() || Field()->AsString() == texto);
+}
+
 void TDBComboBox::AoEscolher(int indice)
 {
     if (m_mostrando)

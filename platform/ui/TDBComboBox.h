@@ -15,6 +15,9 @@ public:
     void SetItems(const QStringList &itens);
     // The value shown (a value missing from the list is shown greyed and given here as well).
     QString Texto() const;
+    // Chooses the item with this text as the user does from the list (written at once, Alterado
+    // raised); false when the list has no such item or the field refused it.
+    bool Escolher(const QString &texto);
 
 signals:
     void Entrou();

@@ -178,15 +178,42 @@ void TDBEditBase::Colar()
         texto.chop(1);
     if (texto.isEmpty())
         return;
-    texto = texto.normalized(QString::NormalizationForm_C);
-    if (!Mascara().Vazia()) {
-        ColarEmMascara(texto);
-        return;
+    const QString recusa = Inserir(texto.normalized(QString::NormalizationForm_C));
+    if (!recusa.isEmpty())
+        MostrarMensagem(recusa, QStringLiteral("Atenção"), Icone::Aviso);
+}
+
+QString TDBEditBase::Preencher(const QString &texto)
+{
+    AtualizarEdicao();
+    if (isReadOnly())
+        return QStringLiteral("O campo %1 não pode ser alterado agora.").arg(Rotulo());
+    const QString composto = texto.trimmed().normalized(QString::NormalizationForm_C);
+    selectAll();
+    QString recusa;
+    if (composto.isEmpty())
+        del();
+    else
+        recusa = Inserir(composto);
+    // A number of fixed length that came short is no value the field takes.
+    if (recusa.isEmpty() && !composto.isEmpty() && !Completo())
+        recusa = QStringLiteral("O valor \"%1\" não completa o campo %2.").arg(composto, Rotulo());
+    if (recusa.isEmpty() && !Confirmar())
+        recusa = QStringLiteral("O valor \"%1\" não é aceito no campo %2.").arg(composto, Rotulo());
+    if (!recusa.isEmpty()) {
+        m_vinculo->EsquecerRecusa();
+        Mostrar();
+        MostrarIncompleto(false);
     }
-    if (const char32_t c = PrimeiroRecusado(texto)) {
-        MostrarMensagem(MensagemCaractere(Rotulo(), c), QStringLiteral("Atenção"), Icone::Aviso);
-        return;
-    }
+    return recusa;
+}
+
+QString TDBEditBase::Inserir(const QString &texto)
+{
+    if (!Mascara().Vazia())
+        return InserirEmMascara(texto);
+    if (const char32_t c = PrimeiroRecusado(texto))
+        return MensagemCaractere(Rotulo(), c);
     const int n = int(texto.size());
     const int maximo = maxLength();
     const int ficam = int(text().size() - selectedText().size());
@@ -197,13 +224,13 @@ void TDBEditBase::Colar()
                         .arg(maximo);
         if (ficam > 0 && n <= maximo)
             m += QStringLiteral(" Com o que já está nele, cabem mais %1.").arg(maximo - ficam);
-        MostrarMensagem(m, QStringLiteral("Atenção"), Icone::Aviso);
-        return;
+        return m;
     }
     insert(texto);
+    return QString();
 }
 
-void TDBEditBase::ColarEmMascara(const QString &texto)
+QString TDBEditBase::InserirEmMascara(const QString &texto)
 {
     const MascaraEdicao &m = Mascara();
     bool soDigitos = true;
@@ -215,12 +242,10 @@ void TDBEditBase::ColarEmMascara(const QString &texto)
             soDigitos = false;
     }
     if (!soDigitos) {
-        if (const char32_t c = PrimeiroRecusado(texto)) {
-            MostrarMensagem(MensagemCaractere(Rotulo(), c), QStringLiteral("Atenção"), Icone::Aviso);
-            return;
-        }
-        paste();
-        return;
+        if (const char32_t c = PrimeiroRecusado(texto))
+            return MensagemCaractere(Rotulo(), c);
+        insert(texto);
+        return QString();
     }
     // A formatted number may come with its punctuation ("88.000-000", "(48) 3333-4444").
     QString digitos;
@@ -229,31 +254,26 @@ void TDBEditBase::ColarEmMascara(const QString &texto)
             digitos += QChar(c);
         else if (c == U' ' || c == 0xA0 || (c < 0x80 && (literais.contains(QChar(c)) || QStringLiteral("().-/").contains(QChar(c)))))
             continue;
-        else {
-            MostrarMensagem(QStringLiteral("O campo %1 aceita só os algarismos de 0 a 9; o texto colado contém %2.")
-                                .arg(Rotulo(), DescreverCaractere(c)),
-                            QStringLiteral("Atenção"), Icone::Aviso);
-            return;
-        }
+        else
+            return QStringLiteral("O campo %1 aceita só os algarismos de 0 a 9; o texto colado contém %2.")
+                .arg(Rotulo(), DescreverCaractere(c));
     }
     if (digitos.isEmpty())
-        return;
+        return QString();
     const bool substitui = SemConteudo() || selectedText() == displayText();
     const int maximo = EntradasMaximas();
     const int ficam = substitui ? 0 : int(Valor().remove(QLatin1Char(' ')).size());
-    if (digitos.size() > maximo - ficam) {
-        MostrarMensagem(QStringLiteral("O texto colado tem %1 algarismos; o campo %2 aceita no máximo %3.")
-                            .arg(digitos.size())
-                            .arg(Rotulo())
-                            .arg(maximo),
-                        QStringLiteral("Atenção"), Icone::Aviso);
-        return;
-    }
+    if (digitos.size() > maximo - ficam)
+        return QStringLiteral("O texto colado tem %1 algarismos; o campo %2 aceita no máximo %3.")
+            .arg(digitos.size())
+            .arg(Rotulo())
+            .arg(maximo);
     // Placed as if typed: the mask skips its own punctuation (a longer mask first, if it needs one).
     PrepararEntradas(ficam + int(digitos.size()));
     if (substitui)
         selectAll();
     insert(digitos);
+    return QString();
 }
 
 void TDBEditBase::focusInEvent(QFocusEvent *e)

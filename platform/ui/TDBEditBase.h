@@ -29,6 +29,12 @@ public:
     // character the field cannot keep, or that would not fit, is refused with a message and the
     // field keeps what it had: nothing is cut or dropped without a word.
     void Colar();
+    // Puts `texto` in place of everything the editor shows, through the same checks as a paste, and
+    // writes it to the field as leaving the editor does: what a program fills in for the user is
+    // kept exactly as if the user had typed it (case, accents, masks, the field's own rules).
+    // Nothing is shown: the reason why it did not go in is returned (empty when it did), and then
+    // the editor shows the field as it was.
+    QString Preencher(const QString &texto);
 
 signals:
     void Entrou();
@@ -59,7 +65,9 @@ private:
     // Typed characters the field cannot keep are refused; a combining accent is composed with the
     // letter before it. True when the key was dealt with here.
     bool FiltrarDigitado(QKeyEvent *e);
-    void ColarEmMascara(const QString &texto);
+    // A paste of `texto` (already composed) at the caret: empty when it went in, else why not.
+    QString Inserir(const QString &texto);
+    QString InserirEmMascara(const QString &texto);
 };
 
 }  // namespace tavu::ui
