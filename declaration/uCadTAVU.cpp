@@ -243,7 +243,13 @@ void TdfmCadTAVU::DefinirTabelasMemoria()
     // held to the same widths, the editors refuse overlong text while it is typed, as they do on a
     // saved declaration, instead of the save failing on it.
     mdProp->Close();
-    mdProp->FieldDefs() = CamposDoBanco(qrProprietario);
+    QList<db::TFieldDef> proprietario = CamposDoBanco(qrProprietario);
+    // An owner taken from the Receita's register is kept with its name alone until the clerk
+    // completes it; the owner rules (Gravar, a move off the row, the save) demand the rest.
+    for (db::TFieldDef &d : proprietario)
+        if (d.nome.compare(QLatin1String("ID_PROPRIETARIO"), Qt::CaseInsensitive) != 0)
+            d.requerido = false;
+    mdProp->FieldDefs() = proprietario;
     mdAtividade->Close();
     QList<db::TFieldDef> atividade = CamposDoBanco(qrAtividade);
     for (db::TFieldDef &d : atividade) {
@@ -270,6 +276,8 @@ void TdfmCadTAVU::FormShow()
     TdfmSuperClasseCadastro::FormShow();
     if (!Novo() && (ValoresChave.isEmpty() || cdDados->IsEmpty()))
         return;  // nothing to show (the base has told the user when the key was missing)
+    m_cnpjsOferecidos.clear();
+    m_sociosAConferir.clear();
     TipoPessoa = QStringLiteral("F");
     ExigeCNPJ = ExigeContador = ContadorInformado = ObrigatoriosComContador = false;
     qDeleteAll(MarcadoresObrigatorios);

@@ -1,6 +1,7 @@
 #pragma once
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QStringList>
 
 #include "framework/uSuperClasseCadastro.h"
@@ -34,6 +35,7 @@ class TDBTimeEdit;
 namespace tavu {
 
 class TfrmCNAE;
+struct CadastroReceita;
 
 // The declaration editor: one TB_EMPRESA row with its owners, activities, forms of operation and
 // change records, spread over five side-bar pages. A new declaration keeps its children in the
@@ -79,6 +81,15 @@ public:
     void rgTipoContribuinteExit();
     void DBEdit9Exit();
     void cbUFContExit();
+
+    // --- the Receita Federal's register ------------------------------------------------------------------
+    // Puts `cnpj` in the CNPJ/CPF field of a new declaration as the clerk types it and leaves the
+    // field: the register's question follows as it would then (for a screen that opens a new
+    // declaration for a CNPJ it already knows).
+    void InformarCNPJ(const QString &cnpj);
+    // The CNPJ of a new declaration was left: when the loaded register has it, asks once per CNPJ
+    // whether to fill the empty fields with its data, and does so on "Sim".
+    void OferecerCadastroReceita(const QString &cnpj);
 
     // --- pages and helpers -----------------------------------------------------------------------------
     void dxSideBar1ItemClick(int indice);
@@ -221,6 +232,17 @@ private:
     // Before a new save: the outcome of a save the lost connection hid, looked up again. Returns
     // false when the save must not go on (the earlier one went in, or the server still cannot tell).
     bool ConferirGravacaoPendente(bool &jaGravada);
+
+    // The register's data put into the empty fields through their editors, as typed.
+    void PreencherComReceita(const CadastroReceita &cadastro);
+    void PreencherAtividadesReceita(const CadastroReceita &cadastro, QStringList &recusas);
+    void PreencherSociosReceita(const CadastroReceita &cadastro, QStringList &recusas);
+    // Owners taken from the register hold only a name (and a legal entity's CNPJ): before the save
+    // each must pass the owner rules, as one typed and confirmed by "Gravar" does.
+    bool SociosReceitaConferidos();
+    QSet<QString> m_cnpjsOferecidos;  // CNPJs the register's question was asked for
+    QSet<qint64> m_sociosAConferir;   // ID_PROPRIETARIO of owners taken from it, not yet confirmed
+    bool m_preenchendoReceita = false;
 
     // Mandatory machinery.
     QList<QWidget *> EditoresVerificados() const;

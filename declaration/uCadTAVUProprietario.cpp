@@ -271,6 +271,7 @@ bool TdfmCadTAVU::btnConfirmarPropClick()
         const QScopedValueRollback<bool> confirmando(m_confirmandoSubForm, true);
         ds->Post();
     }
+    m_sociosAConferir.remove(ds->FieldByName(QStringLiteral("ID_PROPRIETARIO"))->AsInteger());
     HabilitarBotoesProprietario(true);
     return true;
 }

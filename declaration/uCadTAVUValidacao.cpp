@@ -296,6 +296,8 @@ void TdfmCadTAVU::edCNPJExit()
     // The whole stored number, laid out in the new mask (the old one may have shown it cut).
     edCNPJ->SetValor(valor);
     MarcarObrigatorios();
+    if (Novo() && TipoPessoa == QLatin1String("J"))
+        OferecerCadastroReceita(valor);
 }
 
 void TdfmCadTAVU::rgTipoContribuinteExit()
@@ -373,7 +375,7 @@ bool TdfmCadTAVU::ValidarCampos()
             (ev->FieldByName(QStringLiteral("ID_EVENTO"))->IsNull() || ev->FieldByName(QStringLiteral("DT_EVENTO"))->IsNull()))
             ev->Cancel();
     }
-    if (!ValidarObrigatorios(-1))
+    if (!SociosReceitaConferidos() || !ValidarObrigatorios(-1))
         return false;
     int principais = 0;
     if (db::TDataSet *at = dsAtividade->DataSet(); at && at->Active()) {
