@@ -45,7 +45,13 @@ void TdfmCadTAVU::OferecerCadastroReceita(const QString &cnpj)
     if (!Novo() || m_preenchendoReceita || numero.size() != 14 || m_cnpjsOferecidos.contains(numero) ||
         !ValidarCNPJCPF(numero))
         return;
-    const std::optional<CadastroReceita> cadastro = LerCadastroReceita(Connect(), numero);
+    std::optional<CadastroReceita> cadastro;
+    try {
+        cadastro = LerCadastroReceita(Connect(), numero);
+    } catch (const db::ErroConexaoPerdida &) {
+        // Only an offer: with the server away the clerk types on, and the save tells about the server.
+        return;
+    }
     if (!cadastro)
         return;
     m_cnpjsOferecidos.insert(numero);
