@@ -24,6 +24,7 @@
 
 #include "bench/support/GeradorEmpresas.h"
 #include "dashboard/ContagensPainel.h"
+#include "dashboard/ModuloGraficos.h"
 #include "dashboard/uPainel.h"
 #include "foundation/uDMGeral.h"
 #include "foundation/uDMModulo.h"
@@ -173,6 +174,9 @@ int Contar(const QString &script)
 // "<seconds> <declarations>".
 int MostrarPainel()
 {
+    // The chart library linked to this program is the one the panel opens (it is not beside it).
+    if (!tavu_funcoes_graficos())
+        return 1;
     Modulos m;
     QElapsedTimer t;
     t.start();
