@@ -2,7 +2,10 @@
 
 #include <QLocale>
 #include <QMap>
+#include <QScopeGuard>
+#include <algorithm>
 
+#include "platform/db/LiteralSQL.h"
 #include "platform/db/TField.h"
 #include "platform/db/TSQLQuery.h"
 #include "schema/FormasExibicao.h"
@@ -59,9 +62,25 @@ QString TipoPessoa() { return formas::Aplicar(formas::kTipoPessoa, QStringLitera
 constexpr int kMaisFrequentes = 20;
 constexpr int kMeses = 24;
 
+// Where ContarPainel writes down its statements, when asked to.
+thread_local QStringList *tComandos = nullptr;
+
+// `sql` with its :parameters written as literals.
+QString ComLiterais(QString sql, TParametros parametros)
+{
+    // The longer names first, so :D1 never eats the start of :D10.
+    std::sort(parametros.begin(), parametros.end(),
+              [](const auto &a, const auto &b) { return a.first.size() > b.first.size(); });
+    for (const auto &[nome, valor] : parametros)
+        sql.replace(QLatin1Char(':') + nome, db::LiteralSQL(valor));
+    return sql;
+}
+
 // Rows of a statement with its parameters, each as its column values.
 QList<QVariantList> Ler(db::TSQLConnection *conexao, const QString &sql, const TParametros &parametros = {})
 {
+    if (tComandos)
+        tComandos->append(ComLiterais(sql, parametros));
     db::TSQLQuery q;
     q.SetSQLConnection(conexao);
     q.SetSQL(sql);
@@ -276,6 +295,13 @@ QString NomeSecaoCnae(const QString &secao)
 
 QList<TGrafico> ContarPainel(db::TSQLConnection *conexao, const QDate &hoje)
 {
+    return ContarPainel(conexao, hoje, nullptr);
+}
+
+QList<TGrafico> ContarPainel(db::TSQLConnection *conexao, const QDate &hoje, QStringList *comandos)
+{
+    tComandos = comandos;
+    const auto parar = qScopeGuard([] { tComandos = nullptr; });
     QList<TGrafico> g;
     g << GraficoCnae(conexao);
     g << TGrafico{QStringLiteral("Bairros"), QStringLiteral("Declarações por bairro do estabelecimento"),

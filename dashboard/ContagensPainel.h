@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace tavu::db {
@@ -46,6 +47,9 @@ QString NomeAba(int grafico);
 
 // Counts every chart on `conexao` as the database stands. `hoje` fixes the last of the 24 months.
 QList<TGrafico> ContarPainel(db::TSQLConnection *conexao, const QDate &hoje);
+// The same, appending every statement run to `comandos` as run, its parameters written as literals
+// (a script another tool can replay on the same database).
+QList<TGrafico> ContarPainel(db::TSQLConnection *conexao, const QDate &hoje, QStringList *comandos);
 
 // The CNAE section (A to U) of a division (the subclass code's first two digits); empty outside
 // the sections.

@@ -9,12 +9,57 @@
 #include <QBarSeries>
 #include <QChartView>
 #include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QLocale>
 #include <QPainter>
 #include <QValueAxis>
 
 namespace tavu {
 
 namespace {
+
+// The count at the end of each bar, written as the table writes it ("12.345"). Qt's own bar labels
+// did not show on these charts (and would write a million as "1e+06"). Under upright bars many to a
+// chart, the counts stand turned like the months under them. Placed again whenever the plot area
+// moves (a resize, the page of a print).
+void RotularBarras(QChart *chart, QAbstractBarSeries *serie, const QList<qint64> &valores, bool horizontal,
+                   bool impressao)
+{
+    const QLocale local(QLocale::Portuguese, QLocale::Brazil);
+    QFont fonte = chart->font();
+    fonte.setPointSizeF(impressao ? 9 : 8);
+    const bool deitados = !horizontal && valores.size() > 12;
+    QList<QGraphicsSimpleTextItem *> rotulos;
+    for (int i = 0; i < valores.size(); ++i) {
+        auto *r = new QGraphicsSimpleTextItem(local.toString(valores.at(i)), chart);
+        r->setFont(fonte);
+        r->setBrush(QColor(0x30, 0x30, 0x30));
+        r->setZValue(10);  // over the grid and the bars
+        if (deitados)
+            r->setRotation(-90);
+        rotulos << r;
+    }
+    const auto posicionar = [chart, serie, rotulos, valores, horizontal, deitados] {
+        for (int i = 0; i < rotulos.size(); ++i) {
+            QGraphicsSimpleTextItem *r = rotulos.at(i);
+            const QRectF caixa = r->boundingRect();
+            const qreal v = qreal(valores.at(i));
+            if (horizontal) {
+                const QPointF fim = chart->mapToPosition(QPointF(v, i), serie);
+                r->setPos(fim.x() + 3, fim.y() - caixa.height() / 2);
+            } else if (deitados) {
+                // Turned a quarter left about its origin, the text rises from it.
+                const QPointF topo = chart->mapToPosition(QPointF(i, v), serie);
+                r->setPos(topo.x() - caixa.height() / 2, topo.y() - 3);
+            } else {
+                const QPointF topo = chart->mapToPosition(QPointF(i, v), serie);
+                r->setPos(topo.x() - caixa.width() / 2, topo.y() - caixa.height() - 1);
+            }
+        }
+    };
+    QObject::connect(chart, &QChart::plotAreaChanged, chart, posicionar);
+    posicionar();
+}
 
 // A chart's bars as a Qt chart: one bar set named after the chart, category labels from the bars,
 // a value axis of whole numbers starting at zero. For paper a larger title.
@@ -34,6 +79,7 @@ QChart *CriarGrafico(const TGrafico &grafico, bool impressao)
     auto *conjunto = new QBarSet(QStringLiteral("Declarações"));
     conjunto->setColor(QColor(0x46, 0x82, 0xb4));  // steel blue, the screens' own
     QStringList categorias;
+    QList<qint64> valores;
     qint64 maior = 0;
     // Horizontal bars are drawn from the bottom up: fed in reverse, the first row of the table is
     // the top bar.
@@ -41,6 +87,7 @@ QChart *CriarGrafico(const TGrafico &grafico, bool impressao)
     for (int i = 0; i < n; ++i) {
         const TBarra &b = grafico.barras.at(grafico.horizontal ? n - 1 - i : i);
         *conjunto << qreal(b.quantidade);
+        valores << b.quantidade;
         categorias << (b.rotuloEixo.isEmpty() ? b.rotulo : b.rotuloEixo);
         maior = std::max(maior, b.quantidade);
     }
@@ -48,8 +95,6 @@ QChart *CriarGrafico(const TGrafico &grafico, bool impressao)
                                                    : static_cast<QAbstractBarSeries *>(new QBarSeries);
     serie->append(conjunto);
     serie->setBarWidth(0.7);
-    serie->setLabelsFormat(QStringLiteral("@value"));
-    serie->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
     chart->addSeries(serie);
 
     auto *eixoCategorias = new QBarCategoryAxis;
@@ -61,7 +106,7 @@ QChart *CriarGrafico(const TGrafico &grafico, bool impressao)
     eixoCategorias->setTruncateLabels(false);
     auto *eixoValores = new QValueAxis;
     // Whole numbers only, with room above the longest bar for its label.
-    const qint64 topo = std::max<qint64>(4, maior + maior / 8 + 1);
+    const qint64 topo = std::max<qint64>(4, maior + maior / 6 + 1);
     eixoValores->setRange(0, qreal(topo));
     eixoValores->setLabelFormat(QStringLiteral("%d"));
     eixoValores->setTickCount(5);
@@ -76,7 +121,7 @@ QChart *CriarGrafico(const TGrafico &grafico, bool impressao)
     }
     serie->attachAxis(eixoCategorias);
     serie->attachAxis(eixoValores);
-    serie->setLabelsVisible(true);
+    RotularBarras(chart, serie, valores, grafico.horizontal, impressao);
     return chart;
 }
 
