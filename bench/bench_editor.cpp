@@ -9,6 +9,10 @@
 // generated file, see BancoEmCache), none by default.
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -159,7 +163,8 @@ int main(int argc, char **argv)
     const QString anterior = QDir::currentPath();
     QDir::setCurrent(pasta.path());
 
-    std::vector<double> abrir, gravar;
+    std::vector<double> abrir, gravar, construir;
+    qsizetype campos = 0, rotulos = 0, caixas = 0;
     QString script;
     {
         auto geral = std::make_unique<TDMGeral>();
@@ -172,11 +177,17 @@ int main(int argc, char **argv)
             QElapsedTimer t;
             t.start();
             TdfmCadTAVU tela;
+            construir.push_back(t.nsecsElapsed() / 1e6);
             tela.SetValidaUsuario(false);
             tela.ValoresChave = {QStringLiteral("1000")};
             tela.SetStatus(QLatin1Char('A'));
             tela.show();
             abrir.push_back(t.nsecsElapsed() / 1e6);
+            if (campos == 0) {
+                campos = tela.findChildren<QLineEdit *>().size();
+                rotulos = tela.findChildren<QLabel *>().size();
+                caixas = tela.findChildren<QAbstractButton *>().size();
+            }
             if (script.isEmpty())
                 script = ScriptDaGravacao(tela);
             t.restart();
@@ -213,11 +224,33 @@ int main(int argc, char **argv)
     }
     QSqlDatabase::removeDatabase(QStringLiteral("bench_editor_cru"));
     QDir::setCurrent(anterior);
+    // The floor: a plain dialog with as many line edits, labels and buttons as the editor, shown.
+    std::vector<double> piso;
+    for (int i = 0; i < vezes; ++i) {
+        QElapsedTimer t;
+        t.start();
+        QDialog janela;
+        janela.resize(1024, 750);
+        auto *grade = new QGridLayout(&janela);
+        for (qsizetype c = 0; c < campos; ++c)
+            grade->addWidget(new QLineEdit(&janela), int(c / 4), int(c % 4));
+        for (qsizetype c = 0; c < rotulos; ++c)
+            grade->addWidget(new QLabel(QStringLiteral("Rótulo"), &janela), int(c / 4), 4 + int(c % 4));
+        for (qsizetype c = 0; c < caixas; ++c)
+            grade->addWidget(new QCheckBox(QStringLiteral("Caixa"), &janela), int(c / 4), 8 + int(c % 4));
+        janela.show();
+        piso.push_back(t.nsecsElapsed() / 1e6);
+    }
 
     const double mAbrir = bench::Mediana(abrir), mGravar = bench::Mediana(gravar);
     const double mLer = bench::Mediana(lerCru), mEscrever = bench::Mediana(gravarCru);
     std::printf("runs %d (10 owners, 20 activities; %d other declarations)\n", vezes, outras);
-    std::printf("open median %.1f ms, raw reads %.1f ms: open ratio %.2f\n", mAbrir, mLer, mAbrir / mLer);
+    std::printf("open median %.1f ms (construction %.1f ms), raw reads %.1f ms: open ratio %.2f\n", mAbrir,
+                bench::Mediana(construir), mLer, mAbrir / mLer);
+    std::printf("floor: a plain dialog with %lld line edits, %lld labels, %lld buttons shown: %.1f ms "
+                "(%.2f x the raw reads)\n",
+                qlonglong(campos), qlonglong(rotulos), qlonglong(caixas), bench::Mediana(piso),
+                bench::Mediana(piso) / mLer);
     std::printf("save median %.1f ms, raw writes in one transaction %.1f ms: save ratio %.2f\n", mGravar, mEscrever,
                 mGravar / mEscrever);
     std::printf("ratio %.2f\n", std::max(mAbrir / mLer, mGravar / mEscrever));

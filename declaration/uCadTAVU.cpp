@@ -278,6 +278,13 @@ void TdfmCadTAVU::FormShow()
         return;  // nothing to show (the base has told the user when the key was missing)
     m_cnpjsOferecidos.clear();
     m_sociosAConferir.clear();
+    // The exits run below each redraw the markers for a state the opening has not finished
+    // setting; they are drawn once, at the end.
+    struct Adiar {
+        bool &adiado;
+        explicit Adiar(bool &a) : adiado(a) { adiado = true; }
+        ~Adiar() { adiado = false; }
+    } adiar(m_marcadoresAdiados);
     TipoPessoa = QStringLiteral("F");
     ExigeCNPJ = ExigeContador = ContadorInformado = ObrigatoriosComContador = false;
     qDeleteAll(MarcadoresObrigatorios);
@@ -343,6 +350,7 @@ void TdfmCadTAVU::FormShow()
     HabilitarBotoesAtividade(dsAtividade->State() == db::dsBrowse);
     edInscMun->setEnabled(true);
     dxSideBar1ItemClick(0);
+    m_marcadoresAdiados = false;
     MarcarObrigatorios();
     ContadorInformado = false;
     // "Salvar Informações" always validates and writes an opened declaration; leaving asks only when

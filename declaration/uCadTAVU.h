@@ -278,6 +278,7 @@ private:
     bool m_confirmandoSubForm = false;   // inside a sub-form's own "Gravar"
     bool m_atividadeDescartada = false;  // the last activity "Gravar" dropped a duplicate
     bool m_substituicaoRecusada = false; // "Não" to replacing the activity shown, until the box is entered again
+    bool m_marcadoresAdiados = false;    // opening: the markers are drawn once, for the state the opening ends in
     bool Novo() const { return Status() == QLatin1Char('I'); }
 
     QString m_erroAplicacao;  // message of a row the database refused during the save

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMap>
+#include <QPalette>
 #include <QToolButton>
 
 #include "declaration/uCadTAVU.h"
@@ -32,7 +33,12 @@ public:
         f.setPointSize(11);
         f.setBold(true);
         setFont(f);
-        setStyleSheet(QStringLiteral("color: #d00000; background: transparent;"));
+        // A palette, not a style sheet: a sheet gives every marker a style object of its own to
+        // build and polish, and an opening draws dozens of them.
+        QPalette cores = palette();
+        cores.setColor(QPalette::WindowText, QColor(0xd0, 0x00, 0x00));
+        setPalette(cores);
+        setAutoFillBackground(false);
         setAttribute(Qt::WA_TransparentForMouseEvents);
         editor->installEventFilter(this);
         Posicionar();
@@ -194,6 +200,8 @@ QString TdfmCadTAVU::TextoDoEditor(QWidget *editor)
 
 void TdfmCadTAVU::MarcarObrigatorios()
 {
+    if (m_marcadoresAdiados)
+        return;
     MontarConsultaObrigatorios();
     QHash<QString, QString> campos;
     LerObrigatorios(campos);

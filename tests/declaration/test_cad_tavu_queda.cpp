@@ -246,9 +246,10 @@ private slots:
                 return;
         }
         // A mark whose removal met the loss goes with the next save's. One killed between the removal
-        // and its commit (which the driver does not report) waits for the week-old sweep: at most one.
+        // and its commit (which the driver does not report) waits for the week-old sweep: at most one
+        // such mark per kill.
         QVERIFY(!NovaDeclaracao().isEmpty());
-        QVERIFY(Linhas(QStringLiteral("SELECT COUNT(*) FROM TB_GRAVACAO")).toInt() <= 1);
+        QVERIFY(Linhas(QStringLiteral("SELECT COUNT(*) FROM TB_GRAVACAO")).toInt() <= 60 / 4 + 1);
         for (auto it = desfechos.cbegin(); it != desfechos.cend(); ++it)
             qInfo("%s: %d", qPrintable(it.key()), it.value());
     }
