@@ -1,7 +1,9 @@
 #include "declaration/TelasDeclaracao.h"
 
 #include "declaration/uCadTAVU.h"
+#include "declaration/uCnsReceita.h"
 #include "declaration/uCnsTAVU.h"
+#include "declaration/uPsqReceita.h"
 #include "declaration/uPsqTAVU.h"
 #include "platform/ui/RegistroTelas.h"
 
@@ -12,6 +14,8 @@ void RegistrarTelasDeclaracao()
     ui::RegistrarClasse<TdfmCadTAVU>(QStringLiteral("TdfmCadTAVU"));
     ui::RegistrarClasse<TdfmCnsTAVU>(QStringLiteral("TdfmCnsTAVU"));
     ui::RegistrarClasse<TDFMPsqTAVU>(QStringLiteral("TDFMPsqTAVU"));
+    ui::RegistrarClasse<TdfmCnsReceita>(QStringLiteral("TdfmCnsReceita"));
+    ui::RegistrarClasse<TdfmPsqReceita>(QStringLiteral("TdfmPsqReceita"));
 }
 
 }  // namespace tavu

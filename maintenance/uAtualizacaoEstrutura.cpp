@@ -1,5 +1,7 @@
 #include "maintenance/uAtualizacaoEstrutura.h"
 
+#include <functional>
+
 #include "foundation/uLog.h"
 #include "platform/db/TSQLConnection.h"
 #include "platform/db/TSQLQuery.h"
@@ -457,6 +459,39 @@ const QStringList kSQLMenuReceita = {
                    "WHERE F.CD_TELA = 31 AND F.CD_MODULO = 1"),
 };
 
+// The conference screen's entry under the same menu, for a database that got the load's entry
+// before the screen existed; its rights as the load's entry has them.
+const QStringList kSQLMenuConferencia = {
+    QStringLiteral("INSERT INTO tb_menu (CD_MENU, CD_MODULO, NM_MENU, DS_MENU, NV_MENU) VALUES (44, 1, "
+                   "'Conferência com a Receita Federal', 'Compara as declarações com o cadastro da Receita "
+                   "Federal carregado', '03.02')"),
+    QStringLiteral("INSERT INTO TB_TELA (CD_TELA, CD_MENU, CD_MODULO, NM_TELA) VALUES (44, 44, 1, 'dfmCnsReceita')"),
+    QStringLiteral("INSERT INTO tb_funcionalidade_tela (CD_FUNCIONALIDADE, CD_TELA, CD_MENU, CD_MODULO) "
+                   "SELECT F.CD_FUNCIONALIDADE, 44, 44, 1 FROM tb_funcionalidade_tela F "
+                   "WHERE F.CD_TELA = 43 AND F.CD_MODULO = 1"),
+};
+
+// Runs `sqls` in one transaction unless the screen row `tela` is there; another copy of the
+// program adding it meanwhile is no failure.
+void GarantirEntradaMenu(db::TSQLConnection &conexao, db::TSQLQuery &consulta, const QString &tela,
+                         const QStringList &sqls, const std::function<void()> &registrar)
+{
+    const QString existe = QStringLiteral("SELECT 1 FROM TB_TELA WHERE NM_TELA = :NOME");
+    if (Existe(consulta, existe, tela))
+        return;
+    registrar();
+    conexao.StartTransaction();
+    try {
+        for (const QString &sql : sqls)
+            conexao.ExecuteDirect(sql);
+        conexao.Commit();
+    } catch (const std::exception &) {
+        conexao.Rollback();
+        if (!Existe(consulta, existe, tela))
+            throw;
+    }
+}
+
 }  // namespace
 
 void GarantirEstruturaReceita(db::TSQLConnection &conexao, db::TSQLQuery &consulta)
@@ -474,11 +509,12 @@ void GarantirEstruturaReceita(db::TSQLConnection &conexao, db::TSQLQuery &consul
         nomes << QLatin1Char('\'') + t.tabela + QLatin1Char('\'');
     consulta.Close();
     consulta.SetSQL(QStringLiteral("SELECT (SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME IN (%1)), "
-                                       "(SELECT COUNT(*) FROM TB_TELA WHERE NM_TELA = 'dfmCarregarReceita') "
+                                       "(SELECT COUNT(DISTINCT NM_TELA) FROM TB_TELA WHERE NM_TELA IN ('dfmCarregarReceita', "
+                                       "'dfmCnsReceita')) "
                                        "FROM RDB$DATABASE")
                             .arg(nomes.join(QLatin1Char(','))));
     consulta.Open();
-    const bool completo = consulta.Fields().at(0)->AsInteger() == nomes.size() && consulta.Fields().at(1)->AsInteger() > 0;
+    const bool completo = consulta.Fields().at(0)->AsInteger() == nomes.size() && consulta.Fields().at(1)->AsInteger() == 2;
     consulta.Close();
     if (completo)
         return;
@@ -496,21 +532,8 @@ void GarantirEstruturaReceita(db::TSQLConnection &conexao, db::TSQLQuery &consul
                 throw;
         }
     }
-    if (!Existe(consulta, QStringLiteral("SELECT 1 FROM TB_TELA WHERE NM_TELA = :NOME"),
-                QStringLiteral("dfmCarregarReceita"))) {
-        registrar();
-        conexao.StartTransaction();
-        try {
-            for (const QString &sql : kSQLMenuReceita)
-                conexao.ExecuteDirect(sql);
-            conexao.Commit();
-        } catch (const std::exception &) {
-            conexao.Rollback();
-            if (!Existe(consulta, QStringLiteral("SELECT 1 FROM TB_TELA WHERE NM_TELA = :NOME"),
-                        QStringLiteral("dfmCarregarReceita")))
-                throw;
-        }
-    }
+    GarantirEntradaMenu(conexao, consulta, QStringLiteral("dfmCarregarReceita"), kSQLMenuReceita, registrar);
+    GarantirEntradaMenu(conexao, consulta, QStringLiteral("dfmCnsReceita"), kSQLMenuConferencia, registrar);
     conexao.EsquecerCatalogo();
 }
 

@@ -29,6 +29,7 @@ INSERT INTO tb_menu (CD_MENU, CD_MODULO, NM_MENU, DS_MENU, NV_MENU) VALUES (31, 
 INSERT INTO tb_menu (CD_MENU, CD_MODULO, NM_MENU, DS_MENU, NV_MENU) VALUES (15, 1, 'Sair', 'Fecha o programa', '02.02');
 INSERT INTO tb_menu (CD_MENU, CD_MODULO, NM_MENU, DS_MENU, NV_MENU) VALUES (42, 1, 'Manutenção', 'Manutenção dos dados', '03');
 INSERT INTO tb_menu (CD_MENU, CD_MODULO, NM_MENU, DS_MENU, NV_MENU) VALUES (43, 1, 'Carregar Cadastro da Receita Federal…', 'Carrega o cadastro CNPJ publicado pela Receita Federal, os estabelecimentos do município', '03.01');
+INSERT INTO tb_menu (CD_MENU, CD_MODULO, NM_MENU, DS_MENU, NV_MENU) VALUES (44, 1, 'Conferência com a Receita Federal', 'Compara as declarações com o cadastro da Receita Federal carregado', '03.02');
 
 /* Screens: CD_TELA repeats the menu code. NM_TELA is the class name without its leading T. */
 INSERT INTO TB_TELA (CD_TELA, CD_MENU, CD_MODULO, NM_TELA) VALUES (11, 11, 1, 'dfmCnsTAVU');
@@ -41,6 +42,7 @@ INSERT INTO TB_TELA (CD_TELA, CD_MENU, CD_MODULO, NM_TELA) VALUES (40, 40, 1, 'd
 INSERT INTO TB_TELA (CD_TELA, CD_MENU, CD_MODULO, NM_TELA) VALUES (31, 31, 1, 'dfmSobre');
 INSERT INTO TB_TELA (CD_TELA, CD_MENU, CD_MODULO, NM_TELA) VALUES (15, 15, 1, '<FECHAR>');
 INSERT INTO TB_TELA (CD_TELA, CD_MENU, CD_MODULO, NM_TELA) VALUES (43, 43, 1, 'dfmCarregarReceita');
+INSERT INTO TB_TELA (CD_TELA, CD_MENU, CD_MODULO, NM_TELA) VALUES (44, 44, 1, 'dfmCnsReceita');
 
 /* Rights: one functionality granting insert, edit and delete covers every screen of the module;
    the administrator profile holds it. */

@@ -22,10 +22,12 @@ QByteArray LinhaCSV(const QStringList &campos)
     return linha + '\n';
 }
 
-EscritorZip::EscritorZip(const QString &arquivo, const QString &nomeInterno, const QDateTime &data)
+EscritorZip::EscritorZip(const QString &arquivo, const QString &nomeInterno, const QDateTime &data, int nivel)
 {
     m_zip = archive_write_new();
     archive_write_set_format_zip(m_zip);
+    if (nivel >= 0)
+        archive_write_set_options(m_zip, QStringLiteral("zip:compression-level=%1").arg(nivel).toLatin1().constData());
     if (archive_write_open_filename(m_zip, QFile::encodeName(arquivo).constData()) != ARCHIVE_OK)
         throw std::runtime_error(archive_error_string(m_zip));
     m_entrada = archive_entry_new();

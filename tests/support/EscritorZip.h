@@ -23,7 +23,9 @@ void EscreverZip(const QString &arquivo, const QString &nomeInterno, const QByte
 class EscritorZip
 {
 public:
-    EscritorZip(const QString &arquivo, const QString &nomeInterno, const QDateTime &data = QDateTime());
+    // `nivel` is the deflate level (0-9); below 0, the library's default.
+    EscritorZip(const QString &arquivo, const QString &nomeInterno, const QDateTime &data = QDateTime(),
+                int nivel = -1);
     ~EscritorZip();
     EscritorZip(const EscritorZip &) = delete;
     EscritorZip &operator=(const EscritorZip &) = delete;
