@@ -241,9 +241,10 @@ void TClientDataSet::SetLeituraAoFundo(bool ligada)
 
 void TClientDataSet::LerParteAoFundo()
 {
-    // About 20 ms of reading per turn: the screen keeps answering the keyboard and painting while
-    // the rows come in.
-    constexpr qint64 kTurnoNs = 20'000'000;
+    // About 150 ms of reading per turn: the screen still answers the keyboard while the rows come
+    // in, and the grid is not repainted after every few rows (painting a screenful of text costs
+    // as much as reading hundreds of rows).
+    constexpr qint64 kTurnoNs = 150'000'000;
     if (!LeituraPendente()) {
         m_temporizador->stop();
         return;

@@ -69,6 +69,8 @@ TDBGrid::TDBGrid(QWidget *parent)
             }
     });
     m_rodape->setObjectName(QStringLiteral("lbRodape"));
+    // A count growing while rows come in does not lay the screen out again.
+    m_rodape->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_rodape->hide();
     m_rodape->setContentsMargins(6, 3, 6, 3);
 
