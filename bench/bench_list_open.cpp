@@ -1,11 +1,13 @@
 // Opening the declaration list on a large table: TdfmCnsTAVU created and shown (its list statement
 // through the module's provider into its cached data set) until the grid has painted its first
-// screenful, against a raw forward-only scan of the same statement through the driver (every value
-// read, in a child process like the list's), and isql-fb fetching it to /dev/null, in the same run on
-// the same file. The list runs in a child process of its own, so its peak resident memory is the list's.
+// screenful, then the event loop run until the list holds every row, against a raw forward-only
+// scan of the same statement through the driver (every value read, in a child process like the
+// list's), and isql-fb fetching it to /dev/null, in the same run on the same file. The list runs in a
+// child process of its own, so its peak resident memory is the list's; memory per row is that peak
+// less the process's size before the list was created, over the rows.
 // Usage: bench_list_open [rows [database]]   (default 1000000 rows in a generated file kept between
-// runs, see BancoEmCache; a database given is used as it is). Last line: "ratio R" (first screenful /
-// raw scan).
+// runs, see BancoEmCache; a database given is used as it is). Last line: "ratio R" (every row in the
+// list / raw scan).
 // With TAVU_BENCH_SERVIDOR=1 the list is also opened through a private Firebird server on a loopback
 // port serving the same file (shared-database installations), and both times are printed.
 #include <QApplication>
@@ -37,7 +39,8 @@ using namespace tavu;
 namespace {
 
 // The child: opens the list on TAVU.FDB of the current directory and prints
-// "<seconds> <rows> <peak MiB> <characters of the first screenful>".
+// "<seconds to the first screenful> <seconds to every row> <rows> <peak MiB> <MiB before the list>
+// <characters of the first screenful>".
 int AbrirLista()
 {
     auto geral = std::make_unique<TDMGeral>();
@@ -52,6 +55,7 @@ int AbrirLista()
         DefinirSenhaBanco(QString::fromUtf8(qgetenv("TAVU_BENCH_SENHA_SERVIDOR")));
     }
     geral->ConectarBanco();
+    const double antes = bench::PicoMemoriaMiB();
 
     QElapsedTimer t;
     t.start();
@@ -59,7 +63,7 @@ int AbrirLista()
     auto lista = std::make_unique<TdfmCnsTAVU>();
     lista->setWindowState(Qt::WindowNoState);
     lista->resize(1280, 900);
-    lista->show();  // reads every declaration
+    lista->show();  // reads the first part of the declarations
     QApplication::processEvents();
     const QPixmap tela = lista->grab();  // the first paint: a screenful of rows
     const double s = t.nsecsElapsed() / 1e9;
@@ -71,7 +75,12 @@ int AbrirLista()
     for (int r = primeira; r >= 0 && r <= ultima; ++r)
         for (int c = 0; c < grade->ColumnCount(); ++c)
             caracteres += grade->TextoCelula(r, c).size();
-    std::printf("%.6f %d %.1f %lld\n", s, grade->RowCount(), bench::PicoMemoriaMiB(), qlonglong(caracteres));
+    // The rest come from the event loop while the screen is up.
+    while (lista->cdDados->LeituraPendente())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const double todas = t.nsecsElapsed() / 1e9;
+    std::printf("%.6f %.6f %d %.1f %.1f %lld\n", s, todas, grade->RowCount(), bench::PicoMemoriaMiB(), antes,
+                qlonglong(caracteres));
     std::fflush(stdout);
     return tela.isNull() ? 1 : 0;
 }
@@ -123,7 +132,7 @@ double TempoCru(const QString &arquivo)
 
 struct Medida
 {
-    double segundos = 0, picoMiB = 0;
+    double segundos = 0, todas = 0, picoMiB = 0, antesMiB = 0;
     int linhas = 0;
     qlonglong caracteres = 0;
 };
@@ -141,11 +150,13 @@ Medida TempoNosso(const QString &arquivo, const QProcessEnvironment &env = QProc
     }
     const QStringList partes = QString::fromLatin1(p.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
     Medida m;
-    if (partes.size() == 4) {
+    if (partes.size() == 6) {
         m.segundos = partes[0].toDouble();
-        m.linhas = partes[1].toInt();
-        m.picoMiB = partes[2].toDouble();
-        m.caracteres = partes[3].toLongLong();
+        m.todas = partes[1].toDouble();
+        m.linhas = partes[2].toInt();
+        m.picoMiB = partes[3].toDouble();
+        m.antesMiB = partes[4].toDouble();
+        m.caracteres = partes[5].toLongLong();
     }
     return m;
 }
@@ -180,12 +191,12 @@ int main(int argc, char **argv)
     // Two alternating rounds each; the best of each side counts (the first run also warms the cache).
     double isql = std::numeric_limits<double>::max(), cru = isql;
     Medida nosso;
-    nosso.segundos = isql;
+    nosso.segundos = nosso.todas = isql;
     for (int rodada = 0; rodada < 2; ++rodada) {
         isql = std::min(isql, bench::TempoIsql(arquivo, script));
         cru = std::min(cru, TempoCru(arquivo));
         const Medida m = TempoNosso(arquivo);
-        if (m.segundos < nosso.segundos)
+        if (m.todas < nosso.todas)
             nosso = m;
     }
     if (nosso.linhas != total || nosso.caracteres == 0) {
@@ -195,8 +206,10 @@ int main(int argc, char **argv)
     }
     std::printf("isql-fb to /dev/null:               %.3f s  %.0f rows/s\n", isql, total / isql);
     std::printf("raw forward-only scan (driver):     %.3f s  %.0f rows/s\n", cru, total / cru);
-    std::printf("list open to first screenful:       %.3f s  %.0f rows/s\n", nosso.segundos, total / nosso.segundos);
-    std::printf("peak memory of the list process:    %.1f MiB\n", nosso.picoMiB);
+    std::printf("list open to first screenful:       %.3f s\n", nosso.segundos);
+    std::printf("list open to every row:             %.3f s  %.0f rows/s\n", nosso.todas, total / nosso.todas);
+    std::printf("peak memory of the list process:    %.1f MiB (%.1f MiB before the list)\n", nosso.picoMiB,
+                nosso.antesMiB);
     if (qEnvironmentVariable("TAVU_BENCH_SERVIDOR") == QLatin1String("1")) {
         const QString senha = QStringLiteral("bench");
         teste::ServidorFirebird servidor;
@@ -208,20 +221,22 @@ int main(int argc, char **argv)
         env.insert(QStringLiteral("TAVU_BENCH_PORTA_SERVIDOR"), QString::number(servidor.Porta()));
         env.insert(QStringLiteral("TAVU_BENCH_SENHA_SERVIDOR"), senha);
         Medida remoto;
-        remoto.segundos = std::numeric_limits<double>::max();
+        remoto.todas = std::numeric_limits<double>::max();
         for (int rodada = 0; rodada < 2; ++rodada) {
             const Medida m = TempoNosso(arquivo, env);
-            if (m.segundos < remoto.segundos)
+            if (m.todas < remoto.todas)
                 remoto = m;
         }
         if (remoto.linhas != total) {
             std::fprintf(stderr, "over the server the list shows %d rows, expected %d\n", remoto.linhas, total);
             return 1;
         }
-        std::printf("list over a loopback server:        %.3f s  (embedded %.3f s, %.2fx)\n", remoto.segundos,
-                    nosso.segundos, remoto.segundos / nosso.segundos);
+        std::printf("list over a loopback server:        first screenful %.3f s, every row %.3f s (embedded %.3f s, %.2fx)\n",
+                    remoto.segundos, remoto.todas, nosso.todas, remoto.todas / nosso.todas);
     }
-    std::printf("peak memory per row:                %.2f KiB\n", nosso.picoMiB * 1024 / total);
-    std::printf("ratio %.2f\n", nosso.segundos / cru);
+    std::printf("peak memory per row:                %.2f KiB (the list's own: %.2f KiB)\n",
+                nosso.picoMiB * 1024 / total, (nosso.picoMiB - nosso.antesMiB) * 1024 / total);
+    std::printf("first screenful / raw scan:         %.3f\n", nosso.segundos / cru);
+    std::printf("ratio %.2f\n", nosso.todas / cru);
     return 0;
 }

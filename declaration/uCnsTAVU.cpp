@@ -66,6 +66,9 @@ const ColunaLista kColunas[] = {
     {"ID_EMPRESA", nullptr},
 };
 
+// Rows read when the list opens: more than any screen shows.
+constexpr int kPrimeiraParte = 200;
+
 // Children of a declaration, deleted after its company row. The events hang on the change
 // records, so they go first; otherwise they would be left pointing at nothing.
 
@@ -105,6 +108,11 @@ TdfmCnsTAVU::TdfmCnsTAVU(QWidget *parent) : TdfmSuperClassePesquisar(parent)
     MontarColunas();
     FormCreate();
     CriarLinkGrade();
+    connect(cdDados, &db::TClientDataSet::LeituraInterrompida, this, [this](const QString &mensagem) {
+        EscreverLogSemFalhar(QStringLiteral("Erro ao ler a lista de declarações (dfmCnsTAVU) --- Erro: ") + mensagem);
+        ui::MostrarMensagem(QStringLiteral("A leitura das declarações foi interrompida:\n") + mensagem,
+                            QStringLiteral("Atenção"), ui::Icone::Erro);
+    });
 }
 
 TdfmCnsTAVU::~TdfmCnsTAVU()
@@ -145,6 +153,10 @@ void TdfmCnsTAVU::FormCreate()
     Lateral = true;
     Provider = dm.dspEmpresa;
     SetClientMaster(cdDados);
+    // A large city keeps up to a million declarations: the list shows its first rows at once and
+    // reads the rest from the event loop while the clerk works.
+    cdDados->SetPacoteLinhas(kPrimeiraParte);
+    cdDados->SetLeituraAoFundo(true);
     dm.dsEmpresa->SetDataSet(cdDados);
     cxGrid1->SetDataSource(dm.dsEmpresa);
     SetDescricaoCadastro(QStringLiteral("TAVUs"));

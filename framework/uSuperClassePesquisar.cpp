@@ -686,6 +686,8 @@ void TdfmSuperClassePesquisar::sbPesquisarClick() { Pesquisar(); }
 bool TdfmSuperClassePesquisar::Imprimir()
 {
     db::TDataSet *dados = cxGrid1->DataSource() ? cxGrid1->DataSource()->DataSet() : nullptr;
+    // The printout holds every row of the list.
+    cxGrid1->LerTodasAsLinhas();
     if (dados && dados->Active() && dados->RecordCount() > 0) {
         cpRelatorios->Visualizar(this);
         return true;
@@ -740,6 +742,7 @@ void TdfmSuperClassePesquisar::ToolButton4Click()
         ui::MostrarMensagem(QStringLiteral("Não existem dados para exportação !"));
         return;
     }
+    cxGrid1->LerTodasAsLinhas();
     ExportarExcel(m_descricao, Titulo, SubTitulo, tvDados, m_clientMaster);
 }
 

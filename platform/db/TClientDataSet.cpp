@@ -1,6 +1,8 @@
 #include "platform/db/TClientDataSet.h"
 
+#include <QElapsedTimer>
 #include <QScopeGuard>
+#include <QTimer>
 #include <algorithm>
 
 #include "platform/db/TDataSetProvider.h"
@@ -189,7 +191,84 @@ void TClientDataSet::LerDados(QList<TFieldDef> &defs, QVector<TRegistro> &linhas
                 d.tamanho = 20;
         return;
     }
-    ProviderExigido(this)->Fornecer(m_params.Count() > 0 ? &m_params : nullptr, defs, linhas);
+    TDataSetProvider *provider = ProviderExigido(this);
+    const TParams *params = m_params.Count() > 0 ? &m_params : nullptr;
+    // Inside a transaction of the connection the cursor would share it and die with its commit:
+    // every row is read at once there.
+    TSQLConnection *conexao = provider->Conexao();
+    if (m_pacote <= 0 || !conexao || conexao->InTransaction()) {
+        provider->Fornecer(params, defs, linhas);
+        return;
+    }
+    m_leitura = provider->FornecerEmPartes(params, defs, linhas);
+    if (!m_leitura)
+        return;
+    m_leitura->Ler(m_pacote, linhas);
+    if (m_leitura->Fim()) {
+        m_leitura.reset();
+        return;
+    }
+    SetLeituraPendente(true);
+    if (m_aoFundo)
+        m_temporizador->start();
+}
+
+int TClientDataSet::LerMaisLinhas(int quantas, QVector<TRegistro> &destino)
+{
+    return m_leitura ? m_leitura->Ler(quantas, destino) : 0;
+}
+
+void TClientDataSet::EncerrarLeitura()
+{
+    m_leitura.reset();
+    if (m_temporizador)
+        m_temporizador->stop();
+}
+
+void TClientDataSet::SetLeituraAoFundo(bool ligada)
+{
+    m_aoFundo = ligada;
+    if (ligada && !m_temporizador) {
+        m_temporizador = new QTimer(this);
+        m_temporizador->setInterval(0);
+        connect(m_temporizador, &QTimer::timeout, this, &TClientDataSet::LerParteAoFundo);
+    }
+    if (m_temporizador && !ligada)
+        m_temporizador->stop();
+    else if (m_temporizador && LeituraPendente())
+        m_temporizador->start();
+}
+
+void TClientDataSet::LerParteAoFundo()
+{
+    // About 150 ms of reading per turn: the screen still answers the keyboard while the rows come
+    // in, and the grid is not repainted after every few rows (painting a screenful of text costs
+    // as much as reading hundreds of rows).
+    constexpr qint64 kTurnoNs = 150'000'000;
+    if (!LeituraPendente()) {
+        m_temporizador->stop();
+        return;
+    }
+    QElapsedTimer t;
+    t.start();
+    try {
+        BuscarLinhas(m_linhasPorTurno > 0 ? m_linhasPorTurno : m_parteAoFundo);
+    } catch (const std::exception &e) {
+        // The reading stopped with the error: the rows held stay.
+        m_temporizador->stop();
+        emit LeituraInterrompida(QString::fromUtf8(e.what()));
+        return;
+    }
+    const qint64 ns = std::max<qint64>(t.nsecsElapsed(), 1);
+    m_parteAoFundo = int(std::clamp<qint64>(qint64(m_parteAoFundo) * kTurnoNs / ns, 100, 20000));
+    if (!LeituraPendente())
+        m_temporizador->stop();
+}
+
+TClientDataSet::~TClientDataSet()
+{
+    if (m_temporizador)
+        m_temporizador->stop();
 }
 
 int TClientDataSet::ChangeCount() const

@@ -1,8 +1,12 @@
 #pragma once
 #include <functional>
+#include <memory>
+
+class QTimer;
 
 #include "platform/db/TDataSet.h"
 #include "platform/db/TParam.h"
+#include "platform/db/TSQLQuery.h"
 #include "platform/os/Erro.h"
 
 namespace tavu::db {
@@ -41,6 +45,18 @@ class TClientDataSet : public TDataSet
     Q_OBJECT
 public:
     explicit TClientDataSet(QObject *parent = nullptr);
+    ~TClientDataSet() override;
+
+    // Rows read when opening (Delphi's PacketRecords): -1 reads every row; n > 0 opens with the
+    // first n and leaves the rest to BuscarLinhas (see TDataSet), the statement's cursor kept open.
+    int PacoteLinhas() const { return m_pacote; }
+    void SetPacoteLinhas(int linhas) { m_pacote = linhas; }
+    // With rows read in parts: the rest are read from the event loop, a few milliseconds at a time,
+    // until every row is in.
+    bool LeituraAoFundo() const { return m_aoFundo; }
+    void SetLeituraAoFundo(bool ligada);
+    // Rows read per turn of the event loop; 0 (the default) fits them to about 20 ms.
+    void SetLinhasPorTurno(int linhas) { m_linhasPorTurno = linhas; }
 
     // The provider the data set reads from and applies through.
     TDataSetProvider *Provider() const { return m_provider; }
@@ -71,10 +87,23 @@ public:
 
     TReconcileErrorEvent OnReconcileError;
 
+signals:
+    // A reading from the event loop failed (the engine's message); the rows read so far stay.
+    void LeituraInterrompida(const QString &mensagem);
+
 protected:
     void LerDados(QList<TFieldDef> &defs, QVector<TRegistro> &linhas) override;
+    int LerMaisLinhas(int quantas, QVector<TRegistro> &destino) override;
+    void EncerrarLeitura() override;
 
 private:
+    void LerParteAoFundo();
+    int m_pacote = -1;
+    bool m_aoFundo = false;
+    int m_parteAoFundo = 500;
+    int m_linhasPorTurno = 0;  // rows per turn of the event loop, adjusted to the time they take
+    std::unique_ptr<TSQLQuery::TLeitura> m_leitura;
+    QTimer *m_temporizador = nullptr;
     TDataSetProvider *m_provider = nullptr;
     TParams m_params;
     QList<TFieldDef> m_defs;

@@ -47,6 +47,9 @@ int Comparar(const QVariant &a, const QVariant &b)
     return 0;
 }
 
+// Rows read when a move past the last row held needs the next part.
+constexpr int kParteNext = 1000;
+
 }  // namespace
 
 
@@ -174,6 +177,7 @@ void TDataSet::Open()
         BeforeOpen(this);
     QList<TFieldDef> defs;
     QVector<TRegistro> linhas;
+    m_pendente = false;
     LerDados(defs, linhas);
     DefinirCampos(defs);
     m_linhas = std::move(linhas);
@@ -203,6 +207,10 @@ void TDataSet::Close()
         return;
     if (BeforeClose)
         BeforeClose(this);
+    if (m_pendente) {
+        m_pendente = false;
+        EncerrarLeitura();
+    }
     m_estado = dsInactive;
     m_buffer.clear();
     m_linhaEditada = -1;
@@ -282,6 +290,7 @@ void TDataSet::First()
 
 void TDataSet::Last()
 {
+    BuscarTodas();
     Rolar(RecordCount() - 1);
     m_eof = true;
     m_bof = RecordCount() == 0;
@@ -291,6 +300,8 @@ void TDataSet::Next()
 {
     VerificarAtivo();
     CheckBrowseMode();
+    if (m_atual + 1 >= RecordCount() && m_pendente)
+        BuscarLinhas(kParteNext);
     if (m_atual + 1 < RecordCount()) {
         Rolar(m_atual + 1);
         m_bof = m_eof = false;
@@ -335,8 +346,7 @@ bool TDataSet::Locate(const QString &campos, const QVariant &valores)
     QVariantList convertidos;
     for (int k = 0; k < indices.size(); ++k)
         convertidos << (procurados[k].isNull() ? QVariant() : m_campos[indices[k]]->Converter(procurados[k]));
-    const int n = RecordCount();
-    for (int v = 0; v < n; ++v) {
+    for (int v = 0; v < RecordCount() || (m_pendente && BuscarLinhas(kParteNext) > 0); ++v) {
         const TRegistro &l = m_linhas[Fisica(v)];
         bool ok = true;
         for (int k = 0; k < indices.size() && ok; ++k)
@@ -424,6 +434,8 @@ void TDataSet::NovoRegistro(bool noFim)
     VerificarAtivo();
     VerificarModificavel();
     CheckBrowseMode();
+    // A new row goes after every row read, not between two parts.
+    BuscarTodas();
     if (BeforeInsert)
         BeforeInsert(this);
     TRegistro r;
@@ -686,6 +698,8 @@ void TDataSet::SetFiltro(std::function<bool(const TLinha &)> filtro)
 
 void TDataSet::RecarregarVisao()
 {
+    if (!m_indiceCampos.isEmpty() || m_filtro)
+        BuscarTodas();
     const int atualFisica = LinhaFisicaAtual();
     if (m_indiceCampos.isEmpty() && !m_filtro) {
         m_usaVisao = false;
@@ -740,6 +754,57 @@ void TDataSet::RecarregarVisao()
     m_atual = nova >= 0 ? nova : (n > 0 ? 0 : -1);
     m_bof = m_atual <= 0;
     m_eof = n == 0;
+}
+
+int TDataSet::BuscarLinhas(int quantas)
+{
+    if (!m_pendente || quantas <= 0)
+        return 0;
+    const int visiveisAntes = RecordCount();
+    // Inside Open (a sorted or filtered view reads everything first) the open itself tells.
+    const bool avisar = !m_desabilitado && m_estado != dsInactive;
+    int lidas = 0;
+    try {
+        lidas = LerMaisLinhas(quantas, m_linhas);
+    } catch (...) {
+        // The cursor is gone with its error: what was read stays, nothing more comes.
+        m_pendente = false;
+        EncerrarLeitura();
+        if (avisar)
+            emit LeituraConcluida();
+        throw;
+    }
+    if (lidas < quantas) {
+        m_pendente = false;
+        EncerrarLeitura();
+    }
+    if (lidas > 0) {
+        if (m_usaVisao) {
+            // A view is sorted or filtered over every row: it is built anew.
+            RecarregarVisao();
+            AvisarReset();
+        } else {
+            if (m_atual < 0 && m_estado == dsBrowse) {
+                m_atual = 0;
+                m_bof = true;
+                m_eof = false;
+            }
+            if (avisar)
+                emit RecordsAppended(visiveisAntes, RecordCount() - 1);
+        }
+    }
+    if (!m_pendente && avisar)
+        emit LeituraConcluida();
+    return lidas;
+}
+
+void TDataSet::BuscarTodas(const std::function<void(int linhas)> &progresso)
+{
+    while (m_pendente) {
+        BuscarLinhas(5000);
+        if (progresso)
+            progresso(int(m_linhas.size()));
+    }
 }
 
 void TDataSet::DisableControls()

@@ -147,6 +147,17 @@ public:
     void EnableControls();
     bool ControlsDisabled() const { return m_desabilitado > 0 || m_abrindo; }
 
+    // --- rows read in parts ---------------------------------------------------------------------
+    // A data set may open with its first rows only (TClientDataSet::SetPacoteLinhas): the rest come
+    // through BuscarLinhas, appended in read order. Until then RecordCount counts the rows held;
+    // Next past the last one reads the next part; Last, Locate, sorting, filtering and inserting
+    // read everything first.
+    bool LeituraPendente() const { return m_pendente; }
+    // Reads up to `quantas` more rows; returns how many came.
+    int BuscarLinhas(int quantas);
+    // Reads every row still to come, calling `progresso` with the rows held after each part.
+    void BuscarTodas(const std::function<void(int linhas)> &progresso = {});
+
     // --- events ----------------------------------------------------------------------------------
     TDataSetNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose;
     TDataSetNotifyEvent BeforeInsert, AfterInsert, BeforeEdit, AfterEdit;
@@ -162,12 +173,25 @@ signals:
     void RecordInserted(int linha);             // visible row inserted at `linha`
     void RecordRemoved(int linha);              // visible row removed
     void RecordChanged(int linha);              // visible row's values changed (post)
+    void RecordsAppended(int primeira, int ultima);  // visible rows read in at the end
+    void LeituraConcluida();                    // the last part of a reading in parts came in
 
 protected:
     // Subclasses supply the field definitions and rows when opening.
     virtual void LerDados(QList<TFieldDef> &defs, QVector<TRegistro> &linhas) = 0;
     // Raises when the data set may not be edited (queries are read-only).
     virtual void VerificarModificavel() const {}
+    // The next part of a reading in parts (appended to `destino`); the reading is over when it
+    // brings fewer than `quantas`. EncerrarLeitura drops what is still unread.
+    virtual int LerMaisLinhas(int quantas, QVector<TRegistro> &destino)
+    {
+        Q_UNUSED(quantas);
+        Q_UNUSED(destino);
+        return 0;
+    }
+    virtual void EncerrarLeitura() {}
+    // Called from LerDados: rows remain for LerMaisLinhas.
+    void SetLeituraPendente(bool pendente) { m_pendente = pendente; }
 
     // Builds (or reuses, by name) the field objects for `defs`.
     void DefinirCampos(const QList<TFieldDef> &defs);
@@ -214,6 +238,7 @@ private:
     std::function<bool(const TLinha &)> m_filtro;
     int m_desabilitado = 0;
     bool m_abrindo = false;  // inside AfterOpen: field settings need no notice, the open sends one
+    bool m_pendente = false;  // rows of the reading still to come
 };
 
 }  // namespace tavu::db

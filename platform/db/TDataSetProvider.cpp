@@ -68,6 +68,25 @@ void TDataSetProvider::Fornecer(const TParams *params, QList<TFieldDef> &defs, Q
         m_query->Close();
 }
 
+std::unique_ptr<TSQLQuery::TLeitura> TDataSetProvider::FornecerEmPartes(const TParams *params, QList<TFieldDef> &defs,
+                                                                       QVector<TRegistro> &linhas)
+{
+    if (!m_query)
+        throw ErroBanco(objectName() + QStringLiteral(": Missing DataSet property"));
+    if (params && params->Count() > 0) {
+        for (int i = 0; i < params->Count(); ++i)
+            if (TParam *p = m_query->Params().FindParam((*params)[i].Name()))
+                p->SetValue((*params)[i].Value());
+        m_query->Close();
+    }
+    if (m_query->Active()) {
+        defs = m_query->FieldDefsAtuais();
+        linhas = m_query->LinhasLidas();
+        return nullptr;
+    }
+    return m_query->AbrirLeitura(defs);
+}
+
 QString TDataSetProvider::TabelaDestino(const QList<TField *> &campos) const
 {
     if (!m_tabela.isEmpty())

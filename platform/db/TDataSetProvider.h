@@ -2,8 +2,11 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 #include "platform/db/TDataSet.h"
 #include "platform/db/TParam.h"
+#include "platform/db/TSQLQuery.h"
 
 namespace tavu::db {
 
@@ -36,6 +39,11 @@ public:
     // Reads the query's fields and rows (with `params` bound over the query's own when given).
     // An open query hands over the rows it holds; a closed one is opened and closed again.
     void Fornecer(const TParams *params, QList<TFieldDef> &defs, QVector<TRegistro> &linhas);
+    // The same rows a part at a time: the query's fields in `defs` and a reading of its statement,
+    // the query left closed. An open query hands over every row it holds in `linhas` instead (and
+    // no reading).
+    std::unique_ptr<TSQLQuery::TLeitura> FornecerEmPartes(const TParams *params, QList<TFieldDef> &defs,
+                                                           QVector<TRegistro> &linhas);
 
     // Table a client data set's changes go to (UpdateTableName or the fields' origin); empty when none.
     QString TabelaDestino(const QList<TField *> &campos) const;

@@ -31,8 +31,15 @@ struct TLinhasFixas
 {
     QStringList campos;
     QList<QVariantList> linhas;
-    // Index of the column `nome` (case ignored), -1 when absent.
-    int Coluna(const QString &nome) const { return int(campos.indexOf(nome, Qt::CaseInsensitive)); }
+    // Index of the column `nome` (case ignored), -1 when absent. (QStringList::indexOf of this Qt
+    // takes no letter-case flag: a flag given to it is read as the starting position.)
+    int Coluna(const QString &nome) const
+    {
+        for (int i = 0; i < campos.size(); ++i)
+            if (campos[i].compare(nome, Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    }
 };
 
 // A statement waited for a lock held by another connection longer than EsperaBloqueio() allows,

@@ -201,8 +201,31 @@ void TSQLQuery::LerDados(QList<TFieldDef> &defs, QVector<TRegistro> &linhas)
 
 void TSQLQuery::LerDadosUmaVez(QList<TFieldDef> &defs, QVector<TRegistro> &linhas)
 {
+    const std::unique_ptr<TLeitura> leitura = AbrirLeituraUmaVez(defs);
+    while (leitura->Ler(4096, linhas) > 0) {
+    }
+}
+
+std::unique_ptr<TSQLQuery::TLeitura> TSQLQuery::AbrirLeitura(QList<TFieldDef> &defs)
+{
+    const bool repetivel = m_conexao && !m_conexao->InTransaction();
+    try {
+        return AbrirLeituraUmaVez(defs);
+    } catch (const ErroConexaoPerdida &) {
+        if (!repetivel || m_conexao->InTransaction())
+            throw;
+        defs.clear();
+        return AbrirLeituraUmaVez(defs);
+    }
+}
+
+std::unique_ptr<TSQLQuery::TLeitura> TSQLQuery::AbrirLeituraUmaVez(QList<TFieldDef> &defs)
+{
     const QString dono = objectName().isEmpty() ? QString() : objectName() + QStringLiteral(": ");
-    QSqlQuery q = NovoComando(dono);
+    std::unique_ptr<TLeitura> leitura(new TLeitura);
+    leitura->m_conexao = m_conexao;
+    leitura->m_comando = std::make_unique<QSqlQuery>(NovoComando(dono));
+    QSqlQuery &q = *leitura->m_comando;
     PrepararEVincular(q, SQLText(), m_params, dono, m_conexao);
     if (!q.exec())
         TSQLConnection::LancarErro(m_conexao, q.lastError());
@@ -211,7 +234,8 @@ void TSQLQuery::LerDadosUmaVez(QList<TFieldDef> &defs, QVector<TRegistro> &linha
 
     const QSqlRecord rec = q.record();
     const int n = rec.count();
-    std::vector<Conversao> conversoes(size_t(n), Nenhuma);
+    std::vector<quint8> &conversoes = leitura->m_conversoes;
+    conversoes.assign(size_t(n), Nenhuma);
     QString primeiraTabela;
     QStringList usados;
     defs.clear();
@@ -256,40 +280,60 @@ void TSQLQuery::LerDadosUmaVez(QList<TFieldDef> &defs, QVector<TRegistro> &linha
             conversoes[size_t(i)] = TextoBlob;
         defs << d;
     }
+    return leitura;
+}
 
+TSQLQuery::TLeitura::~TLeitura() = default;
+
+int TSQLQuery::TLeitura::Ler(int quantas, QVector<TRegistro> &destino)
+{
+    if (m_fim || !m_comando)
+        return 0;
+    QSqlQuery &q = *m_comando;
+    const int n = int(m_conversoes.size());
     TLinha valores(n);
-    while (q.next()) {
-        QVariant *destino = valores.data();
+    int lidas = 0;
+    while (lidas < quantas) {
+        if (!q.next()) {
+            m_fim = true;
+            const QSqlError erro = q.lastError();
+            // The cursor's own transaction ends with it.
+            m_comando.reset();
+            if (erro.isValid())
+                TSQLConnection::LancarErro(m_conexao, erro);
+            break;
+        }
+        QVariant *alvo = valores.data();
         for (int i = 0; i < n; ++i) {
             QVariant v = q.value(i);
             if (v.isNull()) {
-                destino[i] = QVariant();
+                alvo[i] = QVariant();
                 continue;
             }
-            switch (conversoes[size_t(i)]) {
-            case Nenhuma:
-                destino[i] = std::move(v);
-                break;
+            switch (m_conversoes[size_t(i)]) {
             case AparaFixo: {
                 QString s = v.toString();
                 qsizetype fim = s.size();
                 while (fim > 0 && s.at(fim - 1) == QLatin1Char(' '))
                     --fim;
                 s.truncate(fim);
-                destino[i] = s;
+                alvo[i] = s;
                 break;
             }
             case TextoBlob:
-                destino[i] = QString::fromUtf8(v.toByteArray());
+                alvo[i] = QString::fromUtf8(v.toByteArray());
+                break;
+            default:
+                alvo[i] = std::move(v);
                 break;
             }
         }
         TRegistro r;
         r.Empacotar(valores);
-        linhas.append(std::move(r));
+        destino.append(std::move(r));
+        ++lidas;
     }
-    if (q.lastError().isValid())
-        TSQLConnection::LancarErro(m_conexao, q.lastError());
+    return lidas;
 }
 
 namespace {

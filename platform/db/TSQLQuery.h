@@ -1,5 +1,7 @@
 #pragma once
 #include <QStringList>
+#include <memory>
+#include <vector>
 
 class QSqlQuery;
 
@@ -60,6 +62,29 @@ public:
     // Delphi's unidirectional queries: moving back is allowed here, editing is not.
     bool ReadOnly() const { return true; }
 
+    // The statement's rows read a part at a time, for a cached data set that shows the first rows
+    // while the rest are still coming. The cursor keeps its own transaction (a snapshot of its
+    // start) until the last row is read or the reading is dropped.
+    class TLeitura
+    {
+    public:
+        ~TLeitura();
+        // Appends up to `quantas` rows to `destino`; returns how many came.
+        int Ler(int quantas, QVector<TRegistro> &destino);
+        bool Fim() const { return m_fim; }
+
+    private:
+        friend class TSQLQuery;
+        TLeitura() = default;
+        std::unique_ptr<QSqlQuery> m_comando;
+        std::vector<quint8> m_conversoes;
+        TSQLConnection *m_conexao = nullptr;
+        bool m_fim = false;
+    };
+    // Runs the statement (with its current parameters) and hands its fields; the query itself stays
+    // closed. A server lost since the last statement is met as Open meets it.
+    std::unique_ptr<TLeitura> AbrirLeitura(QList<TFieldDef> &defs);
+
 protected:
     void LerDados(QList<TFieldDef> &defs, QVector<TRegistro> &linhas) override;
     void VerificarModificavel() const override;
@@ -67,6 +92,7 @@ protected:
 private:
     void SincronizarParametros();
     void LerDadosUmaVez(QList<TFieldDef> &defs, QVector<TRegistro> &linhas);
+    std::unique_ptr<TLeitura> AbrirLeituraUmaVez(QList<TFieldDef> &defs);
     // A forward-only statement on the connection, the parameters first brought in line with the
     // text; `dono` starts the message when there is no connection.
     QSqlQuery NovoComando(const QString &dono);

@@ -64,6 +64,8 @@ void ModeloGrid::LigarDataSet()
         m_conexoesDataSet << connect(ds, &db::TDataSet::RecordInserted, this, &ModeloGrid::AoInserir);
         m_conexoesDataSet << connect(ds, &db::TDataSet::RecordRemoved, this, &ModeloGrid::AoRemover);
         m_conexoesDataSet << connect(ds, &db::TDataSet::RecordChanged, this, &ModeloGrid::AoMudarRegistro);
+        m_conexoesDataSet << connect(ds, &db::TDataSet::RecordsAppended, this, &ModeloGrid::AoAcrescentar);
+        m_conexoesDataSet << connect(ds, &db::TDataSet::LeituraConcluida, this, &ModeloGrid::LeituraMudou);
     }
     Reiniciar();
 }
@@ -216,8 +218,16 @@ void ModeloGrid::Reconstruir()
         m_inverso[m_linhas[i]] = i;
 }
 
+void ModeloGrid::LerTudo()
+{
+    if (db::TDataSet *ds = m_dataSet; ds && ds->Active() && ds->LeituraPendente())
+        ds->BuscarTodas();
+}
+
 void ModeloGrid::Ordenar(int coluna, Qt::SortOrder ordem)
 {
+    if (coluna >= 0)
+        LerTudo();
     m_colunaOrdem = coluna >= 0 && coluna < m_colunas.size() ? coluna : -1;
     m_ordem = ordem;
     Reiniciar();
@@ -227,6 +237,8 @@ void ModeloGrid::SetFiltro(int coluna, const QString &texto)
 {
     if (coluna < 0 || coluna >= m_colunas.size())
         return;
+    if (!texto.isEmpty())
+        LerTudo();
     if (texto.isEmpty())
         m_filtros.remove(coluna);
     else
@@ -311,6 +323,17 @@ void ModeloGrid::AoInserir(int registro)
     // The data set already holds the row: the view is told about it afterwards.
     beginInsertRows(QModelIndex(), registro, registro);
     endInsertRows();
+}
+
+void ModeloGrid::AoAcrescentar(int primeiro, int ultimo)
+{
+    if (!Identidade()) {
+        Reiniciar();
+    } else {
+        beginInsertRows(QModelIndex(), primeiro, ultimo);
+        endInsertRows();
+    }
+    emit LeituraMudou();
 }
 
 void ModeloGrid::AoRemover(int registro)

@@ -73,6 +73,7 @@ signals:
     void Recarregado();              // rows rebuilt (reset): the selection must follow the data set
     void RegistroAtualMudou();       // the data set moved to another record
     void ColunasMudaram();
+    void LeituraMudou();             // rows came in at the end, or the last of them did
 
 private:
     void LigarDataSet();
@@ -83,6 +84,9 @@ private:
     void AoInserir(int registro);
     void AoRemover(int registro);
     void AoMudarRegistro(int registro);
+    void AoAcrescentar(int primeiro, int ultimo);
+    // Sorting and filtering need every row: a data set read in parts reads the rest first.
+    void LerTudo();
     QString TextoDoRegistro(int registro, int coluna) const;
 
     QPointer<db::TDataSource> m_fonte;

@@ -6,7 +6,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
@@ -60,9 +62,15 @@ TDBGrid::TDBGrid(QWidget *parent)
     m_atrasoFiltro->setInterval(250);
     connect(m_atrasoFiltro, &QTimer::timeout, this, [this] {
         for (int c = 0; c < m_editoresFiltro.size(); ++c)
-            if (m_editoresFiltro[c]->text() != m_modelo->Filtro(c))
+            if (m_editoresFiltro[c]->text() != m_modelo->Filtro(c)) {
+                if (!m_editoresFiltro[c]->text().isEmpty())
+                    LerTodasAsLinhas();
                 m_modelo->SetFiltro(c, m_editoresFiltro[c]->text());
+            }
     });
+    m_rodape->setObjectName(QStringLiteral("lbRodape"));
+    // A count growing while rows come in does not lay the screen out again.
+    m_rodape->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_rodape->hide();
     m_rodape->setContentsMargins(6, 3, 6, 3);
 
@@ -71,6 +79,10 @@ TDBGrid::TDBGrid(QWidget *parent)
     connect(m_vista->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &atual) { AoMudarLinha(atual); });
     connect(m_modelo, &ModeloGrid::Recarregado, this, [this] {
+        if (db::TDataSet *ds = m_modelo->DataSet(); !ds || !ds->Active())
+            m_lidoEmPartes = false;
+        else if (ds->LeituraPendente())
+            m_lidoEmPartes = true;
         AjustarLarguras();
         SincronizarSelecao();
         AtualizarRodape();
@@ -84,6 +96,10 @@ TDBGrid::TDBGrid(QWidget *parent)
         MontarBarraFiltro();
     });
     connect(m_modelo, &QAbstractItemModel::rowsInserted, this, &TDBGrid::AtualizarRodape);
+    connect(m_modelo, &ModeloGrid::LeituraMudou, this, [this] {
+        m_lidoEmPartes = true;
+        AtualizarRodape();
+    });
     connect(m_modelo, &QAbstractItemModel::rowsRemoved, this, &TDBGrid::AtualizarRodape);
     connect(m_modelo, &QAbstractItemModel::rowsInserted, this, &TDBGrid::EsticarColunas);
     connect(m_modelo, &QAbstractItemModel::rowsRemoved, this, &TDBGrid::EsticarColunas);
@@ -183,8 +199,37 @@ void TDBGrid::SetColunasMoveis(bool moveis)
     m_vista->horizontalHeader()->setSectionsMovable(moveis);
 }
 
+void TDBGrid::LerTodasAsLinhas()
+{
+    db::TDataSet *ds = m_modelo->DataSet();
+    if (!ds || !ds->Active() || !ds->LeituraPendente())
+        return;
+    const QLocale local(QLocale::Portuguese, QLocale::Brazil);
+    QProgressDialog progresso(window());
+    progresso.setObjectName(QStringLiteral("pdLeitura"));
+    progresso.setWindowTitle(QStringLiteral("Aguarde"));
+    progresso.setCancelButton(nullptr);
+    progresso.setRange(0, 0);
+    progresso.setMinimumDuration(0);
+    progresso.setWindowModality(Qt::WindowModal);
+    progresso.setLabelText(QStringLiteral("Lendo os registros: %1 lidos…").arg(local.toString(ds->RecordCount())));
+    progresso.show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QElapsedTimer desdeOUltimo;
+    desdeOUltimo.start();
+    ds->BuscarTodas([&](int linhas) {
+        if (desdeOUltimo.elapsed() < 100)
+            return;
+        desdeOUltimo.restart();
+        progresso.setLabelText(QStringLiteral("Lendo os registros: %1 lidos…").arg(local.toString(linhas)));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+}
+
 void TDBGrid::Ordenar(int coluna, Qt::SortOrder ordem)
 {
+    if (coluna >= 0)
+        LerTodasAsLinhas();
     m_modelo->Ordenar(coluna, ordem);
     QHeaderView *cab = m_vista->horizontalHeader();
     cab->setSortIndicatorShown(m_modelo->ColunaOrdenada() >= 0);
@@ -209,6 +254,8 @@ void TDBGrid::AoClicarCabecalho(int coluna)
 
 void TDBGrid::SetFiltroColuna(int coluna, const QString &texto)
 {
+    if (!texto.isEmpty())
+        LerTodasAsLinhas();
     m_modelo->SetFiltro(coluna, texto);
     if (QLineEdit *e = m_editoresFiltro.value(coluna); e && e->text() != texto)
         e->setText(texto);
@@ -467,6 +514,11 @@ void TDBGrid::AtualizarRodape()
         return;
     const int n = RowCount();
     QString t = n == 1 ? QStringLiteral("1 registro") : QStringLiteral("%1 registros").arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(n));
+    db::TDataSet *ds = m_modelo->DataSet();
+    if (ds && ds->Active() && ds->LeituraPendente())
+        t += QStringLiteral(" lidos, lendo os demais…");
+    else if (m_lidoEmPartes)
+        t += QStringLiteral(" (todos lidos)");
     if (FiltroAtivo())
         t += QStringLiteral(" (filtrados)");
     if (!m_busca.isEmpty())
@@ -480,7 +532,15 @@ bool TDBGrid::TeclaBusca(QKeyEvent *e)
         return false;
     const int coluna = ColunaDeBusca();
     auto procurar = [&](const QString &texto) {
-        const int linha = m_modelo->Procurar(coluna, texto, std::max(LinhaAtual(), 0));
+        const int inicio = std::max(LinhaAtual(), 0);
+        int linha = m_modelo->Procurar(coluna, texto, inicio);
+        // Found before the rows held end, it is the row a search over every row finds; otherwise
+        // the rest of the rows are needed.
+        db::TDataSet *ds = m_modelo->DataSet();
+        if (linha < inicio && ds && ds->Active() && ds->LeituraPendente()) {
+            LerTodasAsLinhas();
+            linha = m_modelo->Procurar(coluna, texto, inicio);
+        }
         if (linha >= 0) {
             const QScopedValueRollback<bool> buscando(m_buscando, true);
             SetLinhaAtual(linha);

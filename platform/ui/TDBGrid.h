@@ -67,8 +67,13 @@ public:
     int LinhaAtual() const;
     void SetLinhaAtual(int linha);
 
-    // A footer line under the grid (row count, search text).
+    // A footer line under the grid (row count, search text). While a data set read in parts is
+    // still reading it counts the rows as they come, and says when all are in.
     void SetRodapeVisivel(bool visivel);
+
+    // Reads whatever rows of a data set read in parts are still to come, showing the count in a
+    // progress window meanwhile (sorting, filtering, the export and the print need every row).
+    void LerTodasAsLinhas();
 
     // Asked before the grid moves the data set away from a record being edited or inserted (a move
     // would post it). It may confirm the record by the screen's own rules, or refuse: the grid
@@ -116,6 +121,7 @@ private:
     QVector<bool> m_larguraAjustada;
     QVector<int> m_larguraBase;  // per column: the width given or worked out from the field
     bool m_esticando = false;
+    bool m_lidoEmPartes = false;  // the rows shown came in parts: the footer says when all are in
 };
 
 }  // namespace tavu::ui

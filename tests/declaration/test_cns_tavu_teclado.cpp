@@ -8,6 +8,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QScopeGuard>
+#include <QHeaderView>
 #include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
@@ -50,6 +53,24 @@ QStringList PaginasPdf(const QString &pdf)
 }
 
 QString DiaPlanilha(const QDate &d) { return QString::number(QDate(1899, 12, 30).daysTo(d)); }
+
+// `quantas` more declarations after the fixture's (keys from 1001), the last one with the
+// municipal registration "0000", first in that column's order.
+QString DeclaracoesGeradas(int quantas)
+{
+    return QStringLiteral(
+               "EXECUTE BLOCK AS DECLARE i INTEGER = 1001; BEGIN WHILE (i < 1001 + %1) DO BEGIN "
+               "INSERT INTO TB_EMPRESA (ID_EMPRESA, NR_CNPJ_CPF, NM_RAZAO_SOCIAL, NM_FANTASIA, DS_EMAIL, DT_ABERTURA, "
+               "DT_REGISTRO_JUNTA, NR_INSCRICAO_MUNICIPAL, NR_INSCRICAO_ESTADUAL, TP_CONTRIBUITE, TP_ALTERACAO, "
+               "DS_ATIVIDADE_ECONOMICA, PS_OPERACAO_LOCAL, DS_LOGRADOURO, NR_LOGRADOURO, NM_BAIRRO, NR_CEP, NM_CIDADE, "
+               "UF_CIDADE, NR_TELEFONE, DS_AREA, NR_INSCRICAO, NR_QUADRA, NR_LOTE, DS_LOGRADOURO_CORRESP, "
+               "NR_LOGRADOURO_CORRESP, NM_BAIRRO_CORRESP, NR_CEP_CORRESP, NM_CIDADE_CORRESP, UF_CIDADE_CORRESP) VALUES "
+               "(:i, LPAD(:i, 14, '0'), 'GERADA ' || :i, 'GERADA', 'gerada@empresa.com.br', '2020-03-05', '2020-03-10', "
+               "IIF(:i = 1000 + %1, '0000', :i), '1', 'ME', 'C', 'COMERCIO', 'S', 'RUA B', '1', 'CENTRO', '01310100', "
+               "'SAO PAULO', 'SP', '1133334444', 10, '1', '2', '3', 'RUA B', '1', 'CENTRO', '01310100', 'SAO PAULO', "
+               "'SP'); i = i + 1; END END")
+        .arg(quantas);
+}
 
 }  // namespace
 
@@ -128,6 +149,78 @@ private slots:
         QTRY_COMPARE(TdfmCadTAVUSubstituto::statusRecebidos, QList<QChar>{QLatin1Char('C')});
         QCOMPARE(chaveRecebida, QStringList{esperada});
         QVERIFY(roteiro.Mostradas().isEmpty());
+    }
+
+    // A long list shows its first rows and answers while the rest come in: the clerk moves and opens
+    // a row, the footer counts the rows as they arrive and says when all are in. Sorting waits for
+    // every row, with a progress window meanwhile.
+    void listaEmPartes()
+    {
+        m_amb.Executar(DeclaracoesGeradas(3000));
+        const auto apagar = qScopeGuard([this] { m_amb.Executar(QStringLiteral("DELETE FROM TB_EMPRESA WHERE ID_EMPRESA > 1000")); });
+        const int total = m_amb.Valor(QStringLiteral("SELECT COUNT(*) FROM TB_EMPRESA")).toInt();
+        const QString totalTexto = QLocale(QLocale::Portuguese, QLocale::Brazil).toString(total);
+        ui::RoteiroMensagens roteiro;
+        {
+            TdfmCnsTAVU lista;
+            // One row a turn of the event loop, and no waiting for the window: the rows are still
+            // coming while the test types.
+            lista.cdDados->SetLinhasPorTurno(1);
+            lista.show();
+            QApplication::setActiveWindow(&lista);
+            auto *rodape = lista.cxGrid1->findChild<QLabel *>(QStringLiteral("lbRodape"));
+            QVERIFY(rodape);
+            QWidget *vista = lista.cxGrid1->Vista();
+            vista->setFocus();
+            QVERIFY(lista.cdDados->LeituraPendente());
+            const int antes = lista.cxGrid1->RowCount();
+            QVERIFY2(antes > 0 && antes < total, qPrintable(QString::number(antes)));
+            QVERIFY2(rodape->text().endsWith(QStringLiteral(" registros lidos, lendo os demais…")), qPrintable(rodape->text()));
+
+            for (int i = 0; i < 3; ++i)
+                QTest::keyClick(vista, Qt::Key_Down);
+            QCOMPARE(lista.cdDados->RecNo(), 4);
+            const QString esperada = lista.cdDados->FieldByName(QStringLiteral("ID_EMPRESA"))->AsString();
+            QCoreApplication::processEvents();
+            QVERIFY(lista.cxGrid1->RowCount() > antes);
+            QCOMPARE(rodape->text(), QStringLiteral("%1 registros lidos, lendo os demais…")
+                                         .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(lista.cxGrid1->RowCount())));
+
+            QStringList chaveRecebida;
+            TdfmCadTAVUSubstituto::AoExibir = [&](TdfmCadTAVUSubstituto *e) {
+                chaveRecebida = e->ValoresChave;
+                e->close();
+            };
+            QTest::keyClick(vista, Qt::Key_Return);
+            QTRY_COMPARE(TdfmCadTAVUSubstituto::statusRecebidos, QList<QChar>{QLatin1Char('C')});
+            QCOMPARE(chaveRecebida, QStringList{esperada});
+            QCOMPARE(lista.cdDados->RecNo(), 4);
+
+            QTRY_VERIFY_WITH_TIMEOUT(!lista.cdDados->LeituraPendente(), 60000);
+            QCOMPARE(lista.cxGrid1->RowCount(), total);
+            QCOMPARE(rodape->text(), QStringLiteral("%1 registros (todos lidos)").arg(totalTexto));
+            QCOMPARE(lista.cdDados->RecNo(), 4);
+        }
+        {
+            TdfmCnsTAVU lista;
+            lista.cdDados->SetLinhasPorTurno(1);
+            lista.show();
+            QVERIFY(lista.cdDados->LeituraPendente());
+            bool progressoVisivel = false;
+            connect(lista.cdDados, &db::TDataSet::RecordsAppended, this, [&] {
+                auto *p = lista.findChild<QProgressDialog *>(QStringLiteral("pdLeitura"));
+                progressoVisivel = progressoVisivel || (p && p->isVisible());
+            });
+            QHeaderView *cab = lista.cxGrid1->Vista()->horizontalHeader();
+            QCOMPARE(lista.cxGrid1->Titulo(cab->logicalIndexAt(10)), QStringLiteral("Insc. Municipal"));
+            QTest::mouseClick(cab->viewport(), Qt::LeftButton, {}, QPoint(10, cab->height() / 2));
+            QVERIFY(!lista.cdDados->LeituraPendente());
+            QVERIFY(progressoVisivel);
+            QCOMPARE(lista.cxGrid1->RowCount(), total);
+            QCOMPARE(lista.cxGrid1->TextoCelula(0, 0), QStringLiteral("0000"));
+            QVERIFY(!lista.findChild<QProgressDialog *>(QStringLiteral("pdLeitura")));
+        }
+        QVERIFY2(roteiro.Mostradas().isEmpty(), qPrintable(roteiro.Textos().join(QLatin1Char('|'))));
     }
 
     // "Abrir" stands in the bar and in the "Editar" menu; no two commands of the list share a letter.

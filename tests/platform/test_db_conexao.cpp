@@ -197,6 +197,10 @@ private slots:
         const auto lidas = c.LinhasFixas(sql, {QStringLiteral("T")});
         QCOMPARE(lidas->linhas.size(), 1);
         QCOMPARE(lidas->linhas[0][lidas->Coluna(QStringLiteral("NM"))].toString(), QStringLiteral("UM"));
+        // Column names are found whatever their letter case, as the data sets find fields.
+        QCOMPARE(lidas->Coluna(QStringLiteral("nm")), lidas->Coluna(QStringLiteral("NM")));
+        QCOMPARE(lidas->Coluna(QStringLiteral("Id")), 0);
+        QCOMPARE(lidas->Coluna(QStringLiteral("NADA")), -1);
 
         // Changed behind the connection's back (another connection): still the rows read.
         TSQLConnection outra;
