@@ -1,5 +1,6 @@
 #include "declaration/uHistoricoTAVU.h"
 
+#include <QAbstractItemView>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
@@ -50,6 +51,8 @@ TdfmHistoricoTAVU::TdfmHistoricoTAVU(db::TSQLConnection *conexao, qlonglong idEm
     for (const auto &[campo, titulo] : colunas)
         grdHistorico->AdicionarColuna(QString::fromLatin1(campo), QString::fromUtf8(titulo));
     grdHistorico->SetDataSource(dsHistorico);
+    // An entry is the office's record: nothing on this screen changes it.
+    grdHistorico->Vista()->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
     btnImprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
     btnImprimir->setObjectName(QStringLiteral("btnImprimir"));

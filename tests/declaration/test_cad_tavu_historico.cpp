@@ -1,15 +1,21 @@
 // The history of a declaration: what each save of the editor leaves, typed as a clerk types; nothing
 // for a save that changes nothing or is rolled back; and the structure step of a database in use.
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
+#include <QTableView>
+#include <QTimer>
 #include <QTest>
 
 #include "declaration/Historico.h"
 #include "declaration/TelasDeclaracao.h"
+#include "declaration/uHistoricoTAVU.h"
 #include "foundation/Autoria.h"
 #include "foundation/uDMGeral.h"
 #include "foundation/uLog.h"
 #include "maintenance/uAtualizacaoEstrutura.h"
 #include "platform/ui/Mensagens.h"
+#include "platform/ui/TDBGrid.h"
 #include "tests/declaration/AmbienteDeclaracao.h"
 #include "tests/declaration/Balconista.h"
 #include "tests/maintenance/ApoioManutencao.h"
@@ -209,6 +215,61 @@ private slots:
             QCOMPARE(Texto(Valores(UltimaEntrada(id))),
                      QStringLiteral("TB_EMPRESA||Nome / Razão Social|PADARIA D'AVILA LTDA|RECUSADA LTDA"));
         }
+    }
+
+    // "&Histórico" from the keyboard: the entries newest first, each row one changed value, nothing
+    // to edit; Esc closes it and the editor goes on.
+    void telaHistorico()
+    {
+        const QString id = Gravada();
+        {
+            ui::RoteiroMensagens roteiro;
+            auto tela = AbrirEditor(QLatin1Char('A'), id);
+            Balconista b(*tela);
+            b.Substituir(tela->edRazaoSocial, QStringLiteral("PADARIA HISTORICA LTDA"));
+            b.Tab();
+            tela->sbSalvar->click();
+            QVERIFY(roteiro.Textos().isEmpty());
+        }
+        auto tela = AbrirEditor(QLatin1Char('A'), id);
+        Balconista b(*tela);
+        QStringList linhas;
+        bool somenteLeitura = false;
+        bool aberta = false, fechouComEsc = false;
+        // The button answers Alt+H with an animated click: the screen is looked for until it is up.
+        QTimer espera;
+        espera.setInterval(20);
+        QObject::connect(&espera, &QTimer::timeout, [&] {
+            auto *h = qobject_cast<TdfmHistoricoTAVU *>(QApplication::activeModalWidget());
+            if (!h)
+                return;
+            espera.stop();
+            aberta = true;
+            QAbstractItemModel *m = h->grdHistorico->Vista()->model();
+            for (int r = 0; r < m->rowCount(); ++r) {
+                QStringList celulas;
+                for (int c = 1; c < m->columnCount(); ++c)
+                    celulas << m->data(m->index(r, c)).toString();
+                linhas << celulas.join(QLatin1Char('|'));
+            }
+            somenteLeitura = h->grdHistorico->Vista()->editTriggers() == QAbstractItemView::NoEditTriggers;
+            QTest::keyClick(h->grdHistorico->Vista(), Qt::Key_Escape);
+            fechouComEsc = !h->isVisible();
+            if (!fechouComEsc)
+                h->reject();
+        });
+        espera.start();
+        b.Tecla(Qt::Key_H, Qt::AltModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(aberta, 5000);
+        QVERIFY(fechouComEsc);
+        QVERIFY(tela->isVisible());
+        QVERIFY(somenteLeitura);
+        QVERIFY2(linhas.size() > 3, qPrintable(linhas.join('\n')));
+        // Action, user, workstation, origin, row, field, before, after.
+        QCOMPARE(linhas.first(), QStringLiteral("Alterada|MARIA BALCÃO|BALCAO-1|||Nome / Razão Social|PADARIA D'AVILA "
+                                                "LTDA|PADARIA HISTORICA LTDA"));
+        for (int i = 1; i < linhas.size(); ++i)
+            QVERIFY2(linhas.at(i).startsWith(QStringLiteral("Incluída|")), qPrintable(linhas.at(i)));
     }
 
     // A database delivered before the history gets its tables, index and generator at start, once,
