@@ -126,8 +126,9 @@ void RegistrarCamadas()
     tavu::RegistrarTelasManutencao();
 }
 
-// A database delivered before the Receita Federal's register or the panel gets their tables and
-// menu entries before the menu is built. A refusal does not keep the program from starting: the log tells it.
+// A database delivered before the Receita Federal's register, the declarations' history or the panel
+// gets their tables and menu entries before the menu is built. A refusal does not keep the program
+// from starting: the log tells it.
 void GarantirEstrutura(tavu::TDMGeral &geral)
 {
     try {
@@ -137,6 +138,15 @@ void GarantirEstrutura(tavu::TDMGeral &geral)
     } catch (const std::exception &e) {
         tavu::EscreverLogSemFalhar(QStringLiteral("Erro ao criar as tabelas do cadastro da Receita Federal "
                                                   "(GarantirEstruturaReceita) --- Erro: ") +
+                                   QString::fromUtf8(e.what()));
+    }
+    try {
+        tavu::db::TSQLQuery consulta;
+        consulta.SetSQLConnection(geral.scGeral);
+        tavu::GarantirTabelasHistorico(*geral.scGeral, consulta);
+    } catch (const std::exception &e) {
+        tavu::EscreverLogSemFalhar(QStringLiteral("Erro ao criar as tabelas do histórico das declarações "
+                                                  "(GarantirTabelasHistorico) --- Erro: ") +
                                    QString::fromUtf8(e.what()));
     }
     try {

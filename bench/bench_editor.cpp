@@ -5,8 +5,12 @@
 // and the writes of one save (the update replay of every row and the forms of operation), each
 // prepared and run in one transaction. Prints the median times and both ratios; last, "ratio R",
 // the larger of open / raw reads and save / raw writes.
-// Usage: bench_editor [times [rows]]   rows: other declarations already in the database (a kept
-// generated file, see BancoEmCache), none by default.
+// The history: every save changes the fancy name, so each writes its entry; saves with the history
+// alternate with saves without it (the anchor, same process, same file), and their medians are
+// printed side by side. Then `historico` entries (1,000,000 by default) are put in the database, for
+// other declarations and a few for this one, and the open is timed again against the open before.
+// Usage: bench_editor [times [rows [historico]]]   rows: other declarations already in the database (a
+// kept generated file, see BancoEmCache), none by default.
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
@@ -29,6 +33,7 @@
 
 #include "bench/support/GeradorEmpresas.h"
 #include <QSqlRecord>
+#include "declaration/Historico.h"
 #include "declaration/uCadTAVU.h"
 #include "foundation/uDMGeral.h"
 #include "foundation/uDMModulo.h"
@@ -129,6 +134,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const int vezes = argc > 1 ? std::max(1, atoi(argv[1])) : 100;
     const int outras = argc > 2 ? std::max(0, atoi(argv[2])) : 0;
+    const int historico = argc > 3 ? std::max(0, atoi(argv[3])) : 1000000;
     QTemporaryDir pasta;
     QString banco;
     if (outras > 0) {
@@ -163,41 +169,86 @@ int main(int argc, char **argv)
     const QString anterior = QDir::currentPath();
     QDir::setCurrent(pasta.path());
 
-    std::vector<double> abrir, gravar, construir;
+    std::vector<double> abrir, gravar, construir, gravarSemHistorico, abrirComHistorico;
     qsizetype campos = 0, rotulos = 0, caixas = 0;
     QString script;
+    // Opens declaration 1000, saves it with the fancy name `fantasia` (the history written or not);
+    // false when the save failed.
+    ui::RoteiroMensagens mensagens;
+    const auto abrirEGravar = [&](const QString &fantasia, bool comHistorico, std::vector<double> *tempoAbrir,
+                                  std::vector<double> *tempoGravar) {
+        QElapsedTimer t;
+        t.start();
+        TdfmCadTAVU tela;
+        if (tempoAbrir == &abrir)
+            construir.push_back(t.nsecsElapsed() / 1e6);
+        tela.SetValidaUsuario(false);
+        tela.ValoresChave = {QStringLiteral("1000")};
+        tela.SetStatus(QLatin1Char('A'));
+        tela.show();
+        if (tempoAbrir)
+            tempoAbrir->push_back(t.nsecsElapsed() / 1e6);
+        if (campos == 0) {
+            campos = tela.findChildren<QLineEdit *>().size();
+            rotulos = tela.findChildren<QLabel *>().size();
+            caixas = tela.findChildren<QAbstractButton *>().size();
+        }
+        if (script.isEmpty())
+            script = ScriptDaGravacao(tela);
+        tela.cdDados->Edit();
+        tela.cdDados->FieldByName(QStringLiteral("NM_FANTASIA"))->SetAsString(fantasia);
+        DefinirHistoricoNaGravacao(comHistorico);
+        t.restart();
+        tela.sbSalvar->click();
+        if (tempoGravar)
+            tempoGravar->push_back(t.nsecsElapsed() / 1e6);
+        DefinirHistoricoNaGravacao(true);
+        if (!mensagens.Textos().isEmpty() || tela.isVisible()) {
+            std::fprintf(stderr, "save failed: %s\n", qPrintable(mensagens.Textos().join(QLatin1Char(' '))));
+            return false;
+        }
+        return true;
+    };
     {
         auto geral = std::make_unique<TDMGeral>();
         geral->Sessao.CD_USUARIO = 1;
         geral->Sessao.CD_MODULO = 1;
         geral->ConectarBanco();
         auto modulo = std::make_unique<TDMModulo>();
-        ui::RoteiroMensagens mensagens;
         for (int i = 0; i < vezes; ++i) {
-            QElapsedTimer t;
-            t.start();
-            TdfmCadTAVU tela;
-            construir.push_back(t.nsecsElapsed() / 1e6);
-            tela.SetValidaUsuario(false);
-            tela.ValoresChave = {QStringLiteral("1000")};
-            tela.SetStatus(QLatin1Char('A'));
-            tela.show();
-            abrir.push_back(t.nsecsElapsed() / 1e6);
-            if (campos == 0) {
-                campos = tela.findChildren<QLineEdit *>().size();
-                rotulos = tela.findChildren<QLabel *>().size();
-                caixas = tela.findChildren<QAbstractButton *>().size();
-            }
-            if (script.isEmpty())
-                script = ScriptDaGravacao(tela);
-            t.restart();
-            tela.sbSalvar->click();
-            gravar.push_back(t.nsecsElapsed() / 1e6);
-            if (!mensagens.Textos().isEmpty() || tela.isVisible()) {
-                std::fprintf(stderr, "save failed: %s\n", qPrintable(mensagens.Textos().join(QLatin1Char(' '))));
+            // The history's saves and the anchor's alternate, so a slower moment of the machine
+            // weighs on both alike.
+            if (!abrirEGravar(QStringLiteral("FANTASIA %1").arg(i), true, &abrir, &gravar) ||
+                !abrirEGravar(QStringLiteral("SEM HISTORICO %1").arg(i), false, nullptr, &gravarSemHistorico))
                 return 1;
-            }
         }
+    }
+    if (historico > 0) {
+        // Entries of 1000 declarations, ten for this one, each with one value; written with the
+        // program closed, as another workstation's years of work would be.
+        teste::ExecutarIsql(banco, QStringLiteral(
+            "SET TERM ^ ;\n"
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 1; DECLARE ID BIGINT; BEGIN\n"
+            "  WHILE (I <= %1) DO BEGIN\n"
+            "    ID = GEN_ID(SEQ_TB_HISTORICO, 1);\n"
+            "    INSERT INTO TB_HISTORICO (ID_HISTORICO, ID_EMPRESA, DT_HISTORICO, TP_ACAO, NM_USUARIO, NM_ESTACAO)\n"
+            "      VALUES (:ID, IIF(MOD(:I, 100000) = 0, 1000, 2000 + MOD(:I, 1000)), CURRENT_TIMESTAMP, 'A',\n"
+            "      'ADMIN', 'ESTACAO');\n"
+            "    INSERT INTO TB_HISTORICO_VALOR (ID_HISTORICO, NR_ORDEM, NM_TABELA, DS_LINHA, DS_CAMPO, DS_ANTIGO, DS_NOVO)\n"
+            "      VALUES (:ID, 1, 'TB_EMPRESA', '', 'Nome Fantasia', 'A', 'B');\n"
+            "    I = I + 1;\n"
+            "  END\n"
+            "END^\n"
+            "SET TERM ; ^\n"
+            "COMMIT;\n").arg(historico));
+        auto geral = std::make_unique<TDMGeral>();
+        geral->Sessao.CD_USUARIO = 1;
+        geral->Sessao.CD_MODULO = 1;
+        geral->ConectarBanco();
+        auto modulo = std::make_unique<TDMModulo>();
+        for (int i = 0; i < vezes; ++i)
+            if (!abrirEGravar(QStringLiteral("COM MILHAO %1").arg(i), true, &abrirComHistorico, nullptr))
+                return 1;
     }
     // The anchors: the same reads and writes through the driver alone, in this process.
     QStringList escritas = script.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -253,6 +304,14 @@ int main(int argc, char **argv)
                 bench::Mediana(piso) / mLer);
     std::printf("save median %.1f ms, raw writes in one transaction %.1f ms: save ratio %.2f\n", mGravar, mEscrever,
                 mGravar / mEscrever);
+    const double mSemHistorico = bench::Mediana(gravarSemHistorico);
+    std::printf("save with history %.1f ms, without it %.1f ms: history ratio %.2f (aim: at most 1.20)\n", mGravar,
+                mSemHistorico, mGravar / mSemHistorico);
+    if (!abrirComHistorico.empty()) {
+        const double mAbrirMilhao = bench::Mediana(abrirComHistorico);
+        std::printf("open median with %d history entries %.1f ms, with this run's only %.1f ms: open ratio %.2f\n",
+                    historico, mAbrirMilhao, mAbrir, mAbrirMilhao / mAbrir);
+    }
     std::printf("ratio %.2f\n", std::max(mAbrir / mLer, mGravar / mEscrever));
     return 0;
 }

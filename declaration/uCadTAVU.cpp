@@ -89,6 +89,7 @@ TdfmCadTAVU::TdfmCadTAVU(QWidget *parent) : TdfmSuperClasseCadastro(parent)
     sbSair->setText(QStringLiteral("&Sair"));
     sbAlterar->hide();
     sbImprimir->hide();
+    CriarHistorico();
     LigarEventos();
     LigarNormalizacao();
     LigarPassagemDePagina();

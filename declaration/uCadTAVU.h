@@ -4,9 +4,11 @@
 #include <QSet>
 #include <QStringList>
 
+#include "declaration/DiferencasDeclaracao.h"
 #include "framework/uSuperClasseCadastro.h"
 
 class QAbstractButton;
+class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QGridLayout;
@@ -61,6 +63,10 @@ public:
     // included): only then is there anything to save or lose.
     bool HaAlteracoes() const;
     void sbSalvarClick() override;
+    // "&Histórico": the read-only history of the declaration open (none for a new one).
+    void sbHistoricoClick();
+    QToolButton *sbHistorico = nullptr;
+    QAction *Historico1 = nullptr;
     bool Incluir() override;
     bool ValidarCampos() override;
     bool Gravar() override;
@@ -204,6 +210,7 @@ private:
     void LigarEventos();
     void LigarNormalizacao();
     void LigarPassagemDePagina();
+    void CriarHistorico();
 
     // What the declaration holds now, as one comparable text (company row, owners, activities,
     // forms of operation).
@@ -221,6 +228,12 @@ private:
     // insertions of the new ones, so codes swapped between activities never collide half-way.
     void TrocasDeCodigoComoNovasLinhas();
     void EscreverFormasAtuacao(const QString &id);
+    // The history entry of the save, written in its transaction: what differs between the stored
+    // declaration before the save (m_retratoAntes) and after it. Nothing for an existing declaration
+    // saved unchanged.
+    void RegistrarNoHistorico(const QString &id);
+    // The label of each column the editor shows, by "TABELA.COLUNA", as the clerk reads it.
+    const RotulosColunas &RotulosHistorico();
     void Aplicar(db::TClientDataSet *cliente);
     // Record version (the engine's RDB$RECORD_VERSION) of the company row; -1 when it is gone.
     // `bloquear` locks the row for the running transaction.
@@ -289,6 +302,8 @@ private:
     // still away: the next save looks it up first, so the declaration is never written twice.
     QString m_marcaPendente;
     QString m_retratoInicial;  // Retrato() as the declaration was opened
+    RetratoDeclaracao m_retratoAntes;  // the stored declaration as the running save found it
+    RotulosColunas m_rotulos;          // RotulosHistorico(), built at the first save
     // The mandatory columns by whether the accountant's are included: the catalogue does not change
     // while the editor is open, and the markers are rebuilt on every leave step.
 };

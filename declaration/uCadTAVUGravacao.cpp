@@ -1,9 +1,14 @@
 // Saving a declaration: every write of one save runs in one transaction of the module connection,
 // so the database holds either the whole declaration as saved or what it held before.
+#include <algorithm>
+
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QDate>
 
 #include "declaration/uCadTAVU.h"
+#include "declaration/Historico.h"
+#include "framework/uFrmCNAE.h"
 #include "foundation/MarcaGravacao.h"
 #include "foundation/uFuncoesDB.h"
 #include "platform/db/DB.h"
@@ -11,6 +16,7 @@
 #include "platform/db/TMemTable.h"
 #include "platform/os/Erro.h"
 #include "platform/ui/Mensagens.h"
+#include "platform/ui/VinculoCampo.h"
 
 namespace tavu {
 
@@ -167,6 +173,7 @@ bool TdfmCadTAVU::GravarTudo()
         try {
             conexao->StartTransaction();
             EscreverDeclaracao();
+            RegistrarNoHistorico(cdDados->FieldByName(QStringLiteral("ID_EMPRESA"))->AsString());
             const qint64 versao =
                 VersaoGravada(cdDados->FieldByName(QStringLiteral("ID_EMPRESA"))->AsString());
             if (comMarca)
@@ -276,8 +283,13 @@ bool TdfmCadTAVU::ConferirGravacaoPendente(bool &jaGravada)
 void TdfmCadTAVU::EscreverDeclaracao()
 {
     const QString id = cdDados->FieldByName(QStringLiteral("ID_EMPRESA"))->AsString();
-    if (!Novo())
+    m_retratoAntes.clear();
+    if (!Novo()) {
         ConferirVersao(id);
+        // Read after the lock: what this save replaces is exactly what the editor read.
+        if (HistoricoNaGravacao())
+            m_retratoAntes = LerRetratoDeclaracao(Connect(), id.toLongLong());
+    }
     Aplicar(cdDados);
     if (Novo()) {
         EscreverFormasAtuacao(id);
@@ -291,6 +303,70 @@ void TdfmCadTAVU::EscreverDeclaracao()
     AtualizarRegistros(cdProprietario, QStringLiteral("TB_PROPRIETARIO"));
     AtualizarRegistros(cdAtividade, QStringLiteral("TB_EMPRESA_CNAE"));
     EscreverFormasAtuacao(id);
+}
+
+void TdfmCadTAVU::RegistrarNoHistorico(const QString &id)
+{
+    if (!HistoricoNaGravacao())
+        return;
+    db::TSQLConnection *conexao = Connect();
+    const QList<ValorAlterado> valores =
+        Diferencas(m_retratoAntes, LerRetratoDeclaracao(conexao, id.toLongLong()), RotulosHistorico());
+    if (!Novo() && valores.isEmpty())
+        return;
+    RegistrarHistorico(conexao, id.toLongLong(), Novo() ? AcaoHistorico::Incluida : AcaoHistorico::Alterada, valores);
+}
+
+const RotulosColunas &TdfmCadTAVU::RotulosHistorico()
+{
+    if (!m_rotulos.isEmpty())
+        return m_rotulos;
+    const auto tabelaDe = [this](db::TDataSource *fonte) -> QString {
+        if (fonte == dsDados)
+            return QStringLiteral("TB_EMPRESA");
+        if (fonte == dsProprietario)
+            return QStringLiteral("TB_PROPRIETARIO");
+        if (fonte == dsAtividade)
+            return QStringLiteral("TB_EMPRESA_CNAE");
+        return QString();
+    };
+    // Each bound editor gives its column the label beside it; a label two editors of one table share
+    // ("Logradouro" of the company and of its correspondence) takes its frame's title before it.
+    struct Rotulo
+    {
+        QString chave, rotulo, quadro;
+    };
+    QList<Rotulo> lista;
+    QHash<QString, int> usos;
+    for (QWidget *w : findChildren<QWidget *>()) {
+        const auto *vinculado = dynamic_cast<const ui::ControleVinculado *>(w);
+        if (!vinculado || vinculado->DataField().isEmpty())
+            continue;
+        const QString tabela = tabelaDe(vinculado->DataSource());
+        if (tabela.isEmpty())
+            continue;
+        const QString rotulo = frmCNAE1->isAncestorOf(w) ? RotuloDoEditor(frmCNAE1) : RotuloDoEditor(w);
+        if (rotulo.isEmpty())
+            continue;
+        QString quadro;
+        for (QWidget *p = w->parentWidget(); p && p != this; p = p->parentWidget())
+            if (auto *g = qobject_cast<QGroupBox *>(p); g && !g->title().trimmed().isEmpty() && p != w) {
+                quadro = g->title().trimmed();
+                break;
+            }
+        const QString chave = tabela + QLatin1Char('.') + vinculado->DataField().toUpper();
+        if (std::any_of(lista.cbegin(), lista.cend(), [&](const Rotulo &r) { return r.chave == chave; }))
+            continue;
+        lista << Rotulo{chave, rotulo, quadro};
+        ++usos[tabela + QLatin1Char('.') + rotulo];
+    }
+    for (const Rotulo &r : std::as_const(lista)) {
+        const bool repetido = usos.value(r.chave.section(QLatin1Char('.'), 0, 0) + QLatin1Char('.') + r.rotulo) > 1;
+        m_rotulos.insert(r.chave, repetido && !r.quadro.isEmpty() ? r.quadro + QStringLiteral(" – ") + r.rotulo
+                                                                  : r.rotulo);
+    }
+    m_rotulos.insert(QStringLiteral("TB_EMPRESA_ATUACAO.ID_ATUACAO"), gbAtuacao->title().trimmed());
+    return m_rotulos;
 }
 
 void TdfmCadTAVU::TrocasDeCodigoComoNovasLinhas()

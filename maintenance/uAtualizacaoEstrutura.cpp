@@ -146,6 +146,70 @@ bool GarantirTabelaImportacao(db::TSQLConnection &conexao, db::TSQLQuery &consul
     return existe();
 }
 
+const QStringList &SQLTabelasHistorico()
+{
+    // The same statements are in schema/ddl.sql.
+    static const QStringList sql = {
+        QStringLiteral(R"(CREATE TABLE TB_HISTORICO (
+    ID_HISTORICO                 BIGINT NOT NULL,
+    ID_EMPRESA                   INTEGER NOT NULL,
+    DT_HISTORICO                 TIMESTAMP NOT NULL,
+    TP_ACAO                      CHAR(1) CHARACTER SET ASCII NOT NULL,
+    NM_USUARIO                   VARCHAR(100) CHARACTER SET UTF8 NOT NULL,
+    NM_ESTACAO                   VARCHAR(255) CHARACTER SET UTF8 NOT NULL,
+    DS_ORIGEM                    VARCHAR(255) CHARACTER SET UTF8,
+    CONSTRAINT PK_TB_HISTORICO PRIMARY KEY (ID_HISTORICO)
+))"),
+        QStringLiteral("CREATE DESCENDING INDEX IX_TB_HISTORICO_EMPRESA ON TB_HISTORICO (ID_EMPRESA, ID_HISTORICO)"),
+        QStringLiteral(R"(CREATE TABLE TB_HISTORICO_VALOR (
+    ID_HISTORICO                 BIGINT NOT NULL,
+    NR_ORDEM                     INTEGER NOT NULL,
+    NM_TABELA                    VARCHAR(31) CHARACTER SET ASCII NOT NULL,
+    DS_LINHA                     VARCHAR(300) CHARACTER SET UTF8,
+    DS_CAMPO                     VARCHAR(100) CHARACTER SET UTF8 NOT NULL,
+    DS_ANTIGO                    VARCHAR(2000) CHARACTER SET UTF8,
+    DS_NOVO                      VARCHAR(2000) CHARACTER SET UTF8,
+    CONSTRAINT PK_TB_HISTORICO_VALOR PRIMARY KEY (ID_HISTORICO, NR_ORDEM)
+))"),
+        QStringLiteral("CREATE GENERATOR SEQ_TB_HISTORICO"),
+    };
+    return sql;
+}
+
+bool GarantirTabelasHistorico(db::TSQLConnection &conexao, db::TSQLQuery &consulta)
+{
+    // Asked in one statement at every start; only an older database goes on below.
+    const auto completo = [&] {
+        consulta.Close();
+        consulta.SetSQL(QStringLiteral(
+            "SELECT (SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME IN ('TB_HISTORICO', "
+            "'TB_HISTORICO_VALOR')) + (SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = "
+            "'IX_TB_HISTORICO_EMPRESA') + (SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = "
+            "'SEQ_TB_HISTORICO') FROM RDB$DATABASE"));
+        consulta.Open();
+        const bool r = consulta.Fields().at(0)->AsInteger() == 4;
+        consulta.Close();
+        return r;
+    };
+    if (completo())
+        return true;
+    EscreverLog(QStringLiteral("Criando as tabelas do histórico das declarações no banco de dados em uso "
+                               "(GarantirTabelasHistorico)"));
+    for (const QString &sql : SQLTabelasHistorico()) {
+        try {
+            conexao.ExecuteDirect(sql);
+        } catch (const std::exception &) {
+            // Already there (a step done before a failure, or another copy of the program a moment ago):
+            // what counts is the check below.
+        }
+    }
+    conexao.EsquecerCatalogo();
+    if (!completo())
+        throw ErroBanco(QStringLiteral("Não foi possível criar as tabelas do histórico das declarações "
+                                       "(TB_HISTORICO, TB_HISTORICO_VALOR) no banco de dados em uso."));
+    return true;
+}
+
 namespace {
 
 QVariant Primeiro(db::TSQLConnection &conexao, const QString &sql, const QList<QPair<QString, QVariant>> &p = {})

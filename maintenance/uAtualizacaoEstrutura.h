@@ -48,6 +48,16 @@ extern const QString kSQLTabelaImportacao;
 // whether the table is there afterwards; a refusal of the engine is raised as tavu::ErroBanco.
 bool GarantirTabelaImportacao(db::TSQLConnection &conexao, db::TSQLQuery &consulta);
 
+// The history of declarations (TB_HISTORICO, TB_HISTORICO_VALOR, their index and generator), as the
+// delivered schema creates it, one statement each.
+const QStringList &SQLTabelasHistorico();
+
+// Gives the database open on `conexao` the history tables when it lacks them (a database delivered
+// before they existed); `consulta` runs on that connection. Logs the step. Returns whether they are
+// there afterwards; a refusal of the engine is raised as tavu::ErroBanco, unless another copy of the
+// program made the same change meanwhile.
+bool GarantirTabelasHistorico(db::TSQLConnection &conexao, db::TSQLQuery &consulta);
+
 // Gives the database open on `conexao` the panel's menu entry and screen row for module
 // `cdModulo` when it lacks them (a database delivered before the panel existed): the entry goes
 // last under the group of the declaration list's entry, and every functionality covering the

@@ -379,6 +379,41 @@ CREATE TABLE TB_IMPORTACAO (
     CONSTRAINT PK_TB_IMPORTACAO PRIMARY KEY (DS_IMPRESSAO)
 );
 
+/* ---------------------------------------------------------------- history */
+
+/* Who changed a declaration, when and what: one entry per save, deletion, restore or load, written
+   in the transaction of the change itself. TP_ACAO: I incluída, A alterada, E excluída, R restaurada.
+   NM_USUARIO is the signed-in user (the directory's name for a domain sign-in), NM_ESTACAO the
+   workstation's host name, DS_ORIGEM where the change came from when not typed (a file). The
+   entries outlive the declaration (no foreign key): a deleted declaration keeps its history.
+   Each changed value is a row of TB_HISTORICO_VALOR: the table, the row it belongs to (empty for the
+   company; an owner by name and CPF/CNPJ, an activity by code, a form of operation by name), the
+   field's label as the editor shows it and the values before and after as stored. TB_ALTERACAO
+   keeps its own meaning. The same statements are in maintenance/uAtualizacaoEstrutura.cpp for a
+   database in use. */
+CREATE TABLE TB_HISTORICO (
+    ID_HISTORICO                 BIGINT NOT NULL,
+    ID_EMPRESA                   INTEGER NOT NULL,
+    DT_HISTORICO                 TIMESTAMP NOT NULL,
+    TP_ACAO                      CHAR(1) CHARACTER SET ASCII NOT NULL,
+    NM_USUARIO                   VARCHAR(100) CHARACTER SET UTF8 NOT NULL,
+    NM_ESTACAO                   VARCHAR(255) CHARACTER SET UTF8 NOT NULL,
+    DS_ORIGEM                    VARCHAR(255) CHARACTER SET UTF8,
+    CONSTRAINT PK_TB_HISTORICO PRIMARY KEY (ID_HISTORICO)
+);
+CREATE DESCENDING INDEX IX_TB_HISTORICO_EMPRESA ON TB_HISTORICO (ID_EMPRESA, ID_HISTORICO);
+CREATE TABLE TB_HISTORICO_VALOR (
+    ID_HISTORICO                 BIGINT NOT NULL,
+    NR_ORDEM                     INTEGER NOT NULL,
+    NM_TABELA                    VARCHAR(31) CHARACTER SET ASCII NOT NULL,
+    DS_LINHA                     VARCHAR(300) CHARACTER SET UTF8,
+    DS_CAMPO                     VARCHAR(100) CHARACTER SET UTF8 NOT NULL,
+    DS_ANTIGO                    VARCHAR(2000) CHARACTER SET UTF8,
+    DS_NOVO                      VARCHAR(2000) CHARACTER SET UTF8,
+    CONSTRAINT PK_TB_HISTORICO_VALOR PRIMARY KEY (ID_HISTORICO, NR_ORDEM)
+);
+CREATE GENERATOR SEQ_TB_HISTORICO;
+
 /* ---------------------------------------------------------------- the Receita Federal's register */
 
 /* The municipality's slice of the CNPJ register the Receita Federal publishes as open data, as the

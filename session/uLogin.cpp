@@ -1,5 +1,6 @@
 #include "session/uLogin.h"
 
+#include "foundation/Autoria.h"
 #include "foundation/Configuracao.h"
 #include "foundation/Win1252.h"
 #include "foundation/uCrypt.h"
@@ -499,6 +500,8 @@ bool TdfmLogin::VerificarDominio(const QString &usuario, const QString &senha)
         r.mensagem = QStringLiteral("Nome de usuário não pode ser usado no diretório: ") + usuario;
     else
         r = directory::Bind(url, *nome, senha, m_dominio.certificadoCA, m_dominio.tempoLimiteMs);
+    // The history names a domain user by the name the directory knows.
+    DefinirUsuarioDiretorio(r.ok ? usuario : QString());
     // A wrong password is the user's business; anything else (no server, TLS, settings) is the
     // installation's and goes to the log for support.
     if (!r.ok && !r.credenciaisRecusadas)

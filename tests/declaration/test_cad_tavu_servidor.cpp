@@ -8,8 +8,10 @@
 #include <atomic>
 #include <thread>
 
+#include "declaration/Historico.h"
 #include "declaration/TelasDeclaracao.h"
 #include "declaration/uCnsTAVU.h"
+#include "foundation/Autoria.h"
 #include "foundation/Configuracao.h"
 #include "platform/ui/Mensagens.h"
 #include "tests/declaration/AmbienteDeclaracao.h"
@@ -198,6 +200,52 @@ private slots:
         reaberta->sbSalvar->click();
         QVERIFY2(roteiro.Textos().isEmpty(), qPrintable(roteiro.Textos().join(QLatin1Char('|'))));
         QCOMPARE(b.Linhas("SELECT NM_FANTASIA FROM TB_EMPRESA WHERE ID_EMPRESA = " + id), QStringLiteral("REABERTA"));
+    }
+
+    // Each workstation's saves leave entries naming that workstation, even while the other holds its
+    // own save, entry written, uncommitted: neither waits for the other, and their keys never meet.
+    void historicoDeCadaEstacao()
+    {
+        DefinirNomeEstacao(QStringLiteral("ESTACAO-A"));
+        const auto restaurar = qScopeGuard([] { DefinirNomeEstacao(QString()); });
+        const QString idB = NovaDeclaracao();
+        QVERIFY(!idB.isEmpty());
+        std::atomic<int> passo{0};  // 1: B's save and entry written, not committed; 2: A saved; 3: B committed
+        const TSessao sessao = m_sessao;
+        std::thread estacaoB([&passo, sessao, idB] {
+            try {
+                OutraEstacao b(sessao);
+                b.Conexao()->StartTransaction();
+                b.Executar("UPDATE TB_EMPRESA SET NM_FANTASIA = 'DA ESTACAO B' WHERE ID_EMPRESA = " + idB);
+                RegistrarHistorico(b.Conexao(), AutorHistorico{QStringLiteral("JOAO"), QStringLiteral("ESTACAO-B")},
+                                   idB.toLongLong(), AcaoHistorico::Alterada,
+                                   {{QStringLiteral("TB_EMPRESA"), QString(), QStringLiteral("Nome Fantasia"),
+                                     QStringLiteral("PADARIA"), QStringLiteral("DA ESTACAO B")}});
+                passo = 1;
+                for (int i = 0; i < 3000 && passo == 1; ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                b.Conexao()->Commit();
+                passo = 3;
+            } catch (const std::exception &) {
+                passo = -1;
+            }
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(passo != 0, 10000);
+        QCOMPARE(passo.load(), 1);
+        const QString idA = NovaDeclaracao();
+        passo = 2;
+        estacaoB.join();
+        QVERIFY(!idA.isEmpty());
+        QCOMPARE(passo.load(), 3);
+
+        OutraEstacao b(m_sessao);
+        const QString usuarioA = m_geral->Sessao.NM_USUARIO;
+        QCOMPARE(b.Linhas("SELECT ID_EMPRESA, TP_ACAO, NM_USUARIO, NM_ESTACAO FROM TB_HISTORICO WHERE ID_EMPRESA IN (" +
+                          idA + ", " + idB + ") ORDER BY ID_HISTORICO"),
+                 QStringLiteral("%1|I|%3|ESTACAO-A;%1|A|JOAO|ESTACAO-B;%2|I|%3|ESTACAO-A").arg(idB, idA, usuarioA));
+        QCOMPARE(b.Linhas("SELECT V.DS_CAMPO, V.DS_ANTIGO, V.DS_NOVO FROM TB_HISTORICO H JOIN TB_HISTORICO_VALOR V ON "
+                          "V.ID_HISTORICO = H.ID_HISTORICO WHERE H.NM_ESTACAO = 'ESTACAO-B'"),
+                 QStringLiteral("Nome Fantasia|PADARIA|DA ESTACAO B"));
     }
 
     // Both workstations save the same declaration at once: the other one holds its uncommitted save
