@@ -126,8 +126,9 @@ void RegistrarCamadas()
     tavu::RegistrarTelasManutencao();
 }
 
-// A database delivered before the Receita Federal's register or the panel gets their tables and
-// menu entries before the menu is built. A refusal does not keep the program from starting: the log tells it.
+// A database delivered before the Receita Federal's register, the panel, the copies of deleted
+// declarations or the import history gets their tables and menu entries before the menu is built.
+// A refusal does not keep the program from starting: the log tells it.
 void GarantirEstrutura(tavu::TDMGeral &geral)
 {
     try {
@@ -143,6 +144,17 @@ void GarantirEstrutura(tavu::TDMGeral &geral)
         tavu::GarantirTelaPainel(*geral.scGeral, geral.Sessao.CD_MODULO);
     } catch (const std::exception &e) {
         tavu::EscreverLogSemFalhar(QStringLiteral("Erro ao incluir o Painel no menu (GarantirTelaPainel) --- Erro: ") +
+                                   QString::fromUtf8(e.what()));
+    }
+    try {
+        tavu::db::TSQLQuery consulta;
+        consulta.SetSQLConnection(geral.scGeral);
+        tavu::GarantirEstruturaExclusao(*geral.scGeral, consulta);
+        tavu::GarantirTabelaImportacao(*geral.scGeral, consulta);
+        tavu::GarantirTelasHistorico(*geral.scGeral, geral.Sessao.CD_MODULO);
+    } catch (const std::exception &e) {
+        tavu::EscreverLogSemFalhar(QStringLiteral("Erro ao criar as tabelas das declarações excluídas e do histórico "
+                                                  "de importações (GarantirEstruturaExclusao) --- Erro: ") +
                                    QString::fromUtf8(e.what()));
     }
 }
