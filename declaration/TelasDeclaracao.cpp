@@ -1,6 +1,7 @@
 #include "declaration/TelasDeclaracao.h"
 
 #include "declaration/uCadTAVU.h"
+#include "declaration/uCnsExcluidas.h"
 #include "declaration/uCnsTAVU.h"
 #include "declaration/uPsqTAVU.h"
 #include "platform/ui/RegistroTelas.h"
@@ -12,6 +13,7 @@ void RegistrarTelasDeclaracao()
     ui::RegistrarClasse<TdfmCadTAVU>(QStringLiteral("TdfmCadTAVU"));
     ui::RegistrarClasse<TdfmCnsTAVU>(QStringLiteral("TdfmCnsTAVU"));
     ui::RegistrarClasse<TDFMPsqTAVU>(QStringLiteral("TDFMPsqTAVU"));
+    RegistrarTelaExcluidas();
 }
 
 }  // namespace tavu
