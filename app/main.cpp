@@ -126,9 +126,9 @@ void RegistrarCamadas()
     tavu::RegistrarTelasManutencao();
 }
 
-// A database delivered before the Receita Federal's register, the declarations' history or the panel
-// gets their tables and menu entries before the menu is built. A refusal does not keep the program
-// from starting: the log tells it.
+// A database delivered before the Receita Federal's register, the declarations' history, the panel,
+// the copies of deleted declarations or the import history gets their tables and menu entries before
+// the menu is built. A refusal does not keep the program from starting: the log tells it.
 void GarantirEstrutura(tavu::TDMGeral &geral)
 {
     try {
@@ -153,6 +153,17 @@ void GarantirEstrutura(tavu::TDMGeral &geral)
         tavu::GarantirTelaPainel(*geral.scGeral, geral.Sessao.CD_MODULO);
     } catch (const std::exception &e) {
         tavu::EscreverLogSemFalhar(QStringLiteral("Erro ao incluir o Painel no menu (GarantirTelaPainel) --- Erro: ") +
+                                   QString::fromUtf8(e.what()));
+    }
+    try {
+        tavu::db::TSQLQuery consulta;
+        consulta.SetSQLConnection(geral.scGeral);
+        tavu::GarantirEstruturaExclusao(*geral.scGeral, consulta);
+        tavu::GarantirTabelaImportacao(*geral.scGeral, consulta);
+        tavu::GarantirTelasHistorico(*geral.scGeral, geral.Sessao.CD_MODULO);
+    } catch (const std::exception &e) {
+        tavu::EscreverLogSemFalhar(QStringLiteral("Erro ao criar as tabelas das declarações excluídas e do histórico "
+                                                  "de importações (GarantirEstruturaExclusao) --- Erro: ") +
                                    QString::fromUtf8(e.what()));
     }
 }

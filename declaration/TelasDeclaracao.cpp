@@ -2,6 +2,7 @@
 
 #include "declaration/uCadTAVU.h"
 #include "declaration/uCnsReceita.h"
+#include "declaration/uCnsExcluidas.h"
 #include "declaration/uCnsTAVU.h"
 #include "declaration/uPsqReceita.h"
 #include "declaration/uPsqTAVU.h"
@@ -16,6 +17,7 @@ void RegistrarTelasDeclaracao()
     ui::RegistrarClasse<TDFMPsqTAVU>(QStringLiteral("TDFMPsqTAVU"));
     ui::RegistrarClasse<TdfmCnsReceita>(QStringLiteral("TdfmCnsReceita"));
     ui::RegistrarClasse<TdfmPsqReceita>(QStringLiteral("TdfmPsqReceita"));
+    RegistrarTelaExcluidas();
 }
 
 }  // namespace tavu

@@ -3,6 +3,9 @@
 #include <QMutex>
 #include <QSysInfo>
 
+#include "foundation/uDMGeral.h"
+#include "platform/os/Sistema.h"
+
 namespace tavu {
 
 namespace {
@@ -38,5 +41,17 @@ QString NomeEstacao()
     }
     return QSysInfo::machineHostName();
 }
+
+QString UsuarioSessao()
+{
+    const QString diretorio = UsuarioDiretorio().trimmed();
+    if (!diretorio.isEmpty())
+        return diretorio;
+    const TDMGeral *dm = DMGeral();
+    const QString nome = dm ? dm->Sessao.NM_USUARIO.trimmed() : QString();
+    return nome.isEmpty() ? os::NomeContaSistema() : nome;
+}
+
+QString EstacaoTrabalho() { return NomeEstacao(); }
 
 }  // namespace tavu

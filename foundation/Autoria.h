@@ -12,4 +12,10 @@ QString UsuarioDiretorio();
 void DefinirNomeEstacao(const QString &nome);
 QString NomeEstacao();
 
+// Who is signed in (the directory name after a domain sign-in, else the user's name as the sign-in
+// read it; the system account when nobody signed in) and this workstation's name, as the records of
+// deletions and imports keep them.
+QString UsuarioSessao();
+QString EstacaoTrabalho();
+
 }  // namespace tavu

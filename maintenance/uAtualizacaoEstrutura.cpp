@@ -119,8 +119,73 @@ const QString kSQLTabelaImportacao = QStringLiteral(
     "    NM_ARQUIVO                   VARCHAR(255) CHARACTER SET UTF8 NOT NULL,\n"
     "    DT_IMPORTACAO                TIMESTAMP NOT NULL,\n"
     "    NR_EMPRESAS                  INTEGER NOT NULL,\n"
+    "    TP_IMPORTACAO                VARCHAR(20) CHARACTER SET UTF8,\n"
+    "    NR_PROPRIETARIOS             INTEGER,\n"
+    "    NR_REPETIDAS                 INTEGER,\n"
+    "    NR_IGNORADAS                 INTEGER,\n"
+    "    NM_USUARIO                   VARCHAR(80) CHARACTER SET UTF8,\n"
+    "    NM_ESTACAO                   VARCHAR(255) CHARACTER SET UTF8,\n"
     "    CONSTRAINT PK_TB_IMPORTACAO PRIMARY KEY (DS_IMPRESSAO)\n"
     ")");
+
+const QList<QPair<QString, QString>> &ColunasNovasImportacao()
+{
+    static const QList<QPair<QString, QString>> colunas = {
+        {QStringLiteral("TP_IMPORTACAO"), QStringLiteral("VARCHAR(20) CHARACTER SET UTF8")},
+        {QStringLiteral("NR_PROPRIETARIOS"), QStringLiteral("INTEGER")},
+        {QStringLiteral("NR_REPETIDAS"), QStringLiteral("INTEGER")},
+        {QStringLiteral("NR_IGNORADAS"), QStringLiteral("INTEGER")},
+        {QStringLiteral("NM_USUARIO"), QStringLiteral("VARCHAR(80) CHARACTER SET UTF8")},
+        {QStringLiteral("NM_ESTACAO"), QStringLiteral("VARCHAR(255) CHARACTER SET UTF8")},
+    };
+    return colunas;
+}
+
+namespace {
+
+QStringList ColunasFaltando(db::TSQLQuery &consulta, const QString &tabela, const QStringList &colunas)
+{
+    consulta.Close();
+    consulta.SetSQL(QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = '%1'")
+                        .arg(tabela));
+    consulta.Open();
+    QStringList existentes;
+    for (consulta.First(); !consulta.Eof(); consulta.Next())
+        existentes << consulta.Fields().first()->AsString();
+    consulta.Close();
+    QStringList faltando;
+    for (const QString &c : colunas)
+        if (!existentes.contains(c))
+            faltando << c;
+    return faltando;
+}
+
+// The columns of TB_IMPORTACAO that came after the table itself, on a database that lacks them.
+void GarantirColunasImportacao(db::TSQLConnection &conexao, db::TSQLQuery &consulta)
+{
+    QStringList nomes;
+    for (const auto &[nome, tipo] : ColunasNovasImportacao())
+        nomes << nome;
+    const QStringList faltando = ColunasFaltando(consulta, QStringLiteral("TB_IMPORTACAO"), nomes);
+    if (faltando.isEmpty())
+        return;
+    EscreverLog(QStringLiteral("Criando as colunas ") + faltando.join(QStringLiteral(", ")) +
+                QStringLiteral(" de TB_IMPORTACAO no banco de dados em uso"));
+    for (const auto &[nome, tipo] : ColunasNovasImportacao()) {
+        if (!faltando.contains(nome))
+            continue;
+        try {
+            conexao.ExecuteDirect(QStringLiteral("ALTER TABLE TB_IMPORTACAO ADD %1 %2").arg(nome, tipo));
+        } catch (const std::exception &) {
+            // Another copy of the program may have added it a moment ago.
+            if (!ColunasFaltando(consulta, QStringLiteral("TB_IMPORTACAO"), {nome}).isEmpty())
+                throw;
+        }
+    }
+    conexao.EsquecerCatalogo();
+}
+
+}  // namespace
 
 bool GarantirTabelaImportacao(db::TSQLConnection &conexao, db::TSQLQuery &consulta)
 {
@@ -132,8 +197,10 @@ bool GarantirTabelaImportacao(db::TSQLConnection &conexao, db::TSQLQuery &consul
         consulta.Close();
         return r;
     };
-    if (existe())
+    if (existe()) {
+        GarantirColunasImportacao(conexao, consulta);
         return true;
+    }
     EscreverLog(QStringLiteral("Criando a tabela TB_IMPORTACAO no banco de dados em uso (tbImportarClick)"));
     try {
         conexao.ExecuteDirect(kSQLTabelaImportacao);
@@ -141,6 +208,7 @@ bool GarantirTabelaImportacao(db::TSQLConnection &conexao, db::TSQLQuery &consul
         // Another copy of the program may have created it a moment ago.
         if (!existe())
             throw;
+        GarantirColunasImportacao(conexao, consulta);
     }
     conexao.EsquecerCatalogo();
     return existe();
@@ -247,26 +315,27 @@ int CodigoLivre(db::TSQLConnection &conexao, const QString &tabela, const QStrin
 
 }  // namespace
 
-bool GarantirTelaPainel(db::TSQLConnection &conexao, int cdModulo)
+bool GarantirTela(db::TSQLConnection &conexao, int cdModulo, const TTelaNova &tela)
 {
     const QList<QPair<QString, QVariant>> modulo{{QStringLiteral("M"), cdModulo}};
     if (!Primeiro(conexao,
-                  QStringLiteral("SELECT 1 FROM TB_TELA WHERE CD_MODULO = :M AND NM_TELA = 'dfmPainel'"),
-                  modulo)
+                  QStringLiteral("SELECT 1 FROM TB_TELA WHERE CD_MODULO = :M AND NM_TELA = :T"),
+                  {{QStringLiteral("M"), cdModulo}, {QStringLiteral("T"), tela.nmTela}})
              .isNull())
         return false;
-    EscreverLog(QStringLiteral("Incluindo o Painel no menu do banco de dados em uso (GarantirTelaPainel)"));
+    EscreverLog(QStringLiteral("Incluindo ") + tela.nome + QStringLiteral(" no menu do banco de dados em uso (") +
+                tela.rotina + QLatin1Char(')'));
     const bool propria = !conexao.InTransaction();
     if (propria)
         conexao.StartTransaction();
     try {
-        // Under the group of the declaration list's entry ("01"), after its last entry.
+        // Under the group of the reference screen's entry, after its last entry.
         const QString grupo = Primeiro(conexao,
                                        QStringLiteral("SELECT FIRST 1 SUBSTRING(M.NV_MENU FROM 1 FOR 2) FROM TB_TELA T "
                                                       "JOIN TB_MENU M ON M.CD_MENU = T.CD_MENU WHERE T.CD_MODULO = :M "
-                                                      "AND UPPER(TRIM(T.NM_TELA)) = 'DFMCNSTAVU' AND "
+                                                      "AND UPPER(TRIM(T.NM_TELA)) = :R AND "
                                                       "CHAR_LENGTH(M.NV_MENU) = 5 ORDER BY M.NV_MENU"),
-                                       modulo)
+                                       {{QStringLiteral("M"), cdModulo}, {QStringLiteral("R"), tela.referencia.toUpper()}})
                                    .toString();
         QString nivel;
         if (grupo.isEmpty()) {
@@ -284,26 +353,33 @@ bool GarantirTelaPainel(db::TSQLConnection &conexao, int cdModulo)
                                        .toString();
             nivel = grupo + QStringLiteral(".%1").arg(ultimo.mid(3).toInt() + 1, 2, 10, QLatin1Char('0'));
         }
-        const int menu = CodigoLivre(conexao, QStringLiteral("TB_MENU"), QStringLiteral("CD_MENU"), 40);
-        const int tela = CodigoLivre(conexao, QStringLiteral("TB_TELA"), QStringLiteral("CD_TELA"), menu);
+        const int menu = CodigoLivre(conexao, QStringLiteral("TB_MENU"), QStringLiteral("CD_MENU"), tela.codigo);
+        const int codigoTela = CodigoLivre(conexao, QStringLiteral("TB_TELA"), QStringLiteral("CD_TELA"), menu);
         Executar(conexao,
                  QStringLiteral("INSERT INTO TB_MENU (CD_MENU, CD_MODULO, NM_MENU, DS_MENU, NV_MENU) VALUES "
-                                "(:C, :M, 'Painel', 'As declarações em gráficos que abrem a lista', :N)"),
-                 {{QStringLiteral("C"), menu}, {QStringLiteral("M"), cdModulo}, {QStringLiteral("N"), nivel}});
+                                "(:C, :M, :NOME, :DESCRICAO, :N)"),
+                 {{QStringLiteral("C"), menu},
+                  {QStringLiteral("M"), cdModulo},
+                  {QStringLiteral("NOME"), tela.nome},
+                  {QStringLiteral("DESCRICAO"), tela.descricao},
+                  {QStringLiteral("N"), nivel}});
         Executar(conexao,
-                 QStringLiteral("INSERT INTO TB_TELA (CD_TELA, CD_MENU, CD_MODULO, NM_TELA) VALUES (:T, :C, :M, "
-                                "'dfmPainel')"),
-                 {{QStringLiteral("T"), tela}, {QStringLiteral("C"), menu}, {QStringLiteral("M"), cdModulo}});
+                 QStringLiteral("INSERT INTO TB_TELA (CD_TELA, CD_MENU, CD_MODULO, NM_TELA) VALUES (:T, :C, :M, :NM)"),
+                 {{QStringLiteral("T"), codigoTela},
+                  {QStringLiteral("C"), menu},
+                  {QStringLiteral("M"), cdModulo},
+                  {QStringLiteral("NM"), tela.nmTela}});
         Executar(conexao,
                  QStringLiteral("INSERT INTO TB_FUNCIONALIDADE_TELA (CD_FUNCIONALIDADE, CD_TELA, CD_MENU, CD_MODULO) "
                                 "SELECT DISTINCT FT.CD_FUNCIONALIDADE, CAST(:T AS INTEGER), CAST(:C AS INTEGER), "
                                 "CAST(:M AS INTEGER) FROM TB_FUNCIONALIDADE_TELA FT "
                                 "JOIN TB_TELA T ON T.CD_TELA = FT.CD_TELA WHERE T.CD_MODULO = :M2 AND "
-                                "UPPER(TRIM(T.NM_TELA)) = 'DFMCNSTAVU'"),
-                 {{QStringLiteral("T"), tela},
+                                "UPPER(TRIM(T.NM_TELA)) = :R"),
+                 {{QStringLiteral("T"), codigoTela},
                   {QStringLiteral("C"), menu},
                   {QStringLiteral("M"), cdModulo},
-                  {QStringLiteral("M2"), cdModulo}});
+                  {QStringLiteral("M2"), cdModulo},
+                  {QStringLiteral("R"), tela.referencia.toUpper()}});
         if (propria)
             conexao.Commit();
     } catch (...) {
@@ -312,6 +388,44 @@ bool GarantirTelaPainel(db::TSQLConnection &conexao, int cdModulo)
         throw;
     }
     return true;
+}
+
+bool GarantirTelaPainel(db::TSQLConnection &conexao, int cdModulo)
+{
+    return GarantirTela(conexao, cdModulo,
+                        {.nmTela = QStringLiteral("dfmPainel"),
+                         .nome = QStringLiteral("Painel"),
+                         .descricao = QStringLiteral("As declarações em gráficos que abrem a lista"),
+                         .referencia = QStringLiteral("dfmCnsTAVU"),
+                         .codigo = 40,
+                         .rotina = QStringLiteral("GarantirTelaPainel")});
+}
+
+const QList<TTelaNova> &TelasHistorico()
+{
+    static const QList<TTelaNova> telas = {
+        {.nmTela = QStringLiteral("dfmCnsExcluidas"),
+         .nome = QStringLiteral("Declarações Excluídas"),
+         .descricao = QStringLiteral("Lista as declarações excluídas para restaurar a escolhida"),
+         .referencia = QStringLiteral("dfmCnsTAVU"),
+         .codigo = 46,
+         .rotina = QStringLiteral("GarantirTelasHistorico")},
+        {.nmTela = QStringLiteral("dfmCnsImportacoes"),
+         .nome = QStringLiteral("Histórico de Importações"),
+         .descricao = QStringLiteral("Lista os bancos de dados importados na instalação e na restauração"),
+         .referencia = QStringLiteral("dfmCarregarReceita"),
+         .codigo = 45,
+         .rotina = QStringLiteral("GarantirTelasHistorico")},
+    };
+    return telas;
+}
+
+bool GarantirTelasHistorico(db::TSQLConnection &conexao, int cdModulo)
+{
+    bool incluiu = false;
+    for (const TTelaNova &t : TelasHistorico())
+        incluiu = GarantirTela(conexao, cdModulo, t) || incluiu;
+    return incluiu;
 }
 
 const QList<TIndiceEstrutura> &IndicesDeclaracoes()
@@ -598,6 +712,186 @@ void GarantirEstruturaReceita(db::TSQLConnection &conexao, db::TSQLQuery &consul
     }
     GarantirEntradaMenu(conexao, consulta, QStringLiteral("dfmCarregarReceita"), kSQLMenuReceita, registrar);
     GarantirEntradaMenu(conexao, consulta, QStringLiteral("dfmCnsReceita"), kSQLMenuConferencia, registrar);
+    conexao.EsquecerCatalogo();
+}
+
+
+const QList<TTabelaNova> &TabelasExclusao()
+{
+    // The same statements are in schema/ddl.sql.
+    static const QList<TTabelaNova> tabelas = {
+        {QStringLiteral("TB_EXCLUSAO"),
+         {
+             QStringLiteral(R"(CREATE TABLE TB_EXCLUSAO (
+    ID_EXCLUSAO                  INTEGER NOT NULL,
+    ID_EMPRESA                   INTEGER NOT NULL,
+    NR_CNPJ_CPF                  VARCHAR(20),
+    NM_RAZAO_SOCIAL              VARCHAR(80),
+    DT_EXCLUSAO                  TIMESTAMP NOT NULL,
+    NM_USUARIO                   VARCHAR(80) CHARACTER SET UTF8,
+    NM_ESTACAO                   VARCHAR(255) CHARACTER SET UTF8,
+    CONSTRAINT PK_TB_EXCLUSAO PRIMARY KEY (ID_EXCLUSAO)
+))"),
+             QStringLiteral("CREATE GENERATOR SEQ_TB_EXCLUSAO"),
+         }},
+        {QStringLiteral("TB_EXCLUSAO_EMPRESA"),
+         {
+             QStringLiteral(R"(CREATE TABLE TB_EXCLUSAO_EMPRESA (
+    ID_EXCLUSAO                  INTEGER NOT NULL,
+    ID_EMPRESA                   INTEGER,
+    NR_CNPJ_CPF                  VARCHAR(20),
+    NM_RAZAO_SOCIAL              VARCHAR(80),
+    NM_FANTASIA                  VARCHAR(80),
+    DS_EMAIL                     VARCHAR(60),
+    DT_ABERTURA                  DATE,
+    DS_REGISTRO_JUNTA            VARCHAR(12),
+    DT_REGISTRO_JUNTA            DATE,
+    NR_INSCRICAO_MUNICIPAL       VARCHAR(12),
+    NR_INSCRICAO_ESTADUAL        VARCHAR(12),
+    TP_CONTRIBUITE               VARCHAR(10),
+    TP_ALTERACAO                 VARCHAR(30),
+    DT_ALTERACAO                 DATE,
+    DS_OBSERVACAO_CONTADOR       VARCHAR(1000),
+    DS_ATIVIDADE_ECONOMICA       VARCHAR(50),
+    PS_OPERACAO_LOCAL            CHAR(1),
+    HR_FUNC_SEG_SEXTA_MANHA_INI  VARCHAR(5),
+    HR_FUNC_SEG_SEXTA_MANHA_FIM  VARCHAR(5),
+    HR_FUNC_SEG_SEXTA_TARDE_INI  VARCHAR(5),
+    HR_FUNC_SEG_SEXTA_TARDE_FIM  VARCHAR(5),
+    HR_FUNC_SAB_INI              VARCHAR(5),
+    HR_FUNC_SAB_FIM              VARCHAR(5),
+    HR_FUNC_DOM_INI              VARCHAR(5),
+    HR_FUNC_DOM_FIM              VARCHAR(5),
+    DS_LOGRADOURO                VARCHAR(80),
+    NR_LOGRADOURO                VARCHAR(10),
+    NM_BAIRRO                    VARCHAR(35),
+    DS_COMPLEMENTO               VARCHAR(80),
+    NR_CEP                       VARCHAR(10),
+    NM_CIDADE                    VARCHAR(35),
+    UF_CIDADE                    CHAR(2),
+    NR_TELEFONE                  VARCHAR(15),
+    NR_FAX                       VARCHAR(15),
+    DS_AREA                      NUMERIC(18,2),
+    NR_INSCRICAO                 VARCHAR(15),
+    NR_QUADRA                    VARCHAR(10),
+    NR_LOTE                      VARCHAR(10),
+    DS_LOGRADOURO_CORRESP        VARCHAR(80),
+    NR_LOGRADOURO_CORRESP        VARCHAR(10),
+    NM_BAIRRO_CORRESP            VARCHAR(35),
+    DS_COMPLEMENTO_CORRESP       VARCHAR(80),
+    NR_CEP_CORRESP               VARCHAR(10),
+    NM_CIDADE_CORRESP            VARCHAR(35),
+    UF_CIDADE_CORRESP            CHAR(2),
+    NM_CONTADOR                  VARCHAR(80),
+    NR_CRC_CONTADOR              VARCHAR(12),
+    DS_LOGRADOURO_CONTADOR       VARCHAR(80),
+    NR_LOGRADOURO_CONTADOR       VARCHAR(10),
+    NM_BAIRRO_CONTADOR           VARCHAR(35),
+    DS_COMPLEMENTO_CONTADOR      VARCHAR(80),
+    NR_CEP_CONTADOR              VARCHAR(10),
+    NM_CIDADE_CONTADOR           VARCHAR(35),
+    UF_CIDADE_CONTADOR           CHAR(2),
+    NR_FONE_CONTADOR             VARCHAR(15),
+    NR_FAX_CONTADOR              VARCHAR(15),
+    DS_EMAIL_CONTADOR            VARCHAR(60)
+))"),
+             QStringLiteral("CREATE INDEX IX_EXCLUSAO_EMPRESA ON TB_EXCLUSAO_EMPRESA (ID_EXCLUSAO)"),
+         }},
+        {QStringLiteral("TB_EXCLUSAO_PROPRIETARIO"),
+         {
+             QStringLiteral(R"(CREATE TABLE TB_EXCLUSAO_PROPRIETARIO (
+    ID_EXCLUSAO                  INTEGER NOT NULL,
+    ID_PROPRIETARIO              INTEGER,
+    ID_EMPRESA                   INTEGER,
+    NM_PROPRIETARIO              VARCHAR(80),
+    NM_MAE_PROP                  VARCHAR(70),
+    DS_ESTADO_CIVIL_PROP         VARCHAR(30),
+    NR_CNPJCPF_PROP              VARCHAR(15),
+    DT_NASCIMENTO_PROP           DATE,
+    DS_LOGRADOURO_PROP           VARCHAR(80),
+    NR_LOGRADOURO_PROP           VARCHAR(10),
+    NM_BAIRRO_PROP               VARCHAR(35),
+    DS_COMPLEMENTO_PROP          VARCHAR(80),
+    NR_CEP_PROP                  VARCHAR(10),
+    NR_TELEFONE_PROP             VARCHAR(11),
+    NM_CIDADE_PROP               VARCHAR(35),
+    UF_CIDADE_PROP               CHAR(2),
+    DS_EMAIL_PROPRIETARIO        VARCHAR(60)
+))"),
+             QStringLiteral("CREATE INDEX IX_EXCLUSAO_PROPRIETARIO ON TB_EXCLUSAO_PROPRIETARIO (ID_EXCLUSAO)"),
+         }},
+        {QStringLiteral("TB_EXCLUSAO_EMPRESA_CNAE"),
+         {
+             QStringLiteral(R"(CREATE TABLE TB_EXCLUSAO_EMPRESA_CNAE (
+    ID_EXCLUSAO                  INTEGER NOT NULL,
+    ID_EMPRESA                   INTEGER,
+    ID_CNAE                      INTEGER,
+    IN_PRINCIPAL                 CHAR(1),
+    CD_SEQUENCIA                 INTEGER
+))"),
+             QStringLiteral("CREATE INDEX IX_EXCLUSAO_EMPRESA_CNAE ON TB_EXCLUSAO_EMPRESA_CNAE (ID_EXCLUSAO)"),
+         }},
+        {QStringLiteral("TB_EXCLUSAO_EMPRESA_ATUACAO"),
+         {
+             QStringLiteral(R"(CREATE TABLE TB_EXCLUSAO_EMPRESA_ATUACAO (
+    ID_EXCLUSAO                  INTEGER NOT NULL,
+    ID_ATUACAO                   INTEGER,
+    ID_EMPRESA                   INTEGER
+))"),
+             QStringLiteral("CREATE INDEX IX_EXCLUSAO_EMPRESA_ATUACAO ON TB_EXCLUSAO_EMPRESA_ATUACAO (ID_EXCLUSAO)"),
+         }},
+        {QStringLiteral("TB_EXCLUSAO_ALTERACAO"),
+         {
+             QStringLiteral(R"(CREATE TABLE TB_EXCLUSAO_ALTERACAO (
+    ID_EXCLUSAO                  INTEGER NOT NULL,
+    ID_ALTERACAO                 INTEGER,
+    ID_EMPRESA                   INTEGER,
+    DT_ALTERACAO                 TIMESTAMP,
+    TP_ALTERACAO                 VARCHAR(30)
+))"),
+             QStringLiteral("CREATE INDEX IX_EXCLUSAO_ALTERACAO ON TB_EXCLUSAO_ALTERACAO (ID_EXCLUSAO)"),
+         }},
+        {QStringLiteral("TB_EXCLUSAO_EVENTO_ALTERACAO"),
+         {
+             QStringLiteral(R"(CREATE TABLE TB_EXCLUSAO_EVENTO_ALTERACAO (
+    ID_EXCLUSAO                  INTEGER NOT NULL,
+    ID_EVENTO                    INTEGER,
+    ID_ALTERACAO                 INTEGER,
+    DT_EVENTO                    DATE
+))"),
+             QStringLiteral("CREATE INDEX IX_EXCLUSAO_EVENTO_ALTERACAO ON TB_EXCLUSAO_EVENTO_ALTERACAO (ID_EXCLUSAO)"),
+         }},
+    };
+    return tabelas;
+}
+
+void GarantirEstruturaExclusao(db::TSQLConnection &conexao, db::TSQLQuery &consulta)
+{
+    QStringList nomes;
+    for (const TTabelaNova &t : TabelasExclusao())
+        nomes << QLatin1Char('\'') + t.tabela + QLatin1Char('\'');
+    consulta.Close();
+    consulta.SetSQL(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME IN (%1)")
+                        .arg(nomes.join(QLatin1Char(','))));
+    consulta.Open();
+    const bool completo = consulta.Fields().at(0)->AsInteger() == nomes.size();
+    consulta.Close();
+    if (completo)
+        return;
+    EscreverLog(QStringLiteral("Criando as tabelas das declarações excluídas no banco de dados em uso "
+                               "(GarantirEstruturaExclusao)"));
+    for (const TTabelaNova &t : TabelasExclusao()) {
+        if (TabelaExiste(consulta, t.tabela))
+            continue;
+        try {
+            for (const QString &sql : t.sql)
+                conexao.ExecuteDirect(sql);
+        } catch (const std::exception &) {
+            // Another copy of the program may have created it a moment ago.
+            if (!TabelaExiste(consulta, t.tabela))
+                throw;
+        }
+    }
     conexao.EsquecerCatalogo();
 }
 

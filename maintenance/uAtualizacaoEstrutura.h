@@ -1,5 +1,7 @@
 #pragma once
 #include <QString>
+#include <QList>
+#include <QPair>
 #include <QStringList>
 
 namespace tavu::db {
@@ -44,7 +46,7 @@ QString AtualizarEstrutura(db::TSQLConnection &conexao, db::TSQLQuery &consulta,
 extern const QString kSQLTabelaImportacao;
 
 // Gives the database open on `conexao` the record of imported files when it lacks it (a database
-// delivered before that table existed); `consulta` runs on that connection. Logs the step. Returns
+// delivered before that table existed), and the columns of ColunasNovasImportacao() it lacks; `consulta` runs on that connection. Logs the step. Returns
 // whether the table is there afterwards; a refusal of the engine is raised as tavu::ErroBanco.
 bool GarantirTabelaImportacao(db::TSQLConnection &conexao, db::TSQLQuery &consulta);
 
@@ -57,6 +59,34 @@ const QStringList &SQLTabelasHistorico();
 // there afterwards; a refusal of the engine is raised as tavu::ErroBanco, unless another copy of the
 // program made the same change meanwhile.
 bool GarantirTabelasHistorico(db::TSQLConnection &conexao, db::TSQLQuery &consulta);
+
+// The columns of TB_IMPORTACAO added after the table (who, where, which import, the counts), each
+// with its type, as the delivered schema has them.
+const QList<QPair<QString, QString>> &ColunasNovasImportacao();
+
+// A screen a database in use may lack: its TB_TELA name, the menu entry's name and description, the
+// screen whose menu group it joins (last in it) and whose functionalities cover it too, the menu
+// code it takes when free, and the routine named in the log.
+struct TTelaNova
+{
+    QString nmTela;
+    QString nome;
+    QString descricao;
+    QString referencia;
+    int codigo = 0;
+    QString rotina;
+};
+
+// Gives the database open on `conexao` the menu entry and screen row of `tela` for module
+// `cdModulo` when it lacks them. One transaction; logged. Returns whether rows were added. A refusal
+// of the engine is raised as tavu::ErroBanco with nothing written.
+bool GarantirTela(db::TSQLConnection &conexao, int cdModulo, const TTelaNova &tela);
+
+// "Declarações Excluídas" (with the declaration list) and "Histórico de Importações" (with the
+// maintenance entries), as the delivered contents have them.
+const QList<TTelaNova> &TelasHistorico();
+// GarantirTela for each of TelasHistorico(). Returns whether rows were added.
+bool GarantirTelasHistorico(db::TSQLConnection &conexao, int cdModulo);
 
 // Gives the database open on `conexao` the panel's menu entry and screen row for module
 // `cdModulo` when it lacks them (a database delivered before the panel existed): the entry goes
@@ -96,5 +126,15 @@ const QList<TTabelaNova> &TabelasReceita();
 // existed); `consulta` runs on that connection. Logs the step once. A refusal of the engine is
 // raised as tavu::ErroBanco, unless another copy of the program made the same change meanwhile.
 void GarantirEstruturaReceita(db::TSQLConnection &conexao, db::TSQLQuery &consulta);
+
+// The copies a deletion keeps (TB_EXCLUSAO and a TB_EXCLUSAO_<table> for each table of a
+// declaration), with their generator and indexes, as the delivered schema has them.
+const QList<TTabelaNova> &TabelasExclusao();
+
+// Gives the database open on `conexao` the tables of TabelasExclusao() it lacks (a database
+// delivered before they existed); `consulta` runs on that connection. Logs the step once. A refusal
+// of the engine is raised as tavu::ErroBanco, unless another copy of the program made the same
+// change meanwhile.
+void GarantirEstruturaExclusao(db::TSQLConnection &conexao, db::TSQLQuery &consulta);
 
 }  // namespace tavu

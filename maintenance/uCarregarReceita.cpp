@@ -3,6 +3,7 @@
 #include "foundation/uDMModulo.h"
 #include "framework/EstiloTelas.h"
 #include "maintenance/uCargaReceita.h"
+#include "maintenance/uCnsImportacoes.h"
 #include "maintenance/uImportacao.h"
 #include "platform/db/TSQLConnection.h"
 #include "platform/ui/Arquivos.h"
@@ -206,6 +207,10 @@ void TdfmCarregarReceita::CarregarClick()
                             carga.Situacao() == TSituacaoCarga::Cancelado ? ui::Icone::Informacao : ui::Icone::Aviso);
 }
 
-void RegistrarTelasManutencao() { ui::RegistrarClasse<TdfmCarregarReceita>(QStringLiteral("TdfmCarregarReceita")); }
+void RegistrarTelasManutencao()
+{
+    ui::RegistrarClasse<TdfmCarregarReceita>(QStringLiteral("TdfmCarregarReceita"));
+    RegistrarTelaImportacoes();
+}
 
 }  // namespace tavu

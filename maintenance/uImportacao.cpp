@@ -1,5 +1,6 @@
 #include "maintenance/uImportacao.h"
 
+#include "foundation/Autoria.h"
 #include "foundation/Configuracao.h"
 #include "foundation/uDMGeral.h"
 #include "foundation/uDMModulo.h"
@@ -994,10 +995,24 @@ bool TImportacaoDados::Aplicar(const QString &arquivo, bool registrar)
 {
     TTempo t(m_tempos.execucao);
     db::TSQLConnection &mod = *DMModulo()->scModulo;
+    // Owners written and child rows left out, from the per-table counts of the generation.
+    int proprietarios = 0;
+    for (const auto &[tabela, linhas] : m_porTabela)
+        if (tabela.compare(QLatin1String("TB_PROPRIETARIO"), Qt::CaseInsensitive) == 0)
+            proprietarios += linhas;
+    int ignoradas = 0;
+    for (const int n : m_ignorados)
+        ignoradas += n;
+    // The installation import is the one that archives a file already imported.
+    const QString tipo = ArquivarSeJaImportado ? QStringLiteral("Instalação") : QStringLiteral("Restauração");
     const QString registro =
-        QStringLiteral("INSERT INTO TB_IMPORTACAO (DS_IMPRESSAO, NM_ARQUIVO, DT_IMPORTACAO, NR_EMPRESAS) VALUES (") +
+        QStringLiteral("INSERT INTO TB_IMPORTACAO (DS_IMPRESSAO, NM_ARQUIVO, DT_IMPORTACAO, NR_EMPRESAS, TP_IMPORTACAO, "
+                       "NR_PROPRIETARIOS, NR_REPETIDAS, NR_IGNORADAS, NM_USUARIO, NM_ESTACAO) VALUES (") +
         db::LiteralSQL(m_impressao) + QLatin1Char(',') + db::LiteralSQL(QFileInfo(arquivo).fileName()) +
-        QStringLiteral(",CURRENT_TIMESTAMP,") + QString::number(m_empresas) + QLatin1Char(')');
+        QStringLiteral(",CURRENT_TIMESTAMP,") + QString::number(m_empresas) + QLatin1Char(',') + db::LiteralSQL(tipo) +
+        QLatin1Char(',') + QString::number(proprietarios) + QLatin1Char(',') + QString::number(m_quantidadeRepetidas) +
+        QLatin1Char(',') + QString::number(ignoradas) + QLatin1Char(',') + db::LiteralSQL(UsuarioSessao()) +
+        QLatin1Char(',') + db::LiteralSQL(EstacaoTrabalho()) + QLatin1Char(')');
     const QString *atual = nullptr;
     qsizetype indice = -1;
     bool executadas = false;

@@ -24,12 +24,14 @@ INSERT INTO tb_menu (CD_MENU, CD_MODULO, NM_MENU, DS_MENU, NV_MENU) VALUES (22, 
 INSERT INTO tb_menu (CD_MENU, CD_MODULO, NM_MENU, DS_MENU, NV_MENU) VALUES (19, 1, 'Exportar Declarações', 'Lista as declarações para exportá-las a uma planilha', '01.05');
 INSERT INTO tb_menu (CD_MENU, CD_MODULO, NM_MENU, DS_MENU, NV_MENU) VALUES (14, 1, 'Imprimir Declaração', 'Lista as declarações para imprimir a escolhida', '01.06');
 INSERT INTO tb_menu (CD_MENU, CD_MODULO, NM_MENU, DS_MENU, NV_MENU) VALUES (40, 1, 'Painel', 'As declarações em gráficos que abrem a lista', '01.07');
+INSERT INTO tb_menu (CD_MENU, CD_MODULO, NM_MENU, DS_MENU, NV_MENU) VALUES (46, 1, 'Declarações Excluídas', 'Lista as declarações excluídas para restaurar a escolhida', '01.08');
 INSERT INTO tb_menu (CD_MENU, CD_MODULO, NM_MENU, DS_MENU, NV_MENU) VALUES (30, 1, 'Sistema', 'Informações do programa e saída', '02');
 INSERT INTO tb_menu (CD_MENU, CD_MODULO, NM_MENU, DS_MENU, NV_MENU) VALUES (31, 1, 'Sobre o TAVU', 'Versão do programa', '02.01');
 INSERT INTO tb_menu (CD_MENU, CD_MODULO, NM_MENU, DS_MENU, NV_MENU) VALUES (15, 1, 'Sair', 'Fecha o programa', '02.02');
 INSERT INTO tb_menu (CD_MENU, CD_MODULO, NM_MENU, DS_MENU, NV_MENU) VALUES (42, 1, 'Manutenção', 'Manutenção dos dados', '03');
 INSERT INTO tb_menu (CD_MENU, CD_MODULO, NM_MENU, DS_MENU, NV_MENU) VALUES (43, 1, 'Carregar Cadastro da Receita Federal…', 'Carrega o cadastro CNPJ publicado pela Receita Federal, os estabelecimentos do município', '03.01');
 INSERT INTO tb_menu (CD_MENU, CD_MODULO, NM_MENU, DS_MENU, NV_MENU) VALUES (44, 1, 'Conferência com a Receita Federal', 'Compara as declarações com o cadastro da Receita Federal carregado', '03.02');
+INSERT INTO tb_menu (CD_MENU, CD_MODULO, NM_MENU, DS_MENU, NV_MENU) VALUES (45, 1, 'Histórico de Importações', 'Lista os bancos de dados importados na instalação e na restauração', '03.03');
 
 /* Screens: CD_TELA repeats the menu code. NM_TELA is the class name without its leading T. */
 INSERT INTO TB_TELA (CD_TELA, CD_MENU, CD_MODULO, NM_TELA) VALUES (11, 11, 1, 'dfmCnsTAVU');
@@ -43,6 +45,8 @@ INSERT INTO TB_TELA (CD_TELA, CD_MENU, CD_MODULO, NM_TELA) VALUES (31, 31, 1, 'd
 INSERT INTO TB_TELA (CD_TELA, CD_MENU, CD_MODULO, NM_TELA) VALUES (15, 15, 1, '<FECHAR>');
 INSERT INTO TB_TELA (CD_TELA, CD_MENU, CD_MODULO, NM_TELA) VALUES (43, 43, 1, 'dfmCarregarReceita');
 INSERT INTO TB_TELA (CD_TELA, CD_MENU, CD_MODULO, NM_TELA) VALUES (44, 44, 1, 'dfmCnsReceita');
+INSERT INTO TB_TELA (CD_TELA, CD_MENU, CD_MODULO, NM_TELA) VALUES (46, 46, 1, 'dfmCnsExcluidas');
+INSERT INTO TB_TELA (CD_TELA, CD_MENU, CD_MODULO, NM_TELA) VALUES (45, 45, 1, 'dfmCnsImportacoes');
 
 /* Rights: one functionality granting insert, edit and delete covers every screen of the module;
    the administrator profile holds it. */

@@ -364,18 +364,166 @@ CREATE TABLE TB_CAMPOS (
     CONSTRAINT PK_TB_CAMPOS PRIMARY KEY (CD_TABELA, NM_CAMPO)
 );
 
+/* ---------------------------------------------------------------- deleted declarations */
+
+/* A deletion keeps, in its own transaction, a copy of every row it removes, so that "Declarações
+   Excluídas" can show it and "Restaurar" can put it back with its own keys. TB_EXCLUSAO holds one row
+   per deletion: who (NM_USUARIO, the signed-in user), where (NM_ESTACAO, the workstation's host name)
+   and when (the engine's time), with the company's CNPJ/CPF and name for the list. Each
+   TB_EXCLUSAO_<table> holds the removed rows of <table>, column for column, under ID_EXCLUSAO; its
+   columns accept NULL so that a copy never refuses what the original held. A restore removes the
+   deletion's rows from all of them. The same statements are in maintenance/uAtualizacaoEstrutura.cpp
+   for a database delivered before these tables existed. */
+CREATE TABLE TB_EXCLUSAO (
+    ID_EXCLUSAO                  INTEGER NOT NULL,
+    ID_EMPRESA                   INTEGER NOT NULL,
+    NR_CNPJ_CPF                  VARCHAR(20),
+    NM_RAZAO_SOCIAL              VARCHAR(80),
+    DT_EXCLUSAO                  TIMESTAMP NOT NULL,
+    NM_USUARIO                   VARCHAR(80) CHARACTER SET UTF8,
+    NM_ESTACAO                   VARCHAR(255) CHARACTER SET UTF8,
+    CONSTRAINT PK_TB_EXCLUSAO PRIMARY KEY (ID_EXCLUSAO)
+);
+CREATE GENERATOR SEQ_TB_EXCLUSAO;
+
+CREATE TABLE TB_EXCLUSAO_EMPRESA (
+    ID_EXCLUSAO                  INTEGER NOT NULL,
+    ID_EMPRESA                   INTEGER,
+    NR_CNPJ_CPF                  VARCHAR(20),
+    NM_RAZAO_SOCIAL              VARCHAR(80),
+    NM_FANTASIA                  VARCHAR(80),
+    DS_EMAIL                     VARCHAR(60),
+    DT_ABERTURA                  DATE,
+    DS_REGISTRO_JUNTA            VARCHAR(12),
+    DT_REGISTRO_JUNTA            DATE,
+    NR_INSCRICAO_MUNICIPAL       VARCHAR(12),
+    NR_INSCRICAO_ESTADUAL        VARCHAR(12),
+    TP_CONTRIBUITE               VARCHAR(10),
+    TP_ALTERACAO                 VARCHAR(30),
+    DT_ALTERACAO                 DATE,
+    DS_OBSERVACAO_CONTADOR       VARCHAR(1000),
+    DS_ATIVIDADE_ECONOMICA       VARCHAR(50),
+    PS_OPERACAO_LOCAL            CHAR(1),
+    HR_FUNC_SEG_SEXTA_MANHA_INI  VARCHAR(5),
+    HR_FUNC_SEG_SEXTA_MANHA_FIM  VARCHAR(5),
+    HR_FUNC_SEG_SEXTA_TARDE_INI  VARCHAR(5),
+    HR_FUNC_SEG_SEXTA_TARDE_FIM  VARCHAR(5),
+    HR_FUNC_SAB_INI              VARCHAR(5),
+    HR_FUNC_SAB_FIM              VARCHAR(5),
+    HR_FUNC_DOM_INI              VARCHAR(5),
+    HR_FUNC_DOM_FIM              VARCHAR(5),
+    DS_LOGRADOURO                VARCHAR(80),
+    NR_LOGRADOURO                VARCHAR(10),
+    NM_BAIRRO                    VARCHAR(35),
+    DS_COMPLEMENTO               VARCHAR(80),
+    NR_CEP                       VARCHAR(10),
+    NM_CIDADE                    VARCHAR(35),
+    UF_CIDADE                    CHAR(2),
+    NR_TELEFONE                  VARCHAR(15),
+    NR_FAX                       VARCHAR(15),
+    DS_AREA                      NUMERIC(18,2),
+    NR_INSCRICAO                 VARCHAR(15),
+    NR_QUADRA                    VARCHAR(10),
+    NR_LOTE                      VARCHAR(10),
+    DS_LOGRADOURO_CORRESP        VARCHAR(80),
+    NR_LOGRADOURO_CORRESP        VARCHAR(10),
+    NM_BAIRRO_CORRESP            VARCHAR(35),
+    DS_COMPLEMENTO_CORRESP       VARCHAR(80),
+    NR_CEP_CORRESP               VARCHAR(10),
+    NM_CIDADE_CORRESP            VARCHAR(35),
+    UF_CIDADE_CORRESP            CHAR(2),
+    NM_CONTADOR                  VARCHAR(80),
+    NR_CRC_CONTADOR              VARCHAR(12),
+    DS_LOGRADOURO_CONTADOR       VARCHAR(80),
+    NR_LOGRADOURO_CONTADOR       VARCHAR(10),
+    NM_BAIRRO_CONTADOR           VARCHAR(35),
+    DS_COMPLEMENTO_CONTADOR      VARCHAR(80),
+    NR_CEP_CONTADOR              VARCHAR(10),
+    NM_CIDADE_CONTADOR           VARCHAR(35),
+    UF_CIDADE_CONTADOR           CHAR(2),
+    NR_FONE_CONTADOR             VARCHAR(15),
+    NR_FAX_CONTADOR              VARCHAR(15),
+    DS_EMAIL_CONTADOR            VARCHAR(60)
+);
+
+CREATE TABLE TB_EXCLUSAO_PROPRIETARIO (
+    ID_EXCLUSAO                  INTEGER NOT NULL,
+    ID_PROPRIETARIO              INTEGER,
+    ID_EMPRESA                   INTEGER,
+    NM_PROPRIETARIO              VARCHAR(80),
+    NM_MAE_PROP                  VARCHAR(70),
+    DS_ESTADO_CIVIL_PROP         VARCHAR(30),
+    NR_CNPJCPF_PROP              VARCHAR(15),
+    DT_NASCIMENTO_PROP           DATE,
+    DS_LOGRADOURO_PROP           VARCHAR(80),
+    NR_LOGRADOURO_PROP           VARCHAR(10),
+    NM_BAIRRO_PROP               VARCHAR(35),
+    DS_COMPLEMENTO_PROP          VARCHAR(80),
+    NR_CEP_PROP                  VARCHAR(10),
+    NR_TELEFONE_PROP             VARCHAR(11),
+    NM_CIDADE_PROP               VARCHAR(35),
+    UF_CIDADE_PROP               CHAR(2),
+    DS_EMAIL_PROPRIETARIO        VARCHAR(60)
+);
+
+CREATE TABLE TB_EXCLUSAO_EMPRESA_CNAE (
+    ID_EXCLUSAO                  INTEGER NOT NULL,
+    ID_EMPRESA                   INTEGER,
+    ID_CNAE                      INTEGER,
+    IN_PRINCIPAL                 CHAR(1),
+    CD_SEQUENCIA                 INTEGER
+);
+
+CREATE TABLE TB_EXCLUSAO_EMPRESA_ATUACAO (
+    ID_EXCLUSAO                  INTEGER NOT NULL,
+    ID_ATUACAO                   INTEGER,
+    ID_EMPRESA                   INTEGER
+);
+
+CREATE TABLE TB_EXCLUSAO_ALTERACAO (
+    ID_EXCLUSAO                  INTEGER NOT NULL,
+    ID_ALTERACAO                 INTEGER,
+    ID_EMPRESA                   INTEGER,
+    DT_ALTERACAO                 TIMESTAMP,
+    TP_ALTERACAO                 VARCHAR(30)
+);
+
+CREATE TABLE TB_EXCLUSAO_EVENTO_ALTERACAO (
+    ID_EXCLUSAO                  INTEGER NOT NULL,
+    ID_EVENTO                    INTEGER,
+    ID_ALTERACAO                 INTEGER,
+    DT_EVENTO                    DATE
+);
+CREATE INDEX IX_EXCLUSAO_EMPRESA ON TB_EXCLUSAO_EMPRESA (ID_EXCLUSAO);
+CREATE INDEX IX_EXCLUSAO_PROPRIETARIO ON TB_EXCLUSAO_PROPRIETARIO (ID_EXCLUSAO);
+CREATE INDEX IX_EXCLUSAO_EMPRESA_CNAE ON TB_EXCLUSAO_EMPRESA_CNAE (ID_EXCLUSAO);
+CREATE INDEX IX_EXCLUSAO_EMPRESA_ATUACAO ON TB_EXCLUSAO_EMPRESA_ATUACAO (ID_EXCLUSAO);
+CREATE INDEX IX_EXCLUSAO_ALTERACAO ON TB_EXCLUSAO_ALTERACAO (ID_EXCLUSAO);
+CREATE INDEX IX_EXCLUSAO_EVENTO_ALTERACAO ON TB_EXCLUSAO_EVENTO_ALTERACAO (ID_EXCLUSAO);
+
 /* ---------------------------------------------------------------- maintenance */
 
 /* Earlier files whose declarations were imported (restore, installation import): one row per file,
    written in the import's own transaction, so that no file is imported twice. DS_IMPRESSAO is the
    SHA-256 (hexadecimal) of the rows the import read from the file; NM_ARQUIVO its name without the
-   folder, as the file system gave it. The same statement is in maintenance/uAtualizacaoEstrutura.cpp
-   for a database delivered before this table existed. */
+   folder, as the file system gave it. TP_IMPORTACAO says which import it was ("Instalação" or
+   "Restauração"); NR_EMPRESAS and NR_PROPRIETARIOS count the declarations and owners written,
+   NR_REPETIDAS the declarations already in the database, NR_IGNORADAS the child rows without their
+   company; NM_USUARIO and NM_ESTACAO are who ran it and on which workstation ("Histórico de
+   Importações" lists them). The columns after NR_EMPRESAS came later and are NULL in the rows written
+   before. The same statements are in maintenance/uAtualizacaoEstrutura.cpp for a database delivered
+   before this table or those columns existed. */
 CREATE TABLE TB_IMPORTACAO (
     DS_IMPRESSAO                 CHAR(64) CHARACTER SET ASCII NOT NULL,
     NM_ARQUIVO                   VARCHAR(255) CHARACTER SET UTF8 NOT NULL,
     DT_IMPORTACAO                TIMESTAMP NOT NULL,
     NR_EMPRESAS                  INTEGER NOT NULL,
+    TP_IMPORTACAO                VARCHAR(20) CHARACTER SET UTF8,
+    NR_PROPRIETARIOS             INTEGER,
+    NR_REPETIDAS                 INTEGER,
+    NR_IGNORADAS                 INTEGER,
+    NM_USUARIO                   VARCHAR(80) CHARACTER SET UTF8,
+    NM_ESTACAO                   VARCHAR(255) CHARACTER SET UTF8,
     CONSTRAINT PK_TB_IMPORTACAO PRIMARY KEY (DS_IMPRESSAO)
 );
 

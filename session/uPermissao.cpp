@@ -1,5 +1,7 @@
 #include "session/uPermissao.h"
 
+#include <QMap>
+
 #include "foundation/uDMGeral.h"
 #include "platform/db/TSQLQuery.h"
 
@@ -41,6 +43,30 @@ bool TemPermissao(const QString &direito)
         return false;
     qr->First();
     return qr->FieldByName(direito)->AsString() == QLatin1String("S");
+}
+
+bool TemPermissaoNaTela(const QString &direito, const QString &nmTela)
+{
+    static const QMap<QString, QString> colunas{{QStringLiteral("I"), QStringLiteral("F.TP_INSERT")},
+                                                {QStringLiteral("A"), QStringLiteral("F.TP_EDICAO")},
+                                                {QStringLiteral("E"), QStringLiteral("F.TP_EXCLUSAO")}};
+    if (!colunas.contains(direito))
+        return false;
+    TDMGeral *dm = DMGeral();
+    db::TSQLQuery q;
+    q.SetSQLConnection(dm->scGeral);
+    q.SetSQL(QStringLiteral("SELECT FIRST 1 1 FROM tb_funcionalidade F "
+                            "JOIN tb_funcionalidade_tela FT ON FT.CD_FUNCIONALIDADE = F.CD_FUNCIONALIDADE "
+                            "JOIN tb_tela T ON T.CD_TELA = FT.CD_TELA "
+                            "JOIN tb_perfil_funcionalidade PF ON PF.CD_FUNCIONALIDADE = F.CD_FUNCIONALIDADE "
+                            "JOIN tb_usuario_perfil UP ON UP.CD_PERFIL = PF.CD_PERFIL "
+                            "WHERE UP.CD_USUARIO = :U AND T.CD_MODULO = :M AND UPPER(TRIM(T.NM_TELA)) = :T AND ") +
+             colunas.value(direito) + QStringLiteral(" = 'S'"));
+    q.ParamByName(QStringLiteral("U")).SetValue(dm->Sessao.CD_USUARIO);
+    q.ParamByName(QStringLiteral("M")).SetValue(dm->Sessao.CD_MODULO);
+    q.ParamByName(QStringLiteral("T")).SetValue(nmTela.toUpper());
+    q.Open();
+    return !q.IsEmpty();
 }
 
 }  // namespace tavu

@@ -11,6 +11,11 @@ namespace tavu {
 // Database errors are raised to the caller.
 bool TemPermissao(const QString &direito);
 
+// Whether the signed-in user holds the right `direito` ("I", "A" or "E") on any menu entry of the
+// screen `nmTela` (a TB_TELA name, e.g. "dfmCnsTAVU"), whichever screen was opened last. Database
+// errors are raised to the caller.
+bool TemPermissaoNaTela(const QString &direito, const QString &nmTela);
+
 // The rights statement for a user, module and screen, line by line.
 QStringList SQLPermissao(int cdUsuario, int cdModulo, int cdTela);
 

@@ -203,14 +203,15 @@ private slots:
         teste::ExecutarIsql(arquivo, antes + QStringLiteral("COMMIT;\n"));
 
         c.Open();
-        // A taken code gives way to the one after the highest in use.
+        // A taken code gives way to the one after the highest in use. The entry goes last in the
+        // declarations group, after "Declarações Excluídas" (01.08).
         const QString seguinte = QString::number(teste::LinhasDe(&c, QStringLiteral("SELECT MAX(CD_MENU) FROM TB_MENU")).toInt() + 1);
         QVERIFY(GarantirTelaPainel(c, 1));
         QVERIFY(!GarantirTelaPainel(c, 1));
         const QString menu = codigoOcupado ? seguinte : QStringLiteral("40");
         QCOMPARE(teste::LinhasDe(&c, QStringLiteral("SELECT M.CD_MENU, M.NM_MENU, M.NV_MENU, T.CD_TELA, T.NM_TELA FROM TB_TELA T "
                                                     "JOIN TB_MENU M ON M.CD_MENU = T.CD_MENU WHERE T.NM_TELA = 'dfmPainel'")),
-                 QStringLiteral("%1|Painel|01.07|%1|dfmPainel").arg(menu));
+                 QStringLiteral("%1|Painel|01.09|%1|dfmPainel").arg(menu));
         QCOMPARE(teste::LinhasDe(&c, QStringLiteral("SELECT FT.CD_FUNCIONALIDADE FROM TB_FUNCIONALIDADE_TELA FT JOIN TB_TELA T "
                                                     "ON T.CD_TELA = FT.CD_TELA WHERE T.NM_TELA = 'dfmPainel' ORDER BY 1")),
                  QStringLiteral("1;2"));
@@ -279,6 +280,64 @@ private slots:
             QVERIFY2(p.contains(indice) && !p.contains(QLatin1String("NATURAL")), qPrintable(sql + QLatin1Char('\n') + p));
         }
         c.Close();
+    }
+
+    // A database in use delivered before the copies of deleted declarations, the import history's
+    // columns and their screens gets them all, as the delivered schema has them, in logged steps;
+    // the next start finds them and does nothing.
+    void exclusoesEHistoricoNoBancoEmUso()
+    {
+        const QString entregue = teste::CopiarBancoEntregue(m_dir->path());
+        const QString colunas = QStringLiteral(
+            "SELECT TRIM(RF.RDB$RELATION_NAME) || '.' || TRIM(RF.RDB$FIELD_NAME) || ':' || F.RDB$FIELD_TYPE || ':' || "
+            "COALESCE(F.RDB$CHARACTER_LENGTH, F.RDB$FIELD_PRECISION, 0) || ':' || F.RDB$FIELD_SCALE || ':' || "
+            "COALESCE(RF.RDB$NULL_FLAG, 0) || ':' || COALESCE(F.RDB$CHARACTER_SET_ID, 0) FROM RDB$RELATION_FIELDS RF "
+            "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE WHERE RF.RDB$RELATION_NAME STARTING WITH "
+            "'TB_EXCLUSAO' OR RF.RDB$RELATION_NAME = 'TB_IMPORTACAO' ORDER BY RF.RDB$RELATION_NAME, RF.RDB$FIELD_POSITION");
+        const QString indices = QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE RDB$RELATION_NAME "
+                                               "STARTING WITH 'TB_EXCLUSAO' ORDER BY 1");
+        const QString telas = QStringLiteral(
+            "SELECT M.NM_MENU, M.NV_MENU, T.NM_TELA, (SELECT LIST(FT.CD_FUNCIONALIDADE) FROM TB_FUNCIONALIDADE_TELA FT "
+            "WHERE FT.CD_TELA = T.CD_TELA) FROM TB_TELA T JOIN TB_MENU M ON M.CD_MENU = T.CD_MENU WHERE T.NM_TELA IN "
+            "('dfmCnsExcluidas', 'dfmCnsImportacoes') ORDER BY 3");
+        db::TSQLConnection c;
+        c.SetParams({QStringLiteral("DataBase=") + entregue, QStringLiteral("User_Name=sysdba"), QStringLiteral("Password=x")});
+        c.Open();
+        const QString colunasEntregues = teste::LinhasDe(&c, colunas);
+        const QString indicesEntregues = teste::LinhasDe(&c, indices);
+        const QString telasEntregues = teste::LinhasDe(&c, telas);
+        QCOMPARE(telasEntregues, QStringLiteral("Declarações Excluídas|01.08|dfmCnsExcluidas|1;"
+                                                "Histórico de Importações|03.03|dfmCnsImportacoes|1"));
+        c.Close();
+
+        QString remover = QStringLiteral("DELETE FROM TB_FUNCIONALIDADE_TELA WHERE CD_TELA IN (45, 46); DELETE FROM "
+                                         "TB_TELA WHERE CD_TELA IN (45, 46); DELETE FROM TB_MENU WHERE CD_MENU IN (45, 46);\n"
+                                         "COMMIT;\nDROP GENERATOR SEQ_TB_EXCLUSAO;\n");
+        for (const TTabelaNova &t : TabelasExclusao())
+            remover += QStringLiteral("DROP TABLE ") + t.tabela + QStringLiteral(";\n");
+        for (const auto &[coluna, tipo] : ColunasNovasImportacao())
+            remover += QStringLiteral("ALTER TABLE TB_IMPORTACAO DROP ") + coluna + QStringLiteral(";\n");
+        teste::ExecutarIsql(entregue, remover + QStringLiteral("COMMIT;\n"));
+
+        c.Open();
+        QVERIFY(teste::LinhasDe(&c, colunas).startsWith(QLatin1String("TB_IMPORTACAO.")));
+        db::TSQLQuery q;
+        q.SetSQLConnection(&c);
+        for (int vez = 0; vez < 2; ++vez) {
+            GarantirEstruturaExclusao(c, q);
+            QVERIFY(GarantirTabelaImportacao(c, q));
+            QCOMPARE(GarantirTelasHistorico(c, 1), vez == 0);
+        }
+        QCOMPARE(teste::LinhasDe(&c, colunas), colunasEntregues);
+        QCOMPARE(teste::LinhasDe(&c, indices), indicesEntregues);
+        QCOMPARE(teste::LinhasDe(&c, telas), telasEntregues);
+        QCOMPARE(teste::LinhasDe(&c, QStringLiteral("SELECT GEN_ID(SEQ_TB_EXCLUSAO, 1) FROM RDB$DATABASE")),
+                 QStringLiteral("1"));
+        c.Close();
+        const QStringList log = teste::LinhasLogHoje();
+        QCOMPARE(log.filter(QStringLiteral("(GarantirEstruturaExclusao)")).size(), 1);
+        QCOMPARE(log.filter(QStringLiteral("de TB_IMPORTACAO no banco de dados em uso")).size(), 1);
+        QCOMPARE(log.filter(QStringLiteral("(GarantirTelasHistorico)")).size(), 2);
     }
 
     // Without the module row the upgrade cannot tell the version: an error for the caller.

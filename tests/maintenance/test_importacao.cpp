@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QDir>
 #include <unistd.h>
+#include <QSysInfo>
 #include <QTest>
 
 using namespace tavu;
@@ -495,6 +496,47 @@ private slots:
         QVERIFY(QFileInfo(amb.Arquivado(QStringLiteral("TAVU_INST"))).isFile());
         QCOMPARE(amb.Contar(QStringLiteral("TB_EMPRESA")), 3);
         QCOMPARE(amb.Contar(QStringLiteral("TB_IMPORTACAO")), 1);
+    }
+
+    // Each import leaves one entry in the history: which import, the file, its fingerprint, the
+    // counts, who and on which workstation; a table delivered before those columns gets them.
+    void registroDaImportacao()
+    {
+        AmbienteManutencao amb;
+        amb.modulo->scModulo->ExecuteDirect(QStringLiteral("DROP TABLE TB_IMPORTACAO"));
+        amb.modulo->scModulo->ExecuteDirect(QStringLiteral(
+            "CREATE TABLE TB_IMPORTACAO (DS_IMPRESSAO CHAR(64) CHARACTER SET ASCII NOT NULL, NM_ARQUIVO VARCHAR(255) "
+            "CHARACTER SET UTF8 NOT NULL, DT_IMPORTACAO TIMESTAMP NOT NULL, NR_EMPRESAS INTEGER NOT NULL, "
+            "CONSTRAINT PK_TB_IMPORTACAO PRIMARY KEY (DS_IMPRESSAO))"));
+        amb.modulo->scModulo->Close();
+        amb.geral->Sessao.NM_USUARIO = QStringLiteral("Joana Conferente");
+        teste::BancoAnterior b;
+        b.empresas = 3;
+        const QString restauracao = teste::CriarBancoAnterior(amb.Caminho(QStringLiteral("ANTIGO.FDB")), b);
+        teste::BancoAnterior c;
+        c.empresas = 2;
+        c.proprietariosPorEmpresa = 1;
+        c.primeiraEmpresa = 100;
+        c.primeiroProprietario = 100;
+        QDir(amb.Pasta()).mkpath(QStringLiteral("outra"));
+        const QString instalacao =
+            teste::CriarBancoAnterior(amb.Caminho(QStringLiteral("outra/TAVU_INST.fdb")), c);
+
+        TImportacaoDados imp;
+        QVERIFY(imp.Executar(restauracao));
+        TImportacaoDados inst;
+        inst.ArquivarSeJaImportado = true;
+        QVERIFY(inst.Executar(instalacao));
+
+        const QString estacao = QSysInfo::machineHostName();
+        QCOMPARE(amb.Linhas(QStringLiteral("SELECT DS_IMPRESSAO, NM_ARQUIVO, NR_EMPRESAS, TP_IMPORTACAO, "
+                                           "NR_PROPRIETARIOS, NR_REPETIDAS, NR_IGNORADAS, NM_USUARIO, NM_ESTACAO "
+                                           "FROM TB_IMPORTACAO ORDER BY NR_EMPRESAS DESC")),
+                 (QList<QVariantList>{{imp.ImpressaoDigital(), QStringLiteral("ANTIGO.FDB"), 3,
+                                       QStringLiteral("Restauração"), 6, 0, 0, QStringLiteral("Joana Conferente"), estacao},
+                                      {inst.ImpressaoDigital(), QStringLiteral("TAVU_INST.fdb"), 2,
+                                       QStringLiteral("Instalação"), 2, 0, 0, QStringLiteral("Joana Conferente"),
+                                       estacao}}));
     }
 };
 
