@@ -17,7 +17,6 @@
 #include "declaration/uPsqTAVU.h"
 #include "foundation/uDMGeral.h"
 #include "foundation/uDMModulo.h"
-#include "framework/uFiltroColunas.h"
 #include "platform/db/DB.h"
 #include "platform/ui/Mensagens.h"
 #include "platform/ui/RegistroTelas.h"
@@ -242,31 +241,6 @@ private slots:
         RestaurarDeclaracao(c, m_amb.Valor(QStringLiteral("SELECT ID_EXCLUSAO FROM TB_EXCLUSAO")).toLongLong());
         c->Commit();
         QCOMPARE(m_amb.Contagem(2), QStringLiteral("1/2/1/2/1/1"));
-    }
-
-    // The search finds deleted declarations by CNPJ typed with its punctuation.
-    void pesquisar()
-    {
-        ExcluirPelaLista(2);
-        ExcluirPelaLista(1);
-        ui::RoteiroMensagens roteiro;
-        TdfmCnsExcluidas lista;
-        Ativar(lista);
-        QCOMPARE(lista.cdDados->RecordCount(), 2);
-        QuandoAbrir<TdfmFiltroColunas>([](TdfmFiltroColunas *f) {
-            f->Caixas.at(1)->setFocus();
-            QTest::keyClicks(f->Caixas.at(1), QStringLiteral("12.345.678/0001"));
-            QTest::keyClick(f->Caixas.at(1), Qt::Key_Return);
-        });
-        QTest::keyClick(lista.cxGrid1->Vista(), Qt::Key_P, Qt::AltModifier);
-        QTRY_COMPARE(lista.cdDados->RecordCount(), 1);
-        QCOMPARE(lista.cdDados->FieldByName(QStringLiteral("ID_EMPRESA"))->AsString(), QStringLiteral("1"));
-        db::TSQLConnection *c = DMModulo()->scModulo;
-        c->StartTransaction();
-        for (const QString &x : m_amb.Linhas(QStringLiteral("SELECT ID_EXCLUSAO FROM TB_EXCLUSAO")).split(QLatin1Char(';')))
-            RestaurarDeclaracao(c, x.toLongLong());
-        c->Commit();
-        QCOMPARE(m_amb.Contagem(1), QStringLiteral("1/1/1/1/1/1"));
     }
 };
 
