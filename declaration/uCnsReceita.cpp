@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QScopeGuard>
 #include <QToolBar>
@@ -13,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "declaration/ConferenciaReceita.h"
+#include "declaration/uCadTAVU.h"
 #include "foundation/uDMModulo.h"
 #include "framework/EstiloTelas.h"
 #include "framework/uSuperClasseCadastro.h"
@@ -212,28 +212,19 @@ void TdfmCnsReceita::mpAbrirClick()
 bool TdfmCnsReceita::AntesAbrirCadastro(TdfmSuperClasseCadastro *editor)
 {
     if (!m_cnpjNovo.isEmpty()) {
+        // The establishment has no declaration: the new one reads no row of its own.
+        for (QString &valor : editor->ValoresChave)
+            valor = QStringLiteral("0");
         const QString cnpj = m_cnpjNovo;
-        QTimer::singleShot(0, editor, [editor, cnpj] { ui::Proteger([&] { DigitarCNPJNoEditor(editor, cnpj); }); });
+        // Entered as the clerk would type it, once the editor shows: the register's offer follows.
+        QTimer::singleShot(0, editor, [editor, cnpj] {
+            ui::Proteger([&] {
+                if (auto *cadastro = qobject_cast<TdfmCadTAVU *>(editor))
+                    cadastro->InformarCNPJ(cnpj);
+            });
+        });
     }
     return true;
-}
-
-void DigitarCNPJNoEditor(TdfmSuperClasseCadastro *editor, const QString &cnpj)
-{
-    auto *caixa = editor->findChild<QWidget *>(QStringLiteral("edCNPJ"));
-    if (!caixa || !caixa->isEnabled())
-        return;
-    caixa->setFocus(Qt::TabFocusReason);
-    for (const QChar c : cnpj) {
-        // Digits and capitals have the key codes of their characters.
-        const int tecla = c.toUpper().unicode();
-        QKeyEvent aperta(QEvent::KeyPress, tecla, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(caixa, &aperta);
-        QKeyEvent solta(QEvent::KeyRelease, tecla, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(caixa, &solta);
-    }
-    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-    QApplication::sendEvent(caixa, &tab);
 }
 
 }  // namespace tavu

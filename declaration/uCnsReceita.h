@@ -57,8 +57,4 @@ private:
     QString m_cnpjNovo;      // the CNPJ the next new declaration gets typed in
 };
 
-// The CNPJ typed into the editor's CNPJ box as a clerk types it, then Tab: the box's own handlers
-// (mask, leaving the box) run as they do for typing.
-void DigitarCNPJNoEditor(TdfmSuperClasseCadastro *editor, const QString &cnpj);
-
 }  // namespace tavu

@@ -258,6 +258,62 @@ private slots:
         QTest::keyClick(tela.cbTipo, Qt::Key_Home);
         QCOMPARE(Linhas(tela), Esperados());
     }
+
+    // Enter on a row opens its declaration in the editor; on an active establishment without one,
+    // a new declaration with that CNPJ entered as typed, which brings the register's offer.
+    void enterAbreDeclaracao()
+    {
+        TdfmCnsReceita tela;
+        Ativar(tela);
+        tela.cxGrid1->setFocus();
+        // From the top: the two establishments, then the closed company (id 3).
+        QString cnpjNovo, idAberto;
+        QChar status;
+        bool ficouAberto = false;
+        // An editor the closing rule kept open would hold the modal loop: it fails instead of hanging.
+        auto fechar = [&ficouAberto](TdfmCadTAVU *editor) {
+            editor->close();
+            if (editor->isVisible()) {
+                ficouAberto = true;
+                editor->done(QDialog::Rejected);
+            }
+        };
+        QuandoAbrir<TdfmCadTAVU>([&](TdfmCadTAVU *editor) {
+            QTest::qWaitFor([&] { return !editor->cdDados->FieldByName(QStringLiteral("NR_CNPJ_CPF"))->AsString().isEmpty(); },
+                            2000);
+            cnpjNovo = editor->cdDados->FieldByName(QStringLiteral("NR_CNPJ_CPF"))->AsString();
+            status = editor->Status();
+            fechar(editor);
+        });
+        const QString empresas = m_amb.Valor(QStringLiteral("SELECT COUNT(*) FROM TB_EMPRESA"));
+        ui::RoteiroMensagens roteiro;
+        roteiro.Responder(ui::Botao::Nao);  // the register's offer: fill nothing
+        roteiro.Responder(ui::Botao::Nao);  // leave the new declaration without saving it
+        QTest::keyClick(tela.cxGrid1->Vista(), Qt::Key_Return);
+        QVERIFY2(!ficouAberto, qPrintable(roteiro.Textos().join(QLatin1String(" | "))));
+        QCOMPARE(status, QLatin1Char('I'));
+        QCOMPARE(cnpjNovo, Cnpj("10000001"));
+        QVERIFY2(!roteiro.Mostradas().isEmpty() &&
+                     roteiro.Mostradas().first().texto.startsWith(
+                         QStringLiteral("Esta empresa consta no cadastro da Receita Federal de ")),
+                 qPrintable(roteiro.Textos().join(QLatin1String(" | "))));
+        QCOMPARE(m_amb.Valor(QStringLiteral("SELECT COUNT(*) FROM TB_EMPRESA")), empresas);  // nothing saved
+
+        QTest::keyClick(tela.cxGrid1->Vista(), Qt::Key_Down);
+        QTest::keyClick(tela.cxGrid1->Vista(), Qt::Key_Down);
+        QCOMPARE(tela.cdDados->FieldByName(QStringLiteral("NR_CNPJ"))->AsString().trimmed(), Cnpj("30000003"));
+        QuandoAbrir<TdfmCadTAVU>([&](TdfmCadTAVU *editor) {
+            idAberto = editor->cdDados->FieldByName(QStringLiteral("ID_EMPRESA"))->AsString();
+            cnpjNovo = editor->cdDados->FieldByName(QStringLiteral("NR_CNPJ_CPF"))->AsString();
+            status = editor->Status();
+            fechar(editor);
+        });
+        QTest::keyClick(tela.cxGrid1->Vista(), Qt::Key_Return);
+        QVERIFY(!ficouAberto);
+        QCOMPARE(idAberto, QStringLiteral("3"));
+        QCOMPARE(cnpjNovo, Cnpj("30000003"));
+        QVERIFY(status != QLatin1Char('I'));
+    }
 };
 
 QTEST_MAIN(TesteCnsReceita)

@@ -56,7 +56,8 @@ class TesteDeclaracoesExcluidas : public QObject
     Q_OBJECT
     AmbienteLista m_amb;
 
-    // Every row of every table of the database, table by table, rows sorted.
+    // Every row of every table of the database, table by table, rows sorted; the history apart, as
+    // a deletion and a restore each add their entry to it.
     QStringList Retrato()
     {
         QStringList r;
@@ -65,6 +66,8 @@ class TesteDeclaracoesExcluidas : public QObject
                                         "COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL ORDER BY 1"))
                 .split(QLatin1Char(';'));
         for (const QString &t : tabelas) {
+            if (t.startsWith(QLatin1String("TB_HISTORICO")))
+                continue;
             QStringList linhas = m_amb.Linhas(QStringLiteral("SELECT * FROM ") + t).split(QLatin1Char(';'));
             linhas.sort();
             r << t + QStringLiteral(": ") + linhas.join(QStringLiteral(" ; "));
@@ -159,6 +162,9 @@ private slots:
         QCOMPARE(Retrato(), antes);
         QVERIFY(lista.cdDados->IsEmpty());
         QCOMPARE(lista.stStatus->text(), QStringLiteral("Declaração restaurada: ACME INDUSTRIA SA"));
+        QCOMPARE(m_amb.Linhas(QStringLiteral("SELECT TP_ACAO, NM_USUARIO, NM_ESTACAO FROM TB_HISTORICO WHERE "
+                                             "ID_EMPRESA = 2 ORDER BY ID_HISTORICO")),
+                 QStringLiteral("E|Maria Balconista|%1;R|Maria Balconista|%1").arg(QSysInfo::machineHostName()));
     }
 
     // Another declaration took something of the deleted one: the restore is refused with a message

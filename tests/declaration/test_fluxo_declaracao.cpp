@@ -10,6 +10,7 @@
 #include "declaration/uCnsTAVU.h"
 #include "declaration/uPsqTAVU.h"
 #include "declaration/uRelTAVU.h"
+#include "maintenance/uCarregarReceita.h"
 #include "platform/ui/Mensagens.h"
 #include "platform/ui/RegistroTelas.h"
 #include "tests/declaration/AmbienteDeclaracao.h"
@@ -63,6 +64,7 @@ private slots:
     {
         m_amb.Preparar();
         RegistrarTelasDeclaracao();
+        RegistrarTelasManutencao();
     }
 
     void cleanupTestCase() { m_amb.Encerrar(); }

@@ -195,7 +195,8 @@ inline const QList<ChavePrimaria> &ChavesPrimarias()
 // The generators: SEQ_ + the table whose key they draw.
 inline QStringList GeradoresEsperados()
 {
-    return {QStringLiteral("SEQ_TB_EMPRESA"), QStringLiteral("SEQ_TB_PROPRIETARIO"), QStringLiteral("SEQ_TB_EMPRESA_CNAE")};
+    return {QStringLiteral("SEQ_TB_EMPRESA"), QStringLiteral("SEQ_TB_PROPRIETARIO"), QStringLiteral("SEQ_TB_EMPRESA_CNAE"),
+            QStringLiteral("SEQ_TB_HISTORICO"), QStringLiteral("SEQ_TB_EXCLUSAO")};
 }
 
 // The ten accountant columns that become mandatory together.
