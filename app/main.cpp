@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
+#include <QProxyStyle>
 #include <QSocketNotifier>
 
 #include "foundation/ConfiguracaoMotor.h"
@@ -55,6 +58,58 @@ public:
             tavu::ui::MostrarErro(QStringLiteral("Erro desconhecido."));
         }
         return false;
+    }
+};
+
+// The toolkit's own style, except for the small arrows of a toolbar or menu bar that does not fit
+// ("»"): those are drawn here. The style's pictures for them are image files, and reading the first
+// image file loads every image-format module of the toolkit, which the start does not need.
+class TEstilo : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    QIcon standardIcon(StandardPixmap icone, const QStyleOption *opcao = nullptr,
+                       const QWidget *widget = nullptr) const override
+    {
+        switch (icone) {
+        case SP_ToolBarHorizontalExtensionButton:
+            return Setas(Qt::Horizontal, widget);
+        case SP_ToolBarVerticalExtensionButton:
+            return Setas(Qt::Vertical, widget);
+        default:
+            return QProxyStyle::standardIcon(icone, opcao, widget);
+        }
+    }
+
+private:
+    // Two chevrons pointing along `direcao` (to the left in a right-to-left layout), in the text colour.
+    static QIcon Setas(Qt::Orientation direcao, const QWidget *widget)
+    {
+        const bool direitaParaEsquerda = widget ? widget->layoutDirection() == Qt::RightToLeft
+                                                : QGuiApplication::isRightToLeft();
+        const QColor cor = (widget ? widget->palette() : QGuiApplication::palette()).color(QPalette::ButtonText);
+        QIcon icone;
+        for (const int lado : {16, 32}) {
+            QPixmap imagem(lado, lado);
+            imagem.fill(Qt::transparent);
+            QPainter p(&imagem);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.scale(lado / 16.0, lado / 16.0);
+            if (direcao == Qt::Vertical) {
+                p.translate(16, 0);
+                p.rotate(90);
+            } else if (direitaParaEsquerda) {
+                p.translate(16, 0);
+                p.scale(-1, 1);
+            }
+            p.setPen(QPen(cor, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            for (const qreal x : {4.5, 8.5})
+                p.drawPolyline(QPolygonF{QPointF(x, 4.5), QPointF(x + 3.5, 8), QPointF(x, 11.5)});
+            p.end();
+            icone.addPixmap(imagem);
+        }
+        return icone;
     }
 };
 
@@ -128,43 +183,61 @@ void RegistrarCamadas()
 
 // A database delivered before the Receita Federal's register, the declarations' history, the panel,
 // the copies of deleted declarations or the import history gets their tables and menu entries before
-// the menu is built. A refusal does not keep the program from starting: the log tells it.
+// the menu is built. One statement asks what is already there; only what is missing is looked at
+// again by its routine. A refusal does not keep the program from starting: the log tells it.
 void GarantirEstrutura(tavu::TDMGeral &geral)
 {
+    tavu::TEstadoEstrutura estado;
     try {
-        tavu::db::TSQLQuery consulta;
-        consulta.SetSQLConnection(geral.scGeral);
-        tavu::GarantirEstruturaReceita(*geral.scGeral, consulta);
-    } catch (const std::exception &e) {
-        tavu::EscreverLogSemFalhar(QStringLiteral("Erro ao criar as tabelas do cadastro da Receita Federal "
-                                                  "(GarantirEstruturaReceita) --- Erro: ") +
-                                   QString::fromUtf8(e.what()));
+        estado = tavu::LerEstadoEstrutura(*geral.scGeral, geral.Sessao.CD_MODULO);
+    } catch (const std::exception &) {
+        // Each routine asks again by itself, and logs its own refusal.
     }
-    try {
-        tavu::db::TSQLQuery consulta;
-        consulta.SetSQLConnection(geral.scGeral);
-        tavu::GarantirTabelasHistorico(*geral.scGeral, consulta);
-    } catch (const std::exception &e) {
-        tavu::EscreverLogSemFalhar(QStringLiteral("Erro ao criar as tabelas do histórico das declarações "
-                                                  "(GarantirTabelasHistorico) --- Erro: ") +
-                                   QString::fromUtf8(e.what()));
+    if (!estado.receita) {
+        try {
+            tavu::db::TSQLQuery consulta;
+            consulta.SetSQLConnection(geral.scGeral);
+            tavu::GarantirEstruturaReceita(*geral.scGeral, consulta);
+        } catch (const std::exception &e) {
+            tavu::EscreverLogSemFalhar(QStringLiteral("Erro ao criar as tabelas do cadastro da Receita Federal "
+                                                      "(GarantirEstruturaReceita) --- Erro: ") +
+                                       QString::fromUtf8(e.what()));
+        }
     }
-    try {
-        tavu::GarantirTelaPainel(*geral.scGeral, geral.Sessao.CD_MODULO);
-    } catch (const std::exception &e) {
-        tavu::EscreverLogSemFalhar(QStringLiteral("Erro ao incluir o Painel no menu (GarantirTelaPainel) --- Erro: ") +
-                                   QString::fromUtf8(e.what()));
+    if (!estado.historico) {
+        try {
+            tavu::db::TSQLQuery consulta;
+            consulta.SetSQLConnection(geral.scGeral);
+            tavu::GarantirTabelasHistorico(*geral.scGeral, consulta);
+        } catch (const std::exception &e) {
+            tavu::EscreverLogSemFalhar(QStringLiteral("Erro ao criar as tabelas do histórico das declarações "
+                                                      "(GarantirTabelasHistorico) --- Erro: ") +
+                                       QString::fromUtf8(e.what()));
+        }
     }
-    try {
-        tavu::db::TSQLQuery consulta;
-        consulta.SetSQLConnection(geral.scGeral);
-        tavu::GarantirEstruturaExclusao(*geral.scGeral, consulta);
-        tavu::GarantirTabelaImportacao(*geral.scGeral, consulta);
-        tavu::GarantirTelasHistorico(*geral.scGeral, geral.Sessao.CD_MODULO);
-    } catch (const std::exception &e) {
-        tavu::EscreverLogSemFalhar(QStringLiteral("Erro ao criar as tabelas das declarações excluídas e do histórico "
-                                                  "de importações (GarantirEstruturaExclusao) --- Erro: ") +
-                                   QString::fromUtf8(e.what()));
+    if (!estado.painel) {
+        try {
+            tavu::GarantirTelaPainel(*geral.scGeral, geral.Sessao.CD_MODULO);
+        } catch (const std::exception &e) {
+            tavu::EscreverLogSemFalhar(QStringLiteral("Erro ao incluir o Painel no menu (GarantirTelaPainel) --- Erro: ") +
+                                       QString::fromUtf8(e.what()));
+        }
+    }
+    if (!estado.exclusao || !estado.importacao || !estado.telasHistorico) {
+        try {
+            tavu::db::TSQLQuery consulta;
+            consulta.SetSQLConnection(geral.scGeral);
+            if (!estado.exclusao)
+                tavu::GarantirEstruturaExclusao(*geral.scGeral, consulta);
+            if (!estado.importacao)
+                tavu::GarantirTabelaImportacao(*geral.scGeral, consulta);
+            if (!estado.telasHistorico)
+                tavu::GarantirTelasHistorico(*geral.scGeral, geral.Sessao.CD_MODULO);
+        } catch (const std::exception &e) {
+            tavu::EscreverLogSemFalhar(QStringLiteral("Erro ao criar as tabelas das declarações excluídas e do histórico "
+                                                      "de importações (GarantirEstruturaExclusao) --- Erro: ") +
+                                       QString::fromUtf8(e.what()));
+        }
     }
 }
 
@@ -217,9 +290,13 @@ int Executar(TAplicacao &app)
     QApplication::setApplicationName(QStringLiteral("TAVU"));
     RegistrarCamadas();
 
-    // Sign-in runs inside the creation of the general data module; without it the program ends.
-    std::unique_ptr<tavu::TDMGeral> dmGeral = tavu::TDMGeral::Criar();
-    if (!dmGeral)
+    // The main connection starts opening on a thread of its own while the main window's widgets
+    // are built (nothing of them needs the database); the sign-in takes that attachment, and
+    // without the sign-in the program ends before anything is shown.
+    auto dmGeral = std::make_unique<tavu::TDMGeral>();
+    tavu::AnteciparConexao(dmGeral.get());
+    auto principal = std::make_unique<tavu::TdfmPrincipal>();
+    if (!dmGeral->Entrar())
         return 0;
     GarantirEstrutura(*dmGeral);
     // Its connection opens with the first declaration screen: the main window does not need it.
@@ -227,12 +304,14 @@ int Executar(TAplicacao &app)
 
     int resultado = 0;
     {
-        std::unique_ptr<tavu::TdfmPrincipal> principal = tavu::CriarJanelaPrincipal();
-        if (!principal)
+        // The menu, as the user's rights give it.
+        principal->FormCreate();
+        if (principal->ProgramaEncerrado())
             return 0;
         tavu::ConectarManutencao(principal.get());
         principal->showMaximized();
         resultado = app.exec();
+        principal.reset();
     }
     // The window is gone; the data modules close their connections.
     dmModulo.reset();
@@ -251,6 +330,7 @@ int main(int argc, char **argv)
         if (std::strcmp(argv[i], "--carregar-receita") == 0)
             return CarregarReceita(argc, argv);
     TAplicacao app(argc, argv);
+    QApplication::setStyle(new TEstilo);
     tavu::ui::CarregarTraducoesQt(&app);
     EncerrarComSinais(&app);
     try {

@@ -4,6 +4,8 @@
 
 #include <QDir>
 
+#include <utility>
+
 #include "platform/db/TSQLConnection.h"
 #include "platform/db/TSQLQuery.h"
 #include "platform/os/Erro.h"
@@ -61,27 +63,51 @@ bool TDMGeral::Entrar()
     return RotinaLogin() ? RotinaLogin()() : true;
 }
 
+QStringList TDMGeral::ParametrosConexao() const
+{
+    return {QStringLiteral("DriverName=") + Sessao.DriverName,
+            QStringLiteral("GetDriverFunc=") + Sessao.GetDriverFunc,
+            QStringLiteral("LibraryName=") + Sessao.LibraryName,
+            QStringLiteral("VendorLib=") + Sessao.VendorLib,
+            QStringLiteral("ConnectionName=") + Sessao.GetDriverFunc,
+            QStringLiteral("DataBase=TAVU.FDB"),
+            QStringLiteral("User_Name=SYSDBA"),
+            QStringLiteral("Password=") + SenhaBanco(),
+            QStringLiteral("Port=") + Sessao.Porta,
+            QStringLiteral("HostName=") + Sessao.HostName};
+}
+
+void TDMGeral::AjustarConexao()
+{
+    scGeral->Close();
+    scGeral->Params().clear();
+    scGeral->SetConnectionName(Sessao.GetDriverFunc);
+    scGeral->SetDriverName(Sessao.DriverName);
+    scGeral->SetGetDriverFunc(Sessao.GetDriverFunc);
+    scGeral->SetLibraryName(Sessao.LibraryName);
+    scGeral->SetVendorLib(Sessao.VendorLib);
+    scGeral->Params() << ParametrosConexao();
+}
+
+void TDMGeral::ConectarBancoEmSegundoPlano()
+{
+    try {
+        AjustarConexao();
+        scGeral->AbrirEmSegundoPlano();
+        m_conexaoAntecipada = true;
+    } catch (const std::exception &) {
+        // ConectarBanco opens it again and reports what goes wrong.
+    }
+}
+
 void TDMGeral::ConectarBanco()
 {
     ErroConexao.clear();
     try {
-        scGeral->Close();
-        scGeral->Params().clear();
-        scGeral->SetConnectionName(Sessao.GetDriverFunc);
-        scGeral->SetDriverName(Sessao.DriverName);
-        scGeral->SetGetDriverFunc(Sessao.GetDriverFunc);
-        scGeral->SetLibraryName(Sessao.LibraryName);
-        scGeral->SetVendorLib(Sessao.VendorLib);
-        scGeral->Params() << QStringLiteral("DriverName=") + Sessao.DriverName
-                          << QStringLiteral("GetDriverFunc=") + Sessao.GetDriverFunc
-                          << QStringLiteral("LibraryName=") + Sessao.LibraryName
-                          << QStringLiteral("VendorLib=") + Sessao.VendorLib
-                          << QStringLiteral("ConnectionName=") + Sessao.GetDriverFunc
-                          << QStringLiteral("DataBase=TAVU.FDB")
-                          << QStringLiteral("User_Name=SYSDBA")
-                          << QStringLiteral("Password=") + SenhaBanco()
-                          << QStringLiteral("Port=") + Sessao.Porta
-                          << QStringLiteral("HostName=") + Sessao.HostName;
+        // An opening already under way with these same parameters is the one wanted.
+        const bool antecipada = std::exchange(m_conexaoAntecipada, false) && scGeral->Params() == ParametrosConexao();
+        if (!antecipada)
+            AjustarConexao();
         scGeral->Open();
     } catch (const std::exception &e) {
         const auto *erro = dynamic_cast<const Erro *>(&e);

@@ -34,6 +34,10 @@ public:
     // Closes the main connection, gives it the parameter list of the session state and opens it.
     // A failure is written to the activity log and kept in ErroConexao, not raised.
     void ConectarBanco();
+    // Starts ConectarBanco's opening with the session state as it is now, on a thread of its own,
+    // and returns at once: the engine loads while the start goes on. The next ConectarBanco whose
+    // parameters are the same takes that attachment (or its failure) instead of opening again.
+    void ConectarBancoEmSegundoPlano();
     // Why the last ConectarBanco failed: the database's file name (or host:file) and the engine's
     // text. Empty when it connected.
     QString ErroConexao;
@@ -43,6 +47,11 @@ public:
     db::TSQLQuery *qrAux;        // rights, module lookup, mandatory-field reads
     db::TSQLQuery *qrAux01;      // module and sign-in-mode lookups of the sign-in dialog
     TSessao Sessao;
+
+private:
+    QStringList ParametrosConexao() const;
+    void AjustarConexao();
+    bool m_conexaoAntecipada = false;
 };
 
 // The general data module of the run (nullptr before it is created or after it is destroyed).

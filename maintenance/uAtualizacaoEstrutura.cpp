@@ -2,6 +2,9 @@
 
 #include <functional>
 
+#include <QSqlError>
+#include <QSqlQuery>
+
 #include "foundation/uLog.h"
 #include "platform/db/TSQLConnection.h"
 #include "platform/db/TSQLQuery.h"
@@ -893,6 +896,58 @@ void GarantirEstruturaExclusao(db::TSQLConnection &conexao, db::TSQLQuery &consu
         }
     }
     conexao.EsquecerCatalogo();
+}
+
+TEstadoEstrutura LerEstadoEstrutura(db::TSQLConnection &conexao, int cdModulo)
+{
+    const auto lista = [](const QStringList &nomes) {
+        QStringList l;
+        for (const QString &n : nomes)
+            l << QLatin1Char('\'') + n + QLatin1Char('\'');
+        return l.join(QLatin1Char(','));
+    };
+    QStringList receita, exclusao, colunasImportacao, telas;
+    for (const TTabelaNova &t : TabelasReceita())
+        receita << t.tabela;
+    for (const TTabelaNova &t : TabelasExclusao())
+        exclusao << t.tabela;
+    for (const auto &[nome, tipo] : ColunasNovasImportacao())
+        colunasImportacao << nome;
+    for (const TTelaNova &t : TelasHistorico())
+        telas << t.nmTela;
+    // The same questions the routines ask one by one, each a column of one row.
+    const QString sql =
+        QStringLiteral(
+            "SELECT "
+            "(SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME IN (%1)), "
+            "(SELECT COUNT(DISTINCT NM_TELA) FROM TB_TELA WHERE NM_TELA IN ('dfmCarregarReceita', 'dfmCnsReceita')), "
+            "(SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME IN ('TB_HISTORICO', 'TB_HISTORICO_VALOR')) + "
+            "(SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'IX_TB_HISTORICO_EMPRESA') + "
+            "(SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = 'SEQ_TB_HISTORICO'), "
+            "(SELECT COUNT(*) FROM TB_TELA WHERE CD_MODULO = ? AND NM_TELA = 'dfmPainel'), "
+            "(SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME IN (%2)), "
+            "(SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'TB_IMPORTACAO'), "
+            "(SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'TB_IMPORTACAO' AND "
+            "TRIM(RDB$FIELD_NAME) IN (%3)), "
+            "(SELECT COUNT(DISTINCT NM_TELA) FROM TB_TELA WHERE CD_MODULO = ? AND NM_TELA IN (%4)) "
+            "FROM RDB$DATABASE")
+            .arg(lista(receita), lista(exclusao), lista(colunasImportacao), lista(telas));
+    QSqlQuery q(conexao.Banco());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        db::TSQLConnection::LancarErro(&conexao, q.lastError());
+    q.addBindValue(cdModulo);
+    q.addBindValue(cdModulo);
+    if (!q.exec() || !q.next())
+        db::TSQLConnection::LancarErro(&conexao, q.lastError());
+    TEstadoEstrutura e;
+    e.receita = q.value(0).toInt() == receita.size() && q.value(1).toInt() == 2;
+    e.historico = q.value(2).toInt() == 4;
+    e.painel = q.value(3).toInt() > 0;
+    e.exclusao = q.value(4).toInt() == exclusao.size();
+    e.importacao = q.value(5).toInt() > 0 && q.value(6).toInt() == colunasImportacao.size();
+    e.telasHistorico = q.value(7).toInt() == telas.size();
+    return e;
 }
 
 }  // namespace tavu

@@ -137,4 +137,18 @@ const QList<TTabelaNova> &TabelasExclusao();
 // change meanwhile.
 void GarantirEstruturaExclusao(db::TSQLConnection &conexao, db::TSQLQuery &consulta);
 
+// What a start finds already in place, asked of the catalogue and the menu in one statement: each
+// field true when the matching Garantir* routine would find nothing to do on module `cdModulo`.
+struct TEstadoEstrutura
+{
+    bool receita = false;         // GarantirEstruturaReceita
+    bool historico = false;       // GarantirTabelasHistorico
+    bool painel = false;          // GarantirTelaPainel
+    bool exclusao = false;        // GarantirEstruturaExclusao
+    bool importacao = false;      // GarantirTabelaImportacao
+    bool telasHistorico = false;  // GarantirTelasHistorico
+};
+// Raises tavu::ErroBanco when the statement fails.
+TEstadoEstrutura LerEstadoEstrutura(db::TSQLConnection &conexao, int cdModulo);
+
 }  // namespace tavu

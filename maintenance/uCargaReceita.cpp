@@ -381,16 +381,20 @@ struct TCargaReceita::TLeitura
     // where the table holds one row per base.
     std::optional<bool> DaBase(const zip::LeitorCSVZip &l, bool umaPorBase)
     {
-        const QByteArray base = l.Bruto(0).toByteArray();
+        const QByteArray base = Chave(l.Bruto(0));
         if (!bases.contains(base))
             return false;
         if (umaPorBase) {
             if (vistos.contains(base))
                 return std::nullopt;
-            vistos.insert(base);
+            vistos.insert(QByteArray(base.constData(), base.size()));
         }
         return true;
     }
+
+    // The field as a key to look up, over the reader's own bytes (valid until its next row): most
+    // rows of a file are of other municipalities and are looked up only to be passed over.
+    static QByteArray Chave(QByteArrayView campo) { return QByteArray::fromRawData(campo.data(), campo.size()); }
 };
 
 bool TCargaReceita::Executar(db::TSQLConnection &conexao, const QString &pasta, const QString &municipio)
@@ -502,7 +506,7 @@ void TCargaReceita::Carregar(db::TSQLConnection &conexao, const QString &pasta, 
     m_contagens.empresas = leitura.Ler(arquivos.empresas, kEmpresas, daBase(true));
     m_contagens.socios = leitura.Ler(arquivos.socios, kSocios,
                                      [&](const zip::LeitorCSVZip &l, QVariantList &valores, QString *) {
-                                         if (!leitura.bases.contains(l.Bruto(0).toByteArray()))
+                                         if (!leitura.bases.contains(TLeitura::Chave(l.Bruto(0))))
                                              return std::optional<bool>(false);
                                          valores << ++leitura.idSocio;
                                          return std::optional<bool>(true);

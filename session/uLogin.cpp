@@ -520,4 +520,10 @@ bool ExecutarLogin()
 
 void RegistrarLogin() { DefinirRotinaLogin(&ExecutarLogin); }
 
+void AnteciparConexao(TDMGeral *dm)
+{
+    LerConfiguracao(dm->Sessao, login::PastaPrograma());
+    dm->ConectarBancoEmSegundoPlano();
+}
+
 }  // namespace tavu

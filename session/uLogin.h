@@ -99,6 +99,11 @@ bool ExecutarLogin();
 // before the general data module is created.
 void RegistrarLogin();
 
+// The first step of the sign-in taken ahead: reads the configuration into the session state of `dm`
+// and starts opening its main connection on a thread of its own (TDMGeral::ConectarBancoEmSegundoPlano),
+// so that the engine loads while the main window is built. The sign-in then takes that attachment.
+void AnteciparConexao(TDMGeral *dm);
+
 namespace login {
 // Seams: the executable's file name (empty = the running executable's) and the program folder
 // where Config.ini is looked for (empty = the executable's folder).

@@ -92,6 +92,8 @@ TSQLConnection::~TSQLConnection()
         qWarning("TSQLConnection %s: closing the connection on destruction failed with an unknown error",
                  qUtf8Printable(objectName()));
     }
+    if (m_abertura.valid())
+        m_abertura.wait();
     if (QSqlDatabase::contains(m_nomeQt))
         QSqlDatabase::removeDatabase(m_nomeQt);
 }
@@ -237,10 +239,8 @@ QString TSQLConnection::MensagemErro(const QSqlError &erro, const QString &banco
     return QStringLiteral("O banco de dados recusou a operação.\n") + texto;
 }
 
-void TSQLConnection::Open()
+QSqlDatabase TSQLConnection::PrepararBanco()
 {
-    if (Connected())
-        return;
     QSqlDatabase db = QSqlDatabase::contains(m_nomeQt) ? QSqlDatabase::database(m_nomeQt, false)
                                                       : QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_nomeQt);
     if (!db.isValid())
@@ -258,16 +258,56 @@ void TSQLConnection::Open()
     if (!papel.isEmpty())
         opcoes += QStringLiteral(";ISC_DPB_SQL_ROLE_NAME=") + papel;
     db.setConnectOptions(opcoes);
-    if (!db.open()) {
-        const QString detalhe = MensagemErro(db.lastError(), NomeBanco(m_params)).section(QLatin1Char('\n'), 1);
-        throw ErroBanco(QStringLiteral("Não foi possível abrir o banco de dados %1.\n%2")
-                            .arg(QDir::toNativeSeparators(nome), detalhe));
-    }
+    return db;
+}
+
+void TSQLConnection::AposAbrir()
+{
     m_emTransacao = false;
     m_perdida = false;
     m_perdasVistas = g_perdas.load();
     EsquecerCatalogo();
     emit AfterConnect();
+}
+
+void TSQLConnection::Open()
+{
+    AguardarAbertura();
+    if (Connected())
+        return;
+    QSqlDatabase db = PrepararBanco();
+    if (!db.open()) {
+        const QString detalhe = MensagemErro(db.lastError(), NomeBanco(m_params)).section(QLatin1Char('\n'), 1);
+        throw ErroBanco(QStringLiteral("Não foi possível abrir o banco de dados %1.\n%2")
+                            .arg(QDir::toNativeSeparators(db.databaseName()), detalhe));
+    }
+    AposAbrir();
+}
+
+void TSQLConnection::AbrirEmSegundoPlano()
+{
+    AguardarAbertura();
+    if (Connected())
+        return;
+    QSqlDatabase db;
+    try {
+        db = PrepararBanco();
+    } catch (const ErroBanco &) {
+        return;  // Open raises it
+    }
+    // The driver object stays with this thread; the worker only attaches through it, and nothing
+    // else touches the connection until AguardarAbertura has joined it. The engine's handles may be
+    // used from any thread once the attachment is made.
+    m_abertura = std::async(std::launch::async, [db]() mutable { return db.open(); });
+}
+
+void TSQLConnection::AguardarAbertura() const
+{
+    if (!m_abertura.valid())
+        return;
+    const bool abriu = m_abertura.get();
+    if (abriu)
+        const_cast<TSQLConnection *>(this)->AposAbrir();
 }
 
 bool TSQLConnection::ErroDeConexaoPerdida(const QSqlError &erro)
@@ -333,6 +373,7 @@ void TSQLConnection::PerderRespostaDoProximoCommit(std::function<void()> acao)
 
 void TSQLConnection::Close()
 {
+    AguardarAbertura();
     if (!QSqlDatabase::contains(m_nomeQt))
         return;
     QSqlDatabase db = QSqlDatabase::database(m_nomeQt, false);
@@ -346,11 +387,13 @@ void TSQLConnection::Close()
 
 bool TSQLConnection::Connected() const
 {
+    AguardarAbertura();
     return QSqlDatabase::contains(m_nomeQt) && QSqlDatabase::database(m_nomeQt, false).isOpen();
 }
 
 QSqlDatabase TSQLConnection::Banco()
 {
+    AguardarAbertura();
     if (m_perdida) {
         // A transaction under way went with the server: running the rest of it on a new attachment
         // would write half of it.

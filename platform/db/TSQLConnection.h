@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <future>
 #include <memory>
 
 #include "platform/os/Erro.h"
@@ -99,6 +100,11 @@ public:
     void SetVendorLib(const QString &v) { m_vendorLib = v; }
 
     void Open();    // no-op when already open; raises ErroBanco
+    // Starts opening with the Params it holds on a thread of its own and returns at once, so that
+    // the engine's loading overlaps other work of the start. Every later use of the connection
+    // (Open, Close, Connected, Banco, ...) waits for it first; a failure there is not reported:
+    // the next Open tries again and raises as usual.
+    void AbrirEmSegundoPlano();
     void Close();   // rolls back a transaction still in progress
     bool Connected() const;
 
@@ -169,7 +175,14 @@ signals:
     void AfterConnect();
 
 private:
+    // Waits for AbrirEmSegundoPlano's attachment (when one was started) and, when it opened, does
+    // what Open does after opening.
+    void AguardarAbertura() const;
+    void AposAbrir();
+    QSqlDatabase PrepararBanco();
+
     QStringList m_params;
+    mutable std::future<bool> m_abertura;
     QString m_connectionName, m_driverName, m_getDriverFunc, m_libraryName, m_vendorLib;
     bool Remota() const;
     void MarcarPerdida();

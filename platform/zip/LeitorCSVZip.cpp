@@ -155,7 +155,7 @@ QByteArrayView LeitorCSVZip::Bruto(int i) const
     if (i < 0 || i >= int(m_fins.size()))
         return {};
     const int inicio = i == 0 ? 0 : m_fins[size_t(i - 1)];
-    return QByteArrayView(m_dados.constData() + inicio, m_fins[size_t(i)] - inicio);
+    return QByteArrayView(m_dados.data() + inicio, m_fins[size_t(i)] - inicio);
 }
 
 // True when the row is given out; false when it was skipped.
@@ -177,7 +177,7 @@ bool LeitorCSVZip::EncerrarRegistro()
 bool LeitorCSVZip::Proxima()
 {
     for (;;) {
-        m_dados.resize(0);
+        m_dados.clear();
         m_fins.clear();
         m_malformado = false;
         m_estado = Estado::InicioCampo;
@@ -214,7 +214,7 @@ bool LeitorCSVZip::Proxima()
                 const char *aspa = static_cast<const char *>(std::memchr(p, '"', size_t(fim - p)));
                 const char *ate = aspa ? aspa : fim;
                 m_linhaAtual += std::count(p, ate, '\n');
-                m_dados.append(p, ate - p);
+                m_dados.append(p, size_t(ate - p));
                 p = ate;
                 if (aspa) {
                     ++p;
@@ -228,7 +228,7 @@ bool LeitorCSVZip::Proxima()
                 const char c = *p++;
                 if (c == '"') {
                     if (m_estado == Estado::AspaEntreAspas)
-                        m_dados.append('"');  // a doubled quote inside quotes
+                        m_dados.push_back('"');  // a doubled quote inside quotes
                     else if (m_estado == Estado::SemAspas)
                         m_malformado = true;
                     m_estado = Estado::EntreAspas;
@@ -251,8 +251,8 @@ bool LeitorCSVZip::Proxima()
                     const char *ate = p;
                     while (ate < fim && *ate != ';' && *ate != '\n' && *ate != '\r' && *ate != '"')
                         ++ate;
-                    m_dados.append(c);
-                    m_dados.append(p, ate - p);
+                    m_dados.push_back(c);
+                    m_dados.append(p, size_t(ate - p));
                     p = ate;
                     m_estado = Estado::SemAspas;
                 }

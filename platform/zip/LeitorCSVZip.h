@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 struct archive;
@@ -72,7 +73,9 @@ private:
     enum class Estado { InicioCampo, EntreAspas, AspaEntreAspas, SemAspas };
     Estado m_estado = Estado::InicioCampo;
     bool m_malformado = false;
-    QByteArray m_dados;       // the fields of the row, one after the other
+    // The fields of the row, one after the other: a plain buffer, as a row's bytes are appended
+    // a field at a time, millions of times in a large file.
+    std::string m_dados;
     std::vector<int> m_fins;  // where each field ends in m_dados
     qint64 m_linhaAtual = 1, m_linhaRegistro = 0, m_inicioRegistro = 1, m_ignoradas = 0;
 };

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -58,19 +59,25 @@ private slots:
         delete m_dir;
     }
 
+    // Each case twice: ConectarBanco opening by itself, and taking the opening the start began on
+    // a thread of its own (ConectarBancoEmSegundoPlano), which must come to the same.
     void conectarBancoDaDezEntradasEmOrdem_data()
     {
         QTest::addColumn<QByteArray>("ini");
         QTest::addColumn<QStringList>("esperado");
+        QTest::addColumn<bool>("antecipada");
         const QStringList padrao = {
             QStringLiteral("DriverName=UIB FireBird15"), QStringLiteral("GetDriverFunc=getSQLDriverINTERBASE"),
             QStringLiteral("LibraryName=dbexpUIBfire15.dll"), QStringLiteral("VendorLib=fbclient.dll"),
             QStringLiteral("ConnectionName=getSQLDriverINTERBASE"), QStringLiteral("DataBase=TAVU.FDB"),
             QStringLiteral("User_Name=SYSDBA"), QStringLiteral("Password=qzfbnplwy"),
             QStringLiteral("Port=3306"), QStringLiteral("HostName=localhost")};
-        QTest::newRow("no Config.ini") << QByteArray() << padrao;
-        QTest::newRow("no Porta, other Database")
-            << QByteArray("[Config]\nUsaLogin=Sim\n[Config1]\nDatabase=OUTRO.FDB\n") << padrao;
+        for (const bool antecipada : {false, true}) {
+            const char *modo = antecipada ? " (opened ahead)" : "";
+            QTest::addRow("no Config.ini%s", modo) << QByteArray() << padrao << antecipada;
+            QTest::addRow("no Porta, other Database%s", modo)
+                << QByteArray("[Config]\nUsaLogin=Sim\n[Config1]\nDatabase=OUTRO.FDB\n") << padrao << antecipada;
+        }
         QStringList proprio = padrao;
         proprio[0] = QStringLiteral("DriverName=D");
         proprio[1] = QStringLiteral("GetDriverFunc=F");
@@ -78,23 +85,31 @@ private slots:
         proprio[7] = QStringLiteral("Password=outra");
         proprio[8] = QStringLiteral("Port=3050");
         proprio[9] = QStringLiteral("HostName=Localhost");
-        QTest::newRow("own values")
-            << QByteArray("[Config]\nDriverName=D\nGetDriverFunc=F\nPorta=3050\nSenhaBanco=outra\n"
-                          "[Config1]\nHostname=Localhost\n")
-            << proprio;
+        for (const bool antecipada : {false, true})
+            QTest::addRow("own values%s", antecipada ? " (opened ahead)" : "")
+                << QByteArray("[Config]\nDriverName=D\nGetDriverFunc=F\nPorta=3050\nSenhaBanco=outra\n"
+                              "[Config1]\nHostname=Localhost\n")
+                << proprio << antecipada;
     }
     void conectarBancoDaDezEntradasEmOrdem()
     {
         QFETCH(QByteArray, ini);
         QFETCH(QStringList, esperado);
+        QFETCH(bool, antecipada);
         if (!ini.isEmpty())
             GravarConfig(ini);
         teste::CopiarBancoEntregue(Pasta());
 
         TDMGeral dm;
         LerConfiguracao(dm.Sessao, Pasta());
-        dm.scGeral->Params() << QStringLiteral("Antiga=1");
+        QSignalSpy aberturas(dm.scGeral, &db::TSQLConnection::AfterConnect);
+        if (antecipada)
+            dm.ConectarBancoEmSegundoPlano();
+        else
+            dm.scGeral->Params() << QStringLiteral("Antiga=1");
         dm.ConectarBanco();
+        // One attachment: the opening begun ahead is the one taken.
+        QCOMPARE(aberturas.size(), 1);
 
         QCOMPARE(dm.scGeral->Params(), esperado);
         const QString funcao = esperado[1].section(u'=', 1);
@@ -112,15 +127,25 @@ private slots:
         QVERIFY(Log().isEmpty());
     }
 
+    void falhaDeConexaoVaiParaOLog_data()
+    {
+        QTest::addColumn<bool>("antecipada");
+        QTest::newRow("opened by ConectarBanco") << false;
+        QTest::newRow("opened ahead") << true;
+    }
     void falhaDeConexaoVaiParaOLog()
     {
+        QFETCH(bool, antecipada);
         // No TAVU.FDB in the current directory.
         TDMGeral dm;
+        if (antecipada)
+            dm.ConectarBancoEmSegundoPlano();
         dm.ConectarBanco();
         QVERIFY(!dm.scGeral->Connected());
         const QByteArray log = Log();
         QVERIFY2(log.startsWith("Erro ao tentar conectar com o Banco de Dados DMGERAL/ConectarBanco ---> "), log.constData());
         QVERIFY(log.endsWith(" --- 14:05:00\r\n"));
+        QCOMPARE(log.count("DMGERAL/ConectarBanco"), 1);
         QVERIFY(!log.contains("qzfbnplwy"));
         // The list stays in force: a later query tries it again and reports the engine's error.
         dm.qrAux->SetSQL(QStringLiteral("select 1 from rdb$database"));

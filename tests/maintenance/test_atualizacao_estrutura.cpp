@@ -7,7 +7,10 @@
 #include "tests/support/ConsultasTeste.h"
 #include "tests/support/TestSupport.h"
 
+#include <QDir>
 #include <QTemporaryDir>
+
+#include <functional>
 #include <QTest>
 
 using namespace tavu;
@@ -338,6 +341,75 @@ private slots:
         QCOMPARE(log.filter(QStringLiteral("(GarantirEstruturaExclusao)")).size(), 1);
         QCOMPARE(log.filter(QStringLiteral("de TB_IMPORTACAO no banco de dados em uso")).size(), 1);
         QCOMPARE(log.filter(QStringLiteral("(GarantirTelasHistorico)")).size(), 2);
+    }
+
+    // The start asks in one statement what is in place: on the delivered database everything; on a
+    // database lacking one piece, exactly the routine that adds it is called for, and after that
+    // routine everything again.
+    void estadoDaEstruturaNumaConsulta()
+    {
+        using Campo = bool TEstadoEstrutura::*;
+        struct Caso
+        {
+            const char *nome;
+            QString remover;
+            Campo falta;
+            std::function<void(db::TSQLConnection &, db::TSQLQuery &)> garantir;
+        };
+        const QList<Caso> casos = {
+            {"conference screen",
+             QStringLiteral("DELETE FROM TB_FUNCIONALIDADE_TELA WHERE CD_TELA = 44; DELETE FROM TB_TELA WHERE CD_TELA = 44; "
+                            "DELETE FROM TB_MENU WHERE CD_MENU = 44;"),
+             &TEstadoEstrutura::receita, [](db::TSQLConnection &c, db::TSQLQuery &q) { GarantirEstruturaReceita(c, q); }},
+            {"a Receita table", QStringLiteral("DROP TABLE TB_RECEITA_SIMPLES;"), &TEstadoEstrutura::receita,
+             [](db::TSQLConnection &c, db::TSQLQuery &q) { GarantirEstruturaReceita(c, q); }},
+            {"history index", QStringLiteral("DROP INDEX IX_TB_HISTORICO_EMPRESA;"), &TEstadoEstrutura::historico,
+             [](db::TSQLConnection &c, db::TSQLQuery &q) { GarantirTabelasHistorico(c, q); }},
+            {"panel screen",
+             QStringLiteral("DELETE FROM TB_FUNCIONALIDADE_TELA WHERE CD_TELA = 40; DELETE FROM TB_TELA WHERE CD_TELA = 40; "
+                            "DELETE FROM TB_MENU WHERE CD_MENU = 40;"),
+             &TEstadoEstrutura::painel, [](db::TSQLConnection &c, db::TSQLQuery &) { GarantirTelaPainel(c, 1); }},
+            {"a deletion table", QStringLiteral("DROP TABLE TB_EXCLUSAO_EVENTO_ALTERACAO;"), &TEstadoEstrutura::exclusao,
+             [](db::TSQLConnection &c, db::TSQLQuery &q) { GarantirEstruturaExclusao(c, q); }},
+            {"an import column", QStringLiteral("ALTER TABLE TB_IMPORTACAO DROP NM_ESTACAO;"), &TEstadoEstrutura::importacao,
+             [](db::TSQLConnection &c, db::TSQLQuery &q) { GarantirTabelaImportacao(c, q); }},
+            {"import table", QStringLiteral("DROP TABLE TB_IMPORTACAO;"), &TEstadoEstrutura::importacao,
+             [](db::TSQLConnection &c, db::TSQLQuery &q) { GarantirTabelaImportacao(c, q); }},
+            {"import history screen",
+             QStringLiteral("DELETE FROM TB_FUNCIONALIDADE_TELA WHERE CD_TELA = 45; DELETE FROM TB_TELA WHERE CD_TELA = 45; "
+                            "DELETE FROM TB_MENU WHERE CD_MENU = 45;"),
+             &TEstadoEstrutura::telasHistorico, [](db::TSQLConnection &c, db::TSQLQuery &) { GarantirTelasHistorico(c, 1); }},
+        };
+        const QList<Campo> campos = {&TEstadoEstrutura::receita,   &TEstadoEstrutura::historico,
+                                     &TEstadoEstrutura::painel,    &TEstadoEstrutura::exclusao,
+                                     &TEstadoEstrutura::importacao, &TEstadoEstrutura::telasHistorico};
+        const auto conferir = [&](const TEstadoEstrutura &e, Campo falta, const char *caso) {
+            for (int i = 0; i < campos.size(); ++i)
+                QVERIFY2(e.*campos[i] == (campos[i] != falta), qPrintable(QStringLiteral("%1: field %2").arg(caso).arg(i)));
+        };
+
+        const QString entregue = teste::CopiarBancoEntregue(m_dir->path());
+        {
+            db::TSQLConnection c;
+            c.SetParams({QStringLiteral("DataBase=") + entregue, QStringLiteral("User_Name=sysdba"), QStringLiteral("Password=x")});
+            conferir(LerEstadoEstrutura(c, 1), nullptr, "delivered");
+            c.Close();
+        }
+        int n = 0;
+        for (const Caso &caso : casos) {
+            const QString pasta = m_dir->filePath(QString::number(++n));
+            QVERIFY(QDir().mkpath(pasta));
+            const QString arquivo = teste::CopiarBancoEntregue(pasta);
+            teste::ExecutarIsql(arquivo, caso.remover + QStringLiteral("\nCOMMIT;\n"));
+            db::TSQLConnection c;
+            c.SetParams({QStringLiteral("DataBase=") + arquivo, QStringLiteral("User_Name=sysdba"), QStringLiteral("Password=x")});
+            db::TSQLQuery q;
+            q.SetSQLConnection(&c);
+            conferir(LerEstadoEstrutura(c, 1), caso.falta, caso.nome);
+            caso.garantir(c, q);
+            conferir(LerEstadoEstrutura(c, 1), nullptr, caso.nome);
+            c.Close();
+        }
     }
 
     // Without the module row the upgrade cannot tell the version: an error for the caller.
