@@ -58,7 +58,7 @@ T LerFixo(const char *&p)
     return v;
 }
 
-// UTF-16 to UTF-8 straight into the row (lone surrogates become U+FFFD, as QString::toUtf8 does).
+// UTF-16 to UTF-8 straight into the row (a lone surrogate becomes U+FFFD).
 // Most texts are ASCII: those are copied byte for byte with their length in front; the others are
 // encoded into `rascunho`, sized for the worst case (three bytes a UTF-16 unit) and cut after.
 void EscreverTexto(std::string &b, std::string &rascunho, QStringView s)
