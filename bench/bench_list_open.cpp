@@ -60,13 +60,20 @@ int AbrirLista()
     QElapsedTimer t;
     t.start();
     auto modulo = std::make_unique<TDMModulo>();
+    const double tModulo = t.nsecsElapsed() / 1e9;
     auto lista = std::make_unique<TdfmCnsTAVU>();
+    const double tLista = t.nsecsElapsed() / 1e9;
     lista->setWindowState(Qt::WindowNoState);
     lista->resize(1280, 900);
     lista->show();  // reads the first part of the declarations
+    const double tShow = t.nsecsElapsed() / 1e9;
     QApplication::processEvents();
+    const double tEventos = t.nsecsElapsed() / 1e9;
     const QPixmap tela = lista->grab();  // the first paint: a screenful of rows
     const double s = t.nsecsElapsed() / 1e9;
+    if (qEnvironmentVariableIsSet("TAVU_BENCH_ETAPAS"))
+        std::fprintf(stderr, "module %.3f  list %.3f  show %.3f  events %.3f  grab %.3f\n", tModulo, tLista, tShow,
+                     tEventos, s);
 
     ui::TDBGrid *grade = lista->cxGrid1;
     const int primeira = grade->Vista()->rowAt(0);

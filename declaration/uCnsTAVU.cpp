@@ -170,9 +170,16 @@ void TdfmCnsTAVU::FormCreate()
 void TdfmCnsTAVU::MontarColunas()
 {
     cxGrid1->LimparColunas();
-    for (const ColunaLista &c : kColunas)
-        cxGrid1->AdicionarColuna(QLatin1String(c.campo), c.titulo ? QString::fromUtf8(c.titulo) : QString(),
-                                 c.titulo != nullptr);
+    // All at once: added one by one, the grid laid itself out and rebuilt its filter bar per column.
+    QList<ui::TColunaGrid> colunas;
+    for (const ColunaLista &c : kColunas) {
+        ui::TColunaGrid coluna;
+        coluna.FieldName = QLatin1String(c.campo);
+        coluna.Caption = c.titulo ? QString::fromUtf8(c.titulo) : QString();
+        coluna.Visible = c.titulo != nullptr;
+        colunas << coluna;
+    }
+    cxGrid1->AdicionarColunas(colunas);
     cxGrid1->SetRodapeVisivel(true);
 }
 

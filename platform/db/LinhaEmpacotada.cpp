@@ -58,16 +58,33 @@ T LerFixo(const char *&p)
     return v;
 }
 
-// UTF-16 to UTF-8 straight into the row (lone surrogates become U+FFFD, as QString::toUtf8 does).
+// UTF-16 to UTF-8 straight into the row (a lone surrogate becomes U+FFFD).
+// Most texts are ASCII: those are copied byte for byte with their length in front; the others are
+// encoded into `rascunho`, sized for the worst case (three bytes a UTF-16 unit) and cut after.
 void EscreverTexto(std::string &b, std::string &rascunho, QStringView s)
 {
-    rascunho.clear();
     const char16_t *u = s.utf16();
     const qsizetype n = s.size();
-    for (qsizetype i = 0; i < n; ++i) {
+    qsizetype ascii = 0;
+    while (ascii < n && u[ascii] < 0x80)
+        ++ascii;
+    if (ascii == n) {
+        EscreverTamanho(b, quint64(n));
+        const size_t inicio = b.size();
+        b.resize(inicio + size_t(n));
+        char *d = b.data() + inicio;
+        for (qsizetype i = 0; i < n; ++i)
+            d[i] = char(u[i]);
+        return;
+    }
+    rascunho.resize(size_t(n) * 3);
+    char *d = rascunho.data();
+    for (qsizetype i = 0; i < ascii; ++i)
+        *d++ = char(u[i]);
+    for (qsizetype i = ascii; i < n; ++i) {
         char32_t c = u[i];
         if (c < 0x80) {
-            rascunho.push_back(char(c));
+            *d++ = char(c);
             continue;
         }
         if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && u[i + 1] >= 0xDC00 && u[i + 1] <= 0xDFFF) {
@@ -77,20 +94,21 @@ void EscreverTexto(std::string &b, std::string &rascunho, QStringView s)
             c = 0xFFFD;
         }
         if (c < 0x800) {
-            rascunho.push_back(char(0xC0 | (c >> 6)));
+            *d++ = char(0xC0 | (c >> 6));
         } else if (c < 0x10000) {
-            rascunho.push_back(char(0xE0 | (c >> 12)));
-            rascunho.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+            *d++ = char(0xE0 | (c >> 12));
+            *d++ = char(0x80 | ((c >> 6) & 0x3F));
         } else {
-            rascunho.push_back(char(0xF0 | (c >> 18)));
-            rascunho.push_back(char(0x80 | ((c >> 12) & 0x3F)));
-            rascunho.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+            // A surrogate pair: two UTF-16 units for four bytes, within the worst case.
+            *d++ = char(0xF0 | (c >> 18));
+            *d++ = char(0x80 | ((c >> 12) & 0x3F));
+            *d++ = char(0x80 | ((c >> 6) & 0x3F));
         }
-        if (c >= 0x80)
-            rascunho.push_back(char(0x80 | (c & 0x3F)));
+        *d++ = char(0x80 | (c & 0x3F));
     }
-    EscreverTamanho(b, rascunho.size());
-    b.append(rascunho);
+    const size_t tamanho = size_t(d - rascunho.data());
+    EscreverTamanho(b, tamanho);
+    b.append(rascunho.data(), tamanho);
 }
 
 void Escrever(std::string &b, std::string &rascunho, const QVariant &v)

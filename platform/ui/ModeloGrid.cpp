@@ -70,19 +70,22 @@ void ModeloGrid::LigarDataSet()
     Reiniciar();
 }
 
-int ModeloGrid::AdicionarColuna(const TColunaGrid &coluna)
+int ModeloGrid::AdicionarColuna(const TColunaGrid &coluna) { return AdicionarColunas({coluna}); }
+
+int ModeloGrid::AdicionarColunas(const QList<TColunaGrid> &colunas)
 {
     beginResetModel();
     if (m_colunasAutomaticas)
         m_colunas.clear();
     m_colunasAutomaticas = false;
-    m_colunas << coluna;
+    const int primeira = int(m_colunas.size());
+    m_colunas << colunas;
     ResolverCampos();
     Reconstruir();
     endResetModel();
     emit ColunasMudaram();
     emit Recarregado();
-    return int(m_colunas.size()) - 1;
+    return primeira;
 }
 
 void ModeloGrid::LimparColunas()

@@ -39,6 +39,8 @@ public:
 
     // Columns. Without any column defined, every visible field of the data set is a column.
     int AdicionarColuna(const TColunaGrid &coluna);
+    // Several columns with one reset of the view; returns the index of the first.
+    int AdicionarColunas(const QList<TColunaGrid> &colunas);
     void LimparColunas();
     const QList<TColunaGrid> &Colunas() const { return m_colunas; }
     void SetColunaVisivel(int coluna, bool visivel);

@@ -148,15 +148,18 @@ int TDBGrid::AdicionarColuna(const QString &campo, const QString &titulo, bool v
     return AdicionarColuna(coluna);
 }
 
-int TDBGrid::AdicionarColuna(const TColunaGrid &coluna)
+int TDBGrid::AdicionarColuna(const TColunaGrid &coluna) { return AdicionarColunas({coluna}); }
+
+int TDBGrid::AdicionarColunas(const QList<TColunaGrid> &colunas)
 {
-    const int c = m_modelo->AdicionarColuna(coluna);
-    const bool visivel = coluna.Visible;
+    const int primeira = m_modelo->AdicionarColunas(colunas);
     m_larguraAjustada.resize(ColumnCount());
-    m_larguraAjustada[c] = false;
-    m_vista->setColumnHidden(c, !visivel);
+    for (int i = 0; i < colunas.size(); ++i) {
+        m_larguraAjustada[primeira + i] = false;
+        m_vista->setColumnHidden(primeira + i, !colunas[i].Visible);
+    }
     AjustarLarguras();
-    return c;
+    return primeira;
 }
 
 void TDBGrid::LimparColunas()

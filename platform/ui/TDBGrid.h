@@ -36,6 +36,8 @@ public:
     // --- columns (indexes in the order they were added) ------------------------------------------
     int AdicionarColuna(const QString &campo, const QString &titulo = QString(), bool visivel = true, int largura = 0);
     int AdicionarColuna(const TColunaGrid &coluna);
+    // Several columns at once: the view is reset and laid out once, not once per column.
+    int AdicionarColunas(const QList<TColunaGrid> &colunas);
     void LimparColunas();
     int ColumnCount() const { return int(m_modelo->Colunas().size()); }
     TColunaGrid Coluna(int coluna) const { return m_modelo->Colunas().value(coluna); }

@@ -76,6 +76,22 @@ private slots:
         QCOMPARE(DesempacotarLinha(pacote), linha);
     }
 
+    // A lone surrogate reads back as U+FFFD, wherever it falls in the text.
+    void substitutoSolto()
+    {
+        for (const QString &texto : {QString(QChar(0xD800)) + QStringLiteral("abc"), QStringLiteral("abç") + QChar(0xDC00),
+                                     QStringLiteral("a") + QChar(0xDBFF) + QStringLiteral("é")}) {
+            const TLinha linha{QVariant(texto), QVariant(QStringLiteral("depois"))};
+            const QByteArray pacote = EmpacotarLinha(linha);
+            QString esperado = texto;
+            for (QChar &c : esperado)
+                if (c.isSurrogate())
+                    c = QChar(0xFFFD);
+            QCOMPARE(ValorEmpacotado(pacote, 0).toString(), esperado);
+            QCOMPARE(ValorEmpacotado(pacote, 1), QVariant(QStringLiteral("depois")));
+        }
+    }
+
     void linhasDoBanco()
     {
         const QString arquivo = tavu::teste::CriarBanco(m_dir.filePath(QStringLiteral("linhas.fdb")),

@@ -75,6 +75,7 @@ class TestUiGrid : public QObject
     Q_OBJECT
 private slots:
     void colunasTitulosOcultasEOrdemDaVisao();
+    void colunasAdicionadasJuntas();
     void ordenaPorCliqueNoCabecalho();
     void ordenaNumerosEDatasComVaziosPrimeiro();
     void filtroPorColuna();
@@ -108,6 +109,35 @@ void TestUiGrid::colunasTitulosOcultasEOrdemDaVisao()
     QVERIFY(l.grade.Vista()->isColumnHidden(l.cId));
     l.grade.SetColunaVisivel(l.cId, true);
     QVERIFY(!l.grade.Vista()->isColumnHidden(l.cId));
+}
+
+// Columns added together after one added alone end as the same columns added one by one: indexes,
+// titles, the hidden one, widths, texts and an editor per column in the filter bar.
+void TestUiGrid::colunasAdicionadasJuntas()
+{
+    Lista umaAUma;
+    Lista juntas;
+    juntas.grade.LimparColunas();
+    QCOMPARE(juntas.grade.AdicionarColuna(QStringLiteral("NOME"), QStringLiteral("Nome")), 0);
+    TColunaGrid data, area, id;
+    data.FieldName = QStringLiteral("DT");
+    data.Caption = QStringLiteral("Data");
+    area.FieldName = QStringLiteral("AREA");
+    area.Caption = QStringLiteral("Área");
+    id.FieldName = QStringLiteral("ID");
+    id.Caption = QStringLiteral("Código");
+    id.Visible = false;
+    QCOMPARE(juntas.grade.AdicionarColunas({data, area, id}), 1);
+
+    QCOMPARE(juntas.grade.ColumnCount(), umaAUma.grade.ColumnCount());
+    for (int c = 0; c < umaAUma.grade.ColumnCount(); ++c) {
+        QCOMPARE(juntas.grade.Titulo(c), umaAUma.grade.Titulo(c));
+        QCOMPARE(juntas.grade.Vista()->isColumnHidden(c), umaAUma.grade.Vista()->isColumnHidden(c));
+        QCOMPARE(juntas.grade.Vista()->columnWidth(c), umaAUma.grade.Vista()->columnWidth(c));
+        QCOMPARE(juntas.Coluna(c), umaAUma.Coluna(c));
+    }
+    juntas.grade.SetBarraFiltroVisivel(true);
+    QCOMPARE(juntas.grade.findChildren<QLineEdit *>().size(), juntas.grade.ColumnCount());
 }
 
 void TestUiGrid::ordenaPorCliqueNoCabecalho()
