@@ -287,6 +287,7 @@ void TdfmCadTAVU::FormShow()
         ~Adiar() { adiado = false; }
     } adiar(m_marcadoresAdiados);
     m_retratoAntes.clear();
+    m_origemHistorico.clear();
     TipoPessoa = QStringLiteral("F");
     ExigeCNPJ = ExigeContador = ContadorInformado = ObrigatoriosComContador = false;
     qDeleteAll(MarcadoresObrigatorios);

@@ -261,6 +261,9 @@ private:
     QSet<QString> m_cnpjsOferecidos;  // CNPJs the register's question was asked for
     QSet<qint64> m_sociosAConferir;   // ID_PROPRIETARIO of owners taken from it, not yet confirmed
     bool m_preenchendoReceita = false;
+    // Where the declaration's values came from when not typed (the register's pre-fill), for the
+    // history entry of its save.
+    QString m_origemHistorico;
 
     // Mandatory machinery.
     QList<QWidget *> EditoresVerificados() const;

@@ -182,6 +182,7 @@ bool TdfmCadTAVU::GravarTudo()
             conexao->Commit();
             m_versaoLida = versao;  // this editor's own save is the version it now holds
             m_retratoAntes = std::move(m_retratoGravado);
+            m_origemHistorico.clear();  // a later save is the clerk's own
             if (comMarca)
                 ApagarMarca(conexao, marca);
             break;
@@ -314,7 +315,7 @@ void TdfmCadTAVU::RegistrarNoHistorico(const QString &id)
     if (!Novo() && valores.isEmpty())
         return;
     RegistrarHistorico(Connect(), id.toLongLong(), Novo() ? AcaoHistorico::Incluida : AcaoHistorico::Alterada,
-                       valores);
+                       valores, m_origemHistorico);
 }
 
 namespace {
