@@ -11,9 +11,7 @@
 
 namespace tavu {
 
-namespace {
-
-QString Texto(const QVariant &v)
+QString TextoHistorico(const QVariant &v)
 {
     if (v.isNull())
         return QString();
@@ -39,6 +37,10 @@ QString Texto(const QVariant &v)
         t.chop(1);
     return t;
 }
+
+namespace {
+
+QString Texto(const QVariant &v) { return TextoHistorico(v); }
 
 QSqlQuery Ler(db::TSQLConnection *conexao, const QString &sql, qlonglong id)
 {

@@ -27,6 +27,10 @@ using RetratoDeclaracao = QList<LinhaDeclaracao>;
 // dd/MM/yyyy, times as hh:mm, text trimmed of trailing blanks; NULL is "".
 RetratoDeclaracao LerRetratoDeclaracao(db::TSQLConnection *conexao, qlonglong idEmpresa);
 
+// A value as LerRetratoDeclaracao gives it: what a picture taken from the editor's own rows holds,
+// so that it compares with one read from the database.
+QString TextoHistorico(const QVariant &valor);
+
 // The label of a column of a table, as the clerk reads it; an empty label leaves the column out of
 // the history (keys and the program's own bookkeeping).
 using RotulosColunas = QHash<QString, QString>;  // "TABELA.COLUNA" -> label

@@ -286,6 +286,8 @@ void TdfmCadTAVU::FormShow()
         explicit Adiar(bool &a) : adiado(a) { adiado = true; }
         ~Adiar() { adiado = false; }
     } adiar(m_marcadoresAdiados);
+    m_retratoAntes.clear();
+    m_origemHistorico.clear();
     TipoPessoa = QStringLiteral("F");
     ExigeCNPJ = ExigeContador = ContadorInformado = ObrigatoriosComContador = false;
     qDeleteAll(MarcadoresObrigatorios);
@@ -331,6 +333,9 @@ void TdfmCadTAVU::FormShow()
         cdAtividade->ParamByName(QStringLiteral("ID_EMPRESA")).SetAsString(id);
         cdAtividade->Open();
         cdAtividade->First();
+        // The history's picture of the declaration before any save: the rows just read, with the
+        // company row's values as read whatever the steps below put in its edit.
+        m_retratoAntes = RetratoDosDados(true);
         dsProprietario->SetDataSet(cdProprietario);
         dsAtividade->SetDataSet(cdAtividade);
         dsAlteracao->SetDataSet(cdAlteracao);

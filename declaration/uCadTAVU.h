@@ -228,10 +228,15 @@ private:
     // insertions of the new ones, so codes swapped between activities never collide half-way.
     void TrocasDeCodigoComoNovasLinhas();
     void EscreverFormasAtuacao(const QString &id);
-    // The history entry of the save, written in its transaction: what differs between the stored
-    // declaration before the save (m_retratoAntes) and after it. Nothing for an existing declaration
-    // saved unchanged.
+    // The history entry of the save, written in its transaction: what differs between the
+    // declaration as this editor read it (m_retratoAntes) and what the save wrote. Nothing for an
+    // existing declaration saved unchanged.
     void RegistrarNoHistorico(const QString &id);
+    // The declaration in this editor's rows, as the database holds it: the rows as read
+    // (`comoLida`, at the opening, before anything is typed) or as the running save wrote them.
+    // Neither reads the database: the saved version check already tells that the stored rows are
+    // the ones read.
+    RetratoDeclaracao RetratoDosDados(bool comoLida) const;
     // The label of each column the editor shows, by "TABELA.COLUNA", as the clerk reads it.
     const RotulosColunas &RotulosHistorico();
     void Aplicar(db::TClientDataSet *cliente);
@@ -256,6 +261,9 @@ private:
     QSet<QString> m_cnpjsOferecidos;  // CNPJs the register's question was asked for
     QSet<qint64> m_sociosAConferir;   // ID_PROPRIETARIO of owners taken from it, not yet confirmed
     bool m_preenchendoReceita = false;
+    // Where the declaration's values came from when not typed (the register's pre-fill), for the
+    // history entry of its save.
+    QString m_origemHistorico;
 
     // Mandatory machinery.
     QList<QWidget *> EditoresVerificados() const;
@@ -302,7 +310,8 @@ private:
     // still away: the next save looks it up first, so the declaration is never written twice.
     QString m_marcaPendente;
     QString m_retratoInicial;  // Retrato() as the declaration was opened
-    RetratoDeclaracao m_retratoAntes;  // the stored declaration as the running save found it
+    RetratoDeclaracao m_retratoAntes;    // the stored declaration as this editor read or last saved it
+    RetratoDeclaracao m_retratoGravado;  // what the running save wrote, kept once it is committed
     RotulosColunas m_rotulos;          // RotulosHistorico(), built at the first save
     // The mandatory columns by whether the accountant's are included: the catalogue does not change
     // while the editor is open, and the markers are rebuilt on every leave step.

@@ -181,6 +181,8 @@ bool TdfmCadTAVU::GravarTudo()
             commitEnviado = true;
             conexao->Commit();
             m_versaoLida = versao;  // this editor's own save is the version it now holds
+            m_retratoAntes = std::move(m_retratoGravado);
+            m_origemHistorico.clear();  // a later save is the clerk's own
             if (comMarca)
                 ApagarMarca(conexao, marca);
             break;
@@ -283,13 +285,8 @@ bool TdfmCadTAVU::ConferirGravacaoPendente(bool &jaGravada)
 void TdfmCadTAVU::EscreverDeclaracao()
 {
     const QString id = cdDados->FieldByName(QStringLiteral("ID_EMPRESA"))->AsString();
-    m_retratoAntes.clear();
-    if (!Novo()) {
+    if (!Novo())
         ConferirVersao(id);
-        // Read after the lock: what this save replaces is exactly what the editor read.
-        if (HistoricoNaGravacao())
-            m_retratoAntes = LerRetratoDeclaracao(Connect(), id.toLongLong());
-    }
     Aplicar(cdDados);
     if (Novo()) {
         EscreverFormasAtuacao(id);
@@ -307,14 +304,109 @@ void TdfmCadTAVU::EscreverDeclaracao()
 
 void TdfmCadTAVU::RegistrarNoHistorico(const QString &id)
 {
+    m_retratoGravado.clear();
     if (!HistoricoNaGravacao())
         return;
-    db::TSQLConnection *conexao = Connect();
+    // The version check has just found the stored row as this editor read it: what the save
+    // replaced is the picture taken then, and what it wrote is in the editor's rows.
+    m_retratoGravado = RetratoDosDados(false);
     const QList<ValorAlterado> valores =
-        Diferencas(m_retratoAntes, LerRetratoDeclaracao(conexao, id.toLongLong()), RotulosHistorico());
+        Diferencas(Novo() ? RetratoDeclaracao() : m_retratoAntes, m_retratoGravado, RotulosHistorico());
     if (!Novo() && valores.isEmpty())
         return;
-    RegistrarHistorico(conexao, id.toLongLong(), Novo() ? AcaoHistorico::Incluida : AcaoHistorico::Alterada, valores);
+    RegistrarHistorico(Connect(), id.toLongLong(), Novo() ? AcaoHistorico::Incluida : AcaoHistorico::Alterada,
+                       valores, m_origemHistorico);
+}
+
+namespace {
+
+// A value of a field as the engine gives it back once written.
+QString TextoGravado(const db::TField *f, const QVariant &v)
+{
+    if (v.isNull())
+        return QString();
+    switch (f->DataType()) {
+    case db::ftDate:
+    case db::ftDateTime:
+        return TextoHistorico(v.toDate());
+    case db::ftFloat:
+    case db::ftBCD:
+        return TextoHistorico(v.toDouble());
+    default:
+        return TextoHistorico(v);
+    }
+}
+
+// Row `linha` of `dados` (-1: the current row as read) as the picture of `tabela` holds it: the
+// columns the engine takes from that table and a save writes, in the data set's order.
+LinhaDeclaracao LinhaDosDados(const db::TDataSet *dados, int linha, const QString &tabela)
+{
+    LinhaDeclaracao l{tabela, {}, {}, {}};
+    for (const db::TField *f : dados->Fields()) {
+        if (f->BaseTable().compare(tabela, Qt::CaseInsensitive) != 0 ||
+            !f->ProviderFlags().testFlag(db::pfInUpdate))
+            continue;
+        const QVariant v = linha < 0 ? f->OldValue() : dados->Valor(linha, f->Index());
+        l.colunas.append({f->FieldName().toUpper(), TextoGravado(f, v)});
+    }
+    return l;
+}
+
+QString ColunaDaLinha(const LinhaDeclaracao &l, const char *coluna)
+{
+    for (const auto &[nome, valor] : l.colunas)
+        if (nome == QLatin1String(coluna))
+            return valor;
+    return QString();
+}
+
+// The rows of one kind in the order the database reads them: by their numeric key.
+void OrdenarPelaChave(RetratoDeclaracao &retrato, qsizetype inicio)
+{
+    std::stable_sort(retrato.begin() + inicio, retrato.end(), [](const LinhaDeclaracao &a, const LinhaDeclaracao &b) {
+        return a.chave.toLongLong() < b.chave.toLongLong();
+    });
+}
+
+}  // namespace
+
+RetratoDeclaracao TdfmCadTAVU::RetratoDosDados(bool comoLida) const
+{
+    RetratoDeclaracao r;
+    if (!cdDados->Active() || cdDados->IsEmpty())
+        return r;
+    r << LinhaDosDados(cdDados, comoLida ? -1 : cdDados->RecNo() - 1, QStringLiteral("TB_EMPRESA"));
+    // A new declaration without owners never opened their rows.
+    const bool comProprietarios = comoLida || !Novo() || !mdProp->IsEmpty();
+    if (comProprietarios && cdProprietario->Active()) {
+        const qsizetype inicio = r.size();
+        for (int i = 0; i < cdProprietario->RecordCount(); ++i) {
+            LinhaDeclaracao l = LinhaDosDados(cdProprietario, i, QStringLiteral("TB_PROPRIETARIO"));
+            l.chave = ColunaDaLinha(l, "ID_PROPRIETARIO");
+            l.nome = ColunaDaLinha(l, "NM_PROPRIETARIO") + QStringLiteral(" – ") + ColunaDaLinha(l, "NR_CNPJCPF_PROP");
+            r << l;
+        }
+        OrdenarPelaChave(r, inicio);
+    }
+    if (cdAtividade->Active()) {
+        const qsizetype inicio = r.size();
+        for (int i = 0; i < cdAtividade->RecordCount(); ++i) {
+            LinhaDeclaracao l = LinhaDosDados(cdAtividade, i, QStringLiteral("TB_EMPRESA_CNAE"));
+            l.chave = l.nome = ColunaDaLinha(l, "ID_CNAE");
+            r << l;
+        }
+        OrdenarPelaChave(r, inicio);
+    }
+    const qsizetype inicio = r.size();
+    for (const QCheckBox *box : FormasAtuacao)
+        if (box->isChecked()) {
+            const QString codigo = box->property("tag").toString();
+            const QString nome = TextoHistorico(box->text());
+            r << LinhaDeclaracao{QStringLiteral("TB_EMPRESA_ATUACAO"), codigo, nome.isEmpty() ? codigo : nome,
+                                 {{QStringLiteral("ID_ATUACAO"), codigo}}};
+        }
+    OrdenarPelaChave(r, inicio);
+    return r;
 }
 
 const RotulosColunas &TdfmCadTAVU::RotulosHistorico()

@@ -67,6 +67,8 @@ void TdfmCadTAVU::OferecerCadastroReceita(const QString &cnpj)
 void TdfmCadTAVU::PreencherComReceita(const CadastroReceita &c)
 {
     const QScopedValueRollback<bool> preenchendo(m_preenchendoReceita, true);
+    m_origemHistorico = QStringLiteral("pré-preenchida pelo cadastro da Receita Federal de %1")
+                            .arg(c.dataArquivos.toString(QStringLiteral("dd/MM/yyyy")));
     QStringList recusas;
     const auto texto = [&](ui::TDBEditBase *editor, const QString &valor) {
         if (valor.trimmed().isEmpty() || !TextoDoEditor(editor).isEmpty())

@@ -1,5 +1,6 @@
 #include "maintenance/uCargaReceita.h"
 
+#include "foundation/Autoria.h"
 #include "foundation/Configuracao.h"
 #include "foundation/uFuncoes.h"
 #include "foundation/uLog.h"
@@ -11,6 +12,9 @@
 #include "platform/zip/LeitorCSVZip.h"
 
 #include <QCollator>
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -540,6 +544,41 @@ void TCargaReceita::Carregar(db::TSQLConnection &conexao, const QString &pasta, 
         cabecalho.bindValue(int(i), valores[i]);
     if (!cabecalho.exec())
         throw ErroBanco(db::TSQLConnection::MensagemErro(cabecalho.lastError()));
+    RegistrarImportacao(conexao, pasta, municipio);
+}
+
+void TCargaReceita::RegistrarImportacao(db::TSQLConnection &conexao, const QString &pasta, const QString &municipio)
+{
+    // The load is kept beside the files imported, in the same transaction: "Histórico de
+    // Importações" lists it with its date, who and where. Every load is an entry of its own, so its
+    // key is drawn from what it loaded and the moment.
+    const QString dataArquivos = m_dataArquivos.isValid() ? m_dataArquivos.toString(QStringLiteral("dd/MM/yyyy"))
+                                                          : QStringLiteral("data desconhecida");
+    const QString nome = QStringLiteral("Receita Federal de %1, município %2: %3")
+                             .arg(dataArquivos, municipio, QDir::toNativeSeparators(QDir(pasta).absolutePath()));
+    const QByteArray chave =
+        QCryptographicHash::hash((QStringLiteral("RECEITA|") + nome + QLatin1Char('|') +
+                                  QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs) + QLatin1Char('|') +
+                                  QString::number(QCoreApplication::applicationPid()))
+                                     .toUtf8(),
+                                 QCryptographicHash::Sha256)
+            .toHex();
+    QSqlQuery q(conexao.Banco());
+    q.prepare(QStringLiteral("INSERT INTO TB_IMPORTACAO (DS_IMPRESSAO, NM_ARQUIVO, DT_IMPORTACAO, NR_EMPRESAS, "
+                             "TP_IMPORTACAO, NR_PROPRIETARIOS, NR_REPETIDAS, NR_IGNORADAS, NM_USUARIO, NM_ESTACAO) "
+                             "VALUES (?, ?, CURRENT_TIMESTAMP, ?, ?, ?, NULL, ?, ?, ?)"));
+    const QVariantList valores = {QString::fromLatin1(chave),
+                                  nome.left(255),
+                                  qMin<qint64>(m_contagens.estabelecimentos, INT_MAX),
+                                  QStringLiteral("Receita Federal"),
+                                  qMin<qint64>(m_contagens.socios, INT_MAX),
+                                  qMin<qint64>(m_contagens.ignoradas, INT_MAX),
+                                  UsuarioSessao().left(80),
+                                  EstacaoTrabalho().left(255)};
+    for (qsizetype i = 0; i < valores.size(); ++i)
+        q.bindValue(int(i), valores[i]);
+    if (!q.exec())
+        throw ErroBanco(db::TSQLConnection::MensagemErro(q.lastError()));
 }
 
 QString TCargaReceita::Resumo() const

@@ -80,6 +80,8 @@ public:
 private:
     struct TLeitura;
     void Carregar(db::TSQLConnection &conexao, const QString &pasta, const QString &municipio);
+    // The load's entry in the record of imports (TB_IMPORTACAO, kind "Receita Federal").
+    void RegistrarImportacao(db::TSQLConnection &conexao, const QString &pasta, const QString &municipio);
 
     TSituacaoCarga m_situacao = TSituacaoCarga::Falhou;
     QString m_motivo;

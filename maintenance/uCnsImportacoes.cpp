@@ -53,7 +53,7 @@ public:
                               .expressao = QStringLiteral("I.NM_ARQUIVO"),
                               .tamanho = 255,
                               .emQualquerParte = true},
-                             {.rotulo = QStringLiteral("Importação (Instalação ou Restauração)"),
+                             {.rotulo = QStringLiteral("Importação (Instalação, Restauração ou Receita Federal)"),
                               .expressao = QStringLiteral("I.TP_IMPORTACAO"),
                               .tamanho = 20},
                              {.rotulo = QStringLiteral("Usuário"),

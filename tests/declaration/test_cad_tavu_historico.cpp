@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QTest>
 
+#include "declaration/DiferencasDeclaracao.h"
 #include "declaration/Historico.h"
 #include "declaration/TelasDeclaracao.h"
 #include "declaration/uHistoricoTAVU.h"
@@ -176,6 +177,39 @@ private slots:
                                 "TB_PROPRIETARIO|SOCIO PRIMEIRO – 45678901000175|Nome/Razão Social|SOCIO UM|SOCIO PRIMEIRO\n"
                                 "TB_EMPRESA_ATUACAO|%1|Forma de Atuação|Não|Sim")
                      .arg(forma));
+    }
+
+    // A date and an amount typed: the entry holds them as the database gives them back (its old and
+    // new values are those of the stored declaration read before and after the save), though it
+    // is written from the editor's own rows.
+    void valoresComoGravados()
+    {
+        const QString id = Gravada();
+        const RotulosColunas rotulos = {{QStringLiteral("TB_EMPRESA.DT_ABERTURA"), QStringLiteral("abertura")},
+                                        {QStringLiteral("TB_EMPRESA.DS_AREA"), QStringLiteral("área")}};
+        const RetratoDeclaracao antes = LerRetratoDeclaracao(m_amb.Conexao(), id.toLongLong());
+        ui::RoteiroMensagens roteiro;
+        auto tela = AbrirEditor(QLatin1Char('A'), id);
+        TdfmCadTAVU &t = *tela;
+        Balconista b(t);
+        b.Substituir(t.edDataAbertura, QStringLiteral("01022010"));
+        b.Tab();
+        b.Substituir(t.DBEdit15, QStringLiteral("1.234,5"));
+        b.Tab();
+        t.sbSalvar->click();
+        QVERIFY2(roteiro.Textos().isEmpty(), qPrintable(roteiro.Textos().join('\n')));
+        const QList<ValorAlterado> lidos =
+            Diferencas(antes, LerRetratoDeclaracao(m_amb.Conexao(), id.toLongLong()), rotulos);
+        QCOMPARE(lidos.size(), 2);
+        QStringList esperados;
+        for (const ValorAlterado &v : lidos)
+            esperados << v.antigo + QStringLiteral(" -> ") + v.novo;
+        QStringList registrados;
+        for (const ValorAlterado &v : Valores(UltimaEntrada(id)))
+            registrados << v.antigo + QStringLiteral(" -> ") + v.novo;
+        QCOMPARE(registrados, esperados);
+        QVERIFY2(esperados.constFirst().endsWith(QLatin1String("01/02/2010")), qPrintable(esperados.join('|')));
+        QVERIFY2(esperados.constLast().endsWith(QLatin1String("1234.50")), qPrintable(esperados.join('|')));
     }
 
     // A save that changes nothing, and a save the database refuses, leave no entry; the author of

@@ -364,6 +364,24 @@ private slots:
         }
         QVERIFY(!m_amb.Valor(QStringLiteral("SELECT NM_RAZAO_SOCIAL FROM TB_EMPRESA WHERE ID_EMPRESA = ") + preenchida).isEmpty());
         QCOMPARE(Gravado(preenchida), Gravado(digitada));
+        // The history tells the two apart by their origin alone: the same values, the pre-filled
+        // one marked with the register it came from.
+        const auto entrada = [this](const QString &id) {
+            return m_amb.Linhas(QStringLiteral("SELECT TP_ACAO, COALESCE(DS_ORIGEM, '') FROM TB_HISTORICO WHERE "
+                                               "ID_EMPRESA = %1")
+                                    .arg(id));
+        };
+        QCOMPARE(entrada(digitada), QStringLiteral("I|"));
+        QCOMPARE(entrada(preenchida), QStringLiteral("I|pré-preenchida pelo cadastro da Receita Federal de %1")
+                                          .arg(kDataArquivosTeste.toString(QStringLiteral("dd/MM/yyyy"))));
+        const auto valores = [this](const QString &id) {
+            return m_amb.Linhas(QStringLiteral("SELECT V.NM_TABELA, V.DS_LINHA, V.DS_CAMPO, V.DS_ANTIGO, V.DS_NOVO FROM "
+                                               "TB_HISTORICO_VALOR V JOIN TB_HISTORICO H ON H.ID_HISTORICO = "
+                                               "V.ID_HISTORICO WHERE H.ID_EMPRESA = %1 ORDER BY V.NR_ORDEM")
+                                    .arg(id));
+        };
+        QVERIFY(!valores(preenchida).isEmpty());
+        QCOMPARE(valores(preenchida), valores(digitada));
     }
 
     // What the clerk typed before the CNPJ stays; only the empty fields are filled, and lists the

@@ -17,6 +17,7 @@
 #include "declaration/uPsqTAVU.h"
 #include "foundation/uDMGeral.h"
 #include "foundation/uDMModulo.h"
+#include "framework/uFiltroColunas.h"
 #include "platform/db/DB.h"
 #include "platform/ui/Mensagens.h"
 #include "platform/ui/RegistroTelas.h"
@@ -76,7 +77,7 @@ class TesteDeclaracoesExcluidas : public QObject
     }
 
     // Deletes declaration `id` from the declaration list as the clerk does: its row chosen with the
-    // arrows, "Excluir", "Sim".
+    // arrows, Alt+E ("Excluir"), "Sim".
     void ExcluirPelaLista(int id)
     {
         ui::RoteiroMensagens roteiro;
@@ -86,8 +87,8 @@ class TesteDeclaracoesExcluidas : public QObject
         QWidget *vista = lista.cxGrid1->Vista();
         QTRY_COMPARE(QApplication::focusWidget(), vista);
         QVERIFY(IrPara(vista, lista.cdDados, QStringLiteral("ID_EMPRESA"), QString::number(id)));
-        lista.tbExcluir->click();
-        QCOMPARE(roteiro.Textos().size(), 1);
+        QTest::keyClick(vista, Qt::Key_E, Qt::AltModifier);
+        QTRY_COMPARE(roteiro.Textos().size(), 1);
         QCOMPARE(m_amb.Valor(QStringLiteral("SELECT COUNT(*) FROM TB_EMPRESA WHERE ID_EMPRESA = %1").arg(id)),
                  QStringLiteral("0"));
     }
@@ -247,6 +248,36 @@ private slots:
         RestaurarDeclaracao(c, m_amb.Valor(QStringLiteral("SELECT ID_EXCLUSAO FROM TB_EXCLUSAO")).toLongLong());
         c->Commit();
         QCOMPARE(m_amb.Contagem(2), QStringLiteral("1/2/1/2/1/1"));
+    }
+
+    // The search finds deleted declarations by a CNPJ typed with its punctuation, Enter in its box
+    // searching.
+    void pesquisar()
+    {
+        ExcluirPelaLista(2);
+        ExcluirPelaLista(1);
+        ui::RoteiroMensagens roteiro;
+        TdfmCnsExcluidas lista;
+        Ativar(lista);
+        QCOMPARE(lista.cdDados->RecordCount(), 2);
+        QuandoAbrir<TdfmFiltroColunas>([](TdfmFiltroColunas *f) {
+            // As the window manager does: the dialog just opened is the active window.
+            f->activateWindow();
+            QApplication::setActiveWindow(f);
+            QTest::qWaitForWindowActive(f);
+            f->Caixas.at(1)->setFocus();
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12.345.678/0001-90"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        QTest::keyClick(lista.cxGrid1->Vista(), Qt::Key_P, Qt::AltModifier);
+        QTRY_COMPARE(lista.cdDados->RecordCount(), 1);
+        QCOMPARE(lista.cdDados->FieldByName(QStringLiteral("ID_EMPRESA"))->AsString(), QStringLiteral("1"));
+        db::TSQLConnection *c = DMModulo()->scModulo;
+        c->StartTransaction();
+        for (const QString &x : m_amb.Linhas(QStringLiteral("SELECT ID_EXCLUSAO FROM TB_EXCLUSAO")).split(QLatin1Char(';')))
+            RestaurarDeclaracao(c, x.toLongLong());
+        c->Commit();
+        QCOMPARE(m_amb.Contagem(1), QStringLiteral("1/1/1/1/1/1"));
     }
 };
 

@@ -91,6 +91,11 @@ void TestCarregarReceita::telaEscolheMunicipioPeloNome()
                             "2 sócios, 2 opções do Simples, 3 municípios; 2 linhas ignoradas."));
     QCOMPARE(Estabelecimentos(), 4);
     QVERIFY(tela.lbUltimaCarga->text().startsWith("Carregado: cadastro de 08/11/2026, em "));
+    // The load is an entry of the import record, read in "Histórico de Importações".
+    QCOMPARE(m_amb->Linhas("SELECT TP_IMPORTACAO, NR_EMPRESAS, NR_PROPRIETARIOS, NR_IGNORADAS, "
+                           "IIF(NM_ARQUIVO STARTING WITH 'Receita Federal de 08/11/2026, município 7107: ', 1, 0) "
+                           "FROM TB_IMPORTACAO"),
+             (QList<QVariantList>{{QStringLiteral("Receita Federal"), 4, 2, 2, 1}}));
 
     // A new screen offers the last load's municipality.
     TdfmCarregarReceita outra;
