@@ -150,6 +150,15 @@ void GarantirEstrutura(tavu::TDMGeral &geral)
                                    QString::fromUtf8(e.what()));
     }
     try {
+        tavu::db::TSQLQuery consulta;
+        consulta.SetSQLConnection(geral.scGeral);
+        tavu::GarantirContagensPainel(*geral.scGeral, consulta);
+    } catch (const std::exception &e) {
+        tavu::EscreverLogSemFalhar(QStringLiteral("Erro ao criar as contagens do painel (GarantirContagensPainel) "
+                                                  "--- Erro: ") +
+                                   QString::fromUtf8(e.what()));
+    }
+    try {
         tavu::GarantirTelaPainel(*geral.scGeral, geral.Sessao.CD_MODULO);
     } catch (const std::exception &e) {
         tavu::EscreverLogSemFalhar(QStringLiteral("Erro ao incluir o Painel no menu (GarantirTelaPainel) --- Erro: ") +
