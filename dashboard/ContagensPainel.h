@@ -10,9 +10,10 @@ namespace tavu::db {
 class TSQLConnection;
 }
 
-// The numbers of the panel, counted by the engine (GROUP BY): no widget here. Every bar carries the
-// condition that selects its declarations in the list statement (alias "e") and the values bound to
-// it, so the list opened from a bar holds exactly the bar's count.
+// The numbers of the panel, read from the totals the engine keeps (or counted with GROUP BY, the
+// reference they must equal): no widget here. Every bar carries the condition that selects its
+// declarations in the list statement (alias "e") and the values bound to it, so the list opened from
+// a bar holds exactly the bar's count.
 namespace tavu {
 
 using TParametros = QList<QPair<QString, QVariant>>;
