@@ -215,6 +215,17 @@ void GarantirEstrutura(tavu::TDMGeral &geral)
                                        QString::fromUtf8(e.what()));
         }
     }
+    if (!estado.contagensPainel) {
+        try {
+            tavu::db::TSQLQuery consulta;
+            consulta.SetSQLConnection(geral.scGeral);
+            tavu::GarantirContagensPainel(*geral.scGeral, consulta);
+        } catch (const std::exception &e) {
+            tavu::EscreverLogSemFalhar(QStringLiteral("Erro ao criar as contagens do painel (GarantirContagensPainel) "
+                                                      "--- Erro: ") +
+                                       QString::fromUtf8(e.what()));
+        }
+    }
     if (!estado.painel) {
         try {
             tavu::GarantirTelaPainel(*geral.scGeral, geral.Sessao.CD_MODULO);

@@ -1,8 +1,10 @@
 // The panel on a large register. Three measures on the same file, each in a child process of its own
 // (the embedded engine holds the file for its process): ContarPainel counting every chart through the
-// module's connection; isql-fb running the very statements ContarPainel ran, written down as a script
-// with their parameters as literals; and the panel itself, created and shown offscreen until it has
-// painted with its counts. Two alternating rounds, the best of each side counts.
+// module's connection from the totals the triggers keep (TB_PAINEL_CONTAGEM); isql-fb running the very
+// statements ContarPainel ran, written down as a script with their parameters as literals; and the
+// panel itself, created and shown offscreen until it has painted with its counts. Two alternating
+// rounds, the best of each side counts; the first also counts with GROUP BY over every declaration
+// and stops unless every bar equals the totals'.
 // Usage: bench_painel [rows]   (default 1000000, in a generated file kept between runs in the temporary
 // folder). The isql-fb figure includes starting isql-fb, attaching the database, preparing and running
 // the statements, writing their rows to /dev/null and detaching; the counting figure starts once the
@@ -104,7 +106,8 @@ void Executar(QSqlDatabase &db, const QString &sql)
 // temporary directory named by the count.
 QString BancoPainel(int linhas)
 {
-    const QString pasta = QDir::temp().filePath(QStringLiteral("tavu_bench_painel_%1").arg(linhas));
+    // Named apart from the files of schemas without the panel's totals.
+    const QString pasta = QDir::temp().filePath(QStringLiteral("tavu_bench_painel_totais_%1").arg(linhas));
     const QString arquivo = QDir(pasta).filePath(QStringLiteral("TAVU.FDB"));
     if (QFile::exists(arquivo))
         return arquivo;
@@ -129,6 +132,14 @@ QString BancoPainel(int linhas)
         Executar(db, QString::fromLatin1(kGerar).arg(linhas));
         db.commit();
         Executar(db, QStringLiteral("DROP TABLE BENCH_CNAE"));
+        // The triggers wrote a row per declaration and chart; a database in use has them collapsed
+        // by the panel's every opening.
+        QElapsedTimer c;
+        c.start();
+        db.transaction();
+        Executar(db, QStringLiteral("EXECUTE PROCEDURE SP_CONSOLIDAR_PAINEL"));
+        db.commit();
+        std::printf("collapsed the totals of %d declarations in %.1f s\n", linhas, c.nsecsElapsed() / 1e9);
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("gerador_painel"));
@@ -153,8 +164,21 @@ struct Modulos
     }
 };
 
-// The child that counts: prints "<seconds> <declarations>" and writes the statements it ran to `script`.
-int Contar(const QString &script)
+// Every bar of every chart, for comparing the totals with GROUP BY.
+QString Descrever(const QList<TGrafico> &graficos)
+{
+    QStringList r;
+    for (const TGrafico &g : graficos)
+        for (const TBarra &b : g.barras)
+            r << g.nome + QLatin1Char('|') + b.rotulo + QLatin1Char('|') + b.descricao + QLatin1Char('|') +
+                     QString::number(b.quantidade);
+    return r.join(QLatin1Char('\n'));
+}
+
+// The child that counts with the totals: prints "<seconds> <declarations> <statements>" and writes
+// the statements it ran to `script`. With `conferir`, then counts again with GROUP BY over every
+// declaration and fails unless every bar is the same.
+int Contar(const QString &script, bool conferir)
 {
     Modulos m;
     QStringList comandos;
@@ -166,6 +190,18 @@ int Contar(const QString &script)
     if (!f.open(QIODevice::WriteOnly))
         return 1;
     QTextStream(&f) << comandos.join(QStringLiteral(";\n")) << ";\n";
+    if (conferir) {
+        QElapsedTimer r;
+        r.start();
+        const QList<TGrafico> referencia =
+            ContarPainel(m.modulo->scModulo, QDate::currentDate(), nullptr, TOrigemContagem::Declaracoes);
+        if (Descrever(referencia) != Descrever(g)) {
+            std::fprintf(stderr, "the totals differ from GROUP BY:\n%s\n---\n%s\n", qPrintable(Descrever(g)),
+                         qPrintable(Descrever(referencia)));
+            return 1;
+        }
+        std::fprintf(stderr, "totals equal GROUP BY on every bar (GROUP BY took %.1f s)\n", r.nsecsElapsed() / 1e9);
+    }
     std::printf("%.6f %lld %lld\n", s, qlonglong(g.value(gContribuinte).Total()), qlonglong(comandos.size()));
     return 0;
 }
@@ -211,7 +247,7 @@ int main(int argc, char **argv)
     bench::SemTelaPorPadrao();
     QApplication app(argc, argv);
     if (argc > 2 && qstrcmp(argv[1], "--contar") == 0)
-        return Contar(QString::fromLocal8Bit(argv[2]));
+        return Contar(QString::fromLocal8Bit(argv[2]), argc > 3 && qstrcmp(argv[3], "--conferir") == 0);
     if (argc > 1 && qstrcmp(argv[1], "--painel") == 0)
         return MostrarPainel();
 
@@ -226,7 +262,10 @@ int main(int argc, char **argv)
     double contar = std::numeric_limits<double>::max(), isql = contar, painel = contar;
     qlonglong comandos = 0;
     for (int rodada = 0; rodada < 2; ++rodada) {
-        const QStringList c = Filho(pasta, {QStringLiteral("--contar"), script});
+        QStringList argumentos = {QStringLiteral("--contar"), script};
+        if (rodada == 0)
+            argumentos << QStringLiteral("--conferir");
+        const QStringList c = Filho(pasta, argumentos);
         if (c.value(1).toLongLong() != total) {
             std::fprintf(stderr, "the counts cover %s declarations, expected %d\n", qPrintable(c.value(1)), total);
             return 1;
@@ -242,9 +281,9 @@ int main(int argc, char **argv)
         painel = std::min(painel, p.value(0).toDouble());
     }
     std::printf("declarations:                          %d\n", total);
-    std::printf("every chart counted (ContarPainel):    %.3f s  (%lld statements)\n", contar, comandos);
+    std::printf("every chart read from the totals:      %.3f s  (%lld statements, ContarPainel)\n", contar, comandos);
     std::printf("isql-fb, the same statements:          %.3f s  (process start and attach included)\n", isql);
-    std::printf("panel on screen with its counts:       %.3f s  (offscreen, 1024x768)\n", painel);
+    std::printf("panel on screen with its counts:       %.3f s  (offscreen, 1024x768, totals collapsed first)\n", painel);
     std::printf("ratio %.2f\n", contar / isql);
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/db/LiteralSQL.h"
+#include "platform/db/TSQLConnection.h"
 #include "platform/db/TField.h"
 #include "platform/db/TSQLQuery.h"
 #include "schema/FormasExibicao.h"
@@ -64,6 +65,18 @@ constexpr int kMeses = 24;
 
 // Where ContarPainel writes down its statements, when asked to.
 thread_local QStringList *tComandos = nullptr;
+// Where ContarPainel counts: the engine-kept totals, or every declaration.
+thread_local TOrigemContagem tOrigem = TOrigemContagem::Totais;
+
+// A chart's key: its expression over "e" with the declarations it counts, and its name in
+// TB_PAINEL_CONTAGEM, where the triggers keep the same key already computed.
+struct TChave
+{
+    QString tipo;
+    QString expressao;
+    QString onde;   // the declarations counted (empty: all)
+    QString extra;  // a second column, its MAX per key
+};
 
 // `sql` with its :parameters written as literals.
 QString ComLiterais(QString sql, TParametros parametros)
@@ -107,6 +120,26 @@ QString Agrupar(const QString &chave, const QString &onde = QString(), const QSt
              onde.isEmpty() ? QString() : QStringLiteral(" WHERE ") + onde);
 }
 
+// The same rows (CHAVE, N and EXTRA) from the totals: the sum of each key's rows, keys summing to
+// nothing left out. With an extra column the rows are per key and extra value, so the extra of a key
+// is the greatest among the values its declarations still hold.
+QString Somar(const TChave &c)
+{
+    if (c.extra.isEmpty())
+        return QStringLiteral("SELECT DS_CHAVE AS CHAVE, SUM(QT_DECLARACOES) AS N FROM TB_PAINEL_CONTAGEM "
+                              "WHERE TP_CONTAGEM = '%1' GROUP BY DS_CHAVE HAVING SUM(QT_DECLARACOES) <> 0")
+            .arg(c.tipo);
+    return QStringLiteral("SELECT CHAVE, SUM(N) AS N, MAX(EXTRA) AS EXTRA FROM (SELECT DS_CHAVE AS CHAVE, DS_EXTRA "
+                          "AS EXTRA, SUM(QT_DECLARACOES) AS N FROM TB_PAINEL_CONTAGEM WHERE TP_CONTAGEM = '%1' "
+                          "GROUP BY DS_CHAVE, DS_EXTRA HAVING SUM(QT_DECLARACOES) <> 0) GROUP BY CHAVE")
+        .arg(c.tipo);
+}
+
+QString Grupos(const TChave &c)
+{
+    return tOrigem == TOrigemContagem::Totais ? Somar(c) : Agrupar(c.expressao, c.onde, c.extra);
+}
+
 TBarra Barra(const QString &rotulo, qint64 n, const QString &condicao, const TParametros &p = {},
              const QString &descricao = QString())
 {
@@ -120,7 +153,7 @@ TGrafico GraficoCnae(db::TSQLConnection *conexao)
     QMap<QString, qint64> porSecao;
     qint64 semPrincipal = 0, desconhecidas = 0;
     QList<QVariant> divisoesDesconhecidas;
-    for (const QVariantList &l : Ler(conexao, Agrupar(kPrincipal + QStringLiteral(" / 100000")))) {
+    for (const QVariantList &l : Ler(conexao, Grupos({QStringLiteral("CNAE"), kPrincipal + QStringLiteral(" / 100000")}))) {
         const qint64 n = l.at(1).toLongLong();
         if (l.at(0).isNull()) {
             semPrincipal += n;
@@ -163,12 +196,12 @@ TGrafico GraficoCnae(db::TSQLConnection *conexao)
 
 // The `n` most frequent keys (ties by key), then "Outros" for the rest when there is any; a NULL
 // key is a bar of its own, named `rotuloNulo`.
-QList<TBarra> MaisFrequentes(db::TSQLConnection *conexao, const QString &chave, const QString &rotuloNulo,
-                             bool comOutros, const QString &extra = QString())
+QList<TBarra> MaisFrequentes(db::TSQLConnection *conexao, const QString &tipo, const QString &chave,
+                             const QString &rotuloNulo, bool comOutros, const QString &extra = QString())
 {
     const QString sql = QStringLiteral("SELECT FIRST %1 * FROM (%2) ORDER BY 2 DESC, 1")
                             .arg(kMaisFrequentes)
-                            .arg(Agrupar(chave, comOutros ? QString() : chave + QStringLiteral(" IS NOT NULL"), extra));
+                            .arg(Grupos({tipo, chave, comOutros ? QString() : chave + QStringLiteral(" IS NOT NULL"), extra}));
     QList<TBarra> barras;
     QStringList listados;
     TParametros valoresListados;
@@ -191,7 +224,11 @@ QList<TBarra> MaisFrequentes(db::TSQLConnection *conexao, const QString &chave, 
     }
     if (!comOutros)
         return barras;
-    const qint64 total = Ler(conexao, QStringLiteral("SELECT COUNT(*) FROM TB_EMPRESA")).value(0).value(0).toLongLong();
+    // Every declaration has a district key (NULL when blank), so the totals' district rows add up to all.
+    const QString contar = tOrigem == TOrigemContagem::Totais
+                               ? QStringLiteral("SELECT SUM(QT_DECLARACOES) FROM TB_PAINEL_CONTAGEM WHERE TP_CONTAGEM = 'BAIRRO'")
+                               : QStringLiteral("SELECT COUNT(*) FROM TB_EMPRESA");
+    const qint64 total = Ler(conexao, contar).value(0).value(0).toLongLong();
     if (total <= soma)
         return barras;
     // A NULL key is "Outros" unless it has its bar: NOT IN alone would leave it out.
@@ -207,11 +244,11 @@ QList<TBarra> MaisFrequentes(db::TSQLConnection *conexao, const QString &chave, 
 }
 
 // Fixed categories: every key of `rotulos` gets its bar, counted or not.
-QList<TBarra> Categorias(db::TSQLConnection *conexao, const QString &chave,
+QList<TBarra> Categorias(db::TSQLConnection *conexao, const QString &tipo, const QString &chave,
                          const QList<QPair<QString, QString>> &rotulos)
 {
     QHash<QString, qint64> n;
-    for (const QVariantList &l : Ler(conexao, Agrupar(chave)))
+    for (const QVariantList &l : Ler(conexao, Grupos({tipo, chave})))
         n[l.at(0).toString().trimmed()] += l.at(1).toLongLong();
     QList<TBarra> barras;
     for (const auto &[valor, rotulo] : rotulos)
@@ -232,8 +269,12 @@ QList<TBarra> AlteracoesPorMes(db::TSQLConnection *conexao, const QDate &hoje)
     const QDate fim = QDate(hoje.year(), hoje.month(), 1).addMonths(1);
     const QString chave = QStringLiteral("EXTRACT(YEAR FROM E.DT_ALTERACAO) * 100 + EXTRACT(MONTH FROM E.DT_ALTERACAO)");
     QHash<int, qint64> n;
-    for (const QVariantList &l : Ler(conexao, Agrupar(chave, QStringLiteral("E.DT_ALTERACAO >= :DE AND E.DT_ALTERACAO < :ATE")),
-                                     {{QStringLiteral("DE"), primeiro}, {QStringLiteral("ATE"), fim}}))
+    // The totals keep every month; GROUP BY counts only the 24 shown.
+    const bool totais = tOrigem == TOrigemContagem::Totais;
+    const TChave mes{QStringLiteral("ALTERACAO"), chave, QStringLiteral("E.DT_ALTERACAO >= :DE AND E.DT_ALTERACAO < :ATE")};
+    for (const QVariantList &l :
+         Ler(conexao, Grupos(mes),
+             totais ? TParametros() : TParametros{{QStringLiteral("DE"), primeiro}, {QStringLiteral("ATE"), fim}}))
         n[l.at(0).toInt()] = l.at(1).toLongLong();
     QList<TBarra> barras;
     for (QDate m = primeiro; m < fim; m = m.addMonths(1)) {
@@ -247,8 +288,8 @@ QList<TBarra> AlteracoesPorMes(db::TSQLConnection *conexao, const QDate &hoje)
 QList<TBarra> AberturasPorAno(db::TSQLConnection *conexao)
 {
     QMap<int, qint64> n;
-    for (const QVariantList &l : Ler(conexao, Agrupar(QStringLiteral("EXTRACT(YEAR FROM E.DT_ABERTURA)"),
-                                                      QStringLiteral("E.DT_ABERTURA IS NOT NULL"))))
+    for (const QVariantList &l : Ler(conexao, Grupos({QStringLiteral("ABERTURA"), QStringLiteral("EXTRACT(YEAR FROM E.DT_ABERTURA)"),
+                                                     QStringLiteral("E.DT_ABERTURA IS NOT NULL")})))
         n[l.at(0).toInt()] = l.at(1).toLongLong();
     QList<TBarra> barras;
     if (n.isEmpty())
@@ -298,25 +339,58 @@ QList<TGrafico> ContarPainel(db::TSQLConnection *conexao, const QDate &hoje)
     return ContarPainel(conexao, hoje, nullptr);
 }
 
-QList<TGrafico> ContarPainel(db::TSQLConnection *conexao, const QDate &hoje, QStringList *comandos)
+bool ConsolidarContagens(db::TSQLConnection *conexao)
+{
+    if (conexao->InTransaction())
+        return false;
+    conexao->StartTransaction();
+    try {
+        // A database whose counts were created but never filled (a failure between the two steps at
+        // a start) is counted now; the mark of the first count is kept by every consolidation.
+        db::TSQLQuery marca;
+        marca.SetSQLConnection(conexao);
+        marca.SetSQL(QStringLiteral("SELECT COUNT(*) FROM RDB$DATABASE WHERE EXISTS "
+                                    "(SELECT 1 FROM TB_PAINEL_CONTAGEM WHERE TP_CONTAGEM = 'RECONTAGEM')"));
+        marca.Open();
+        const bool contado = marca.Fields().at(0)->AsInteger() > 0;
+        marca.Close();
+        if (!contado)
+            conexao->ExecuteDirect(QStringLiteral("EXECUTE PROCEDURE SP_RECONTAR_PAINEL"));
+        conexao->ExecuteDirect(QStringLiteral("EXECUTE PROCEDURE SP_CONSOLIDAR_PAINEL"));
+        conexao->Commit();
+        return true;
+    } catch (const ErroBanco &) {
+        // Another workstation collapsing the same rows: they are collapsed all the same.
+        if (conexao->InTransaction())
+            conexao->Rollback();
+        return false;
+    }
+}
+
+QList<TGrafico> ContarPainel(db::TSQLConnection *conexao, const QDate &hoje, QStringList *comandos,
+                             TOrigemContagem origem)
 {
     tComandos = comandos;
-    const auto parar = qScopeGuard([] { tComandos = nullptr; });
+    tOrigem = origem;
+    const auto parar = qScopeGuard([] {
+        tComandos = nullptr;
+        tOrigem = TOrigemContagem::Totais;
+    });
     QList<TGrafico> g;
     g << GraficoCnae(conexao);
     g << TGrafico{QStringLiteral("Bairros"), QStringLiteral("Declarações por bairro do estabelecimento"),
                   QStringLiteral("Bairro"), QString(), true,
-                  MaisFrequentes(conexao, kBairro, QStringLiteral("(Bairro não informado)"), true)};
+                  MaisFrequentes(conexao, QStringLiteral("BAIRRO"), kBairro, QStringLiteral("(Bairro não informado)"), true)};
     g << TGrafico{QStringLiteral("Contribuinte"), QStringLiteral("Declarações por tipo de contribuinte"),
                   QStringLiteral("Tipo"), QString(), false,
-                  Categorias(conexao, kContribuinte,
+                  Categorias(conexao, QStringLiteral("CONTRIBUINTE"), kContribuinte,
                              {{QStringLiteral("MEI"), QStringLiteral("MEI")},
                               {QStringLiteral("ME"), QStringLiteral("ME")},
                               {QStringLiteral("EPP"), QStringLiteral("EPP")},
                               {QStringLiteral("OUTROS"), QStringLiteral("Outros")}})};
     g << TGrafico{QStringLiteral("Pessoa"), QStringLiteral("Declarações por tipo de pessoa"), QStringLiteral("Pessoa"),
                   QString(), false,
-                  Categorias(conexao, TipoPessoa(),
+                  Categorias(conexao, QStringLiteral("PESSOA"), TipoPessoa(),
                              {{QStringLiteral("F"), QStringLiteral("Física")},
                               {QStringLiteral("J"), QStringLiteral("Jurídica")}})};
     g << TGrafico{QStringLiteral("AlteracoesMes"),
@@ -327,7 +401,7 @@ QList<TGrafico> ContarPainel(db::TSQLConnection *conexao, const QDate &hoje, QSt
     g << TGrafico{QStringLiteral("Contadores"),
                   QStringLiteral("Os 20 escritórios contábeis (CRC) com mais declarações"), QStringLiteral("CRC"),
                   QStringLiteral("Contador"), true,
-                  MaisFrequentes(conexao, kCrc, QString(), false, QStringLiteral("E.NM_CONTADOR"))};
+                  MaisFrequentes(conexao, QStringLiteral("CRC"), kCrc, QString(), false, QStringLiteral("E.NM_CONTADOR"))};
     return g;
 }
 

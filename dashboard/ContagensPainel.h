@@ -10,9 +10,10 @@ namespace tavu::db {
 class TSQLConnection;
 }
 
-// The numbers of the panel, counted by the engine (GROUP BY): no widget here. Every bar carries the
-// condition that selects its declarations in the list statement (alias "e") and the values bound to
-// it, so the list opened from a bar holds exactly the bar's count.
+// The numbers of the panel, read from the totals the engine keeps (or counted with GROUP BY, the
+// reference they must equal): no widget here. Every bar carries the condition that selects its
+// declarations in the list statement (alias "e") and the values bound to it, so the list opened from
+// a bar holds exactly the bar's count.
 namespace tavu {
 
 using TParametros = QList<QPair<QString, QVariant>>;
@@ -45,11 +46,21 @@ enum IndiceGrafico { gCnae, gBairro, gContribuinte, gPessoa, gAlteracoesMes, gAb
 // The chart's short name: its tab and its sheet (at most 31 characters).
 QString NomeAba(int grafico);
 
+// Where the counts come from: the totals the engine keeps in TB_PAINEL_CONTAGEM (what the panel
+// shows), or GROUP BY over every declaration (what the totals must always equal).
+enum class TOrigemContagem { Totais, Declaracoes };
+
 // Counts every chart on `conexao` as the database stands. `hoje` fixes the last of the 24 months.
 QList<TGrafico> ContarPainel(db::TSQLConnection *conexao, const QDate &hoje);
 // The same, appending every statement run to `comandos` as run, its parameters written as literals
 // (a script another tool can replay on the same database).
-QList<TGrafico> ContarPainel(db::TSQLConnection *conexao, const QDate &hoje, QStringList *comandos);
+QList<TGrafico> ContarPainel(db::TSQLConnection *conexao, const QDate &hoje, QStringList *comandos,
+                             TOrigemContagem origem = TOrigemContagem::Totais);
+
+// Collapses the totals' rows into one per key (SP_CONSOLIDAR_PAINEL) in a transaction of its own, so
+// they stay few however many changes were saved. Returns false, having changed nothing, when the
+// connection is inside a transaction or another workstation was collapsing them at the same moment.
+bool ConsolidarContagens(db::TSQLConnection *conexao);
 
 // The CNAE section (A to U) of a division (the subclass code's first two digits); empty outside
 // the sections.

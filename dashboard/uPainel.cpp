@@ -138,6 +138,7 @@ void TdfmPainel::Atualizar()
     m_contado = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
+        ConsolidarContagens(ConexaoModulo());
         m_graficos = ContarPainel(ConexaoModulo(), DataReferencia);
     } catch (...) {
         QApplication::restoreOverrideCursor();

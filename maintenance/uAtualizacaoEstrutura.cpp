@@ -929,7 +929,12 @@ TEstadoEstrutura LerEstadoEstrutura(db::TSQLConnection &conexao, int cdModulo)
             "(SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'TB_IMPORTACAO'), "
             "(SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'TB_IMPORTACAO' AND "
             "TRIM(RDB$FIELD_NAME) IN (%3)), "
-            "(SELECT COUNT(DISTINCT NM_TELA) FROM TB_TELA WHERE CD_MODULO = ? AND NM_TELA IN (%4)) "
+            "(SELECT COUNT(DISTINCT NM_TELA) FROM TB_TELA WHERE CD_MODULO = ? AND NM_TELA IN (%4)), "
+            "(SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'TB_PAINEL_CONTAGEM') + "
+            "(SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = 'SEQ_TB_PAINEL_CONTAGEM') + "
+            "(SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME IN ('TG_TB_EMPRESA_PAINEL', "
+            "'TG_TB_EMPRESA_CNAE_PAINEL')) + (SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME IN "
+            "('SP_CONSOLIDAR_PAINEL', 'SP_RECONTAR_PAINEL')) "
             "FROM RDB$DATABASE")
             .arg(lista(receita), lista(exclusao), lista(colunasImportacao), lista(telas));
     QSqlQuery q(conexao.Banco());
@@ -947,7 +952,213 @@ TEstadoEstrutura LerEstadoEstrutura(db::TSQLConnection &conexao, int cdModulo)
     e.exclusao = q.value(4).toInt() == exclusao.size();
     e.importacao = q.value(5).toInt() > 0 && q.value(6).toInt() == colunasImportacao.size();
     e.telasHistorico = q.value(7).toInt() == telas.size();
+    // The first count of the declarations, when a failure came between it and the objects' creation,
+    // is made up for when the panel next opens.
+    e.contagensPainel = q.value(8).toInt() == 6;
     return e;
+}
+
+const QStringList &SQLContagensPainel()
+{
+    // The same statements are in schema/ddl.sql.
+    static const QStringList sql = {
+        QStringLiteral(R"SQL(CREATE TABLE TB_PAINEL_CONTAGEM (
+    ID_CONTAGEM                  BIGINT NOT NULL,
+    TP_CONTAGEM                  VARCHAR(12) CHARACTER SET ASCII NOT NULL,
+    DS_CHAVE                     VARCHAR(80),
+    DS_EXTRA                     VARCHAR(80),
+    QT_DECLARACOES               INTEGER NOT NULL,
+    CONSTRAINT PK_TB_PAINEL_CONTAGEM PRIMARY KEY (ID_CONTAGEM)
+))SQL"),
+        QStringLiteral(R"SQL(CREATE GENERATOR SEQ_TB_PAINEL_CONTAGEM)SQL"),
+        QStringLiteral(R"SQL(CREATE TRIGGER TG_TB_EMPRESA_PAINEL FOR TB_EMPRESA ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 10 AS
+  DECLARE PROCEDURE CONTAR (TIPO VARCHAR(12) CHARACTER SET ASCII, ANTES SMALLINT, VELHA VARCHAR(80),
+    VELHA_EXTRA VARCHAR(80), DEPOIS SMALLINT, NOVA VARCHAR(80), NOVA_EXTRA VARCHAR(80)) AS
+  BEGIN
+    IF (ANTES = 1 AND DEPOIS = 1 AND VELHA IS NOT DISTINCT FROM NOVA AND VELHA_EXTRA IS NOT DISTINCT FROM NOVA_EXTRA) THEN
+      EXIT;
+    IF (ANTES = 1) THEN
+      INSERT INTO TB_PAINEL_CONTAGEM (ID_CONTAGEM, TP_CONTAGEM, DS_CHAVE, DS_EXTRA, QT_DECLARACOES)
+        VALUES (NEXT VALUE FOR SEQ_TB_PAINEL_CONTAGEM, :TIPO, :VELHA, :VELHA_EXTRA, -1);
+    IF (DEPOIS = 1) THEN
+      INSERT INTO TB_PAINEL_CONTAGEM (ID_CONTAGEM, TP_CONTAGEM, DS_CHAVE, DS_EXTRA, QT_DECLARACOES)
+        VALUES (NEXT VALUE FOR SEQ_TB_PAINEL_CONTAGEM, :TIPO, :NOVA, :NOVA_EXTRA, 1);
+  END
+  DECLARE ANTES SMALLINT;
+  DECLARE DEPOIS SMALLINT;
+BEGIN
+  ANTES = IIF(INSERTING, 0, 1);
+  DEPOIS = IIF(DELETING, 0, 1);
+  EXECUTE PROCEDURE CONTAR ('BAIRRO', ANTES, NULLIF(TRIM(OLD.NM_BAIRRO), ''), NULL,
+    DEPOIS, NULLIF(TRIM(NEW.NM_BAIRRO), ''), NULL);
+  EXECUTE PROCEDURE CONTAR ('CONTRIBUINTE',
+    ANTES, TRIM(CASE WHEN OLD.TP_CONTRIBUITE IN ('MEI', 'ME', 'EPP') THEN OLD.TP_CONTRIBUITE ELSE 'OUTROS' END), NULL,
+    DEPOIS, TRIM(CASE WHEN NEW.TP_CONTRIBUITE IN ('MEI', 'ME', 'EPP') THEN NEW.TP_CONTRIBUITE ELSE 'OUTROS' END), NULL);
+  EXECUTE PROCEDURE CONTAR ('PESSOA',
+    ANTES, CASE WHEN OLD.NR_CNPJ_CPF IS NULL THEN NULL WHEN CHAR_LENGTH(OLD.NR_CNPJ_CPF) = 11 THEN 'F' ELSE 'J' END, NULL,
+    DEPOIS, CASE WHEN NEW.NR_CNPJ_CPF IS NULL THEN NULL WHEN CHAR_LENGTH(NEW.NR_CNPJ_CPF) = 11 THEN 'F' ELSE 'J' END, NULL);
+  EXECUTE PROCEDURE CONTAR ('ALTERACAO',
+    IIF(ANTES = 1 AND OLD.DT_ALTERACAO IS NOT NULL, 1, 0),
+    EXTRACT(YEAR FROM OLD.DT_ALTERACAO) * 100 + EXTRACT(MONTH FROM OLD.DT_ALTERACAO), NULL,
+    IIF(DEPOIS = 1 AND NEW.DT_ALTERACAO IS NOT NULL, 1, 0),
+    EXTRACT(YEAR FROM NEW.DT_ALTERACAO) * 100 + EXTRACT(MONTH FROM NEW.DT_ALTERACAO), NULL);
+  EXECUTE PROCEDURE CONTAR ('ABERTURA',
+    IIF(ANTES = 1 AND OLD.DT_ABERTURA IS NOT NULL, 1, 0), EXTRACT(YEAR FROM OLD.DT_ABERTURA), NULL,
+    IIF(DEPOIS = 1 AND NEW.DT_ABERTURA IS NOT NULL, 1, 0), EXTRACT(YEAR FROM NEW.DT_ABERTURA), NULL);
+  EXECUTE PROCEDURE CONTAR ('CRC',
+    IIF(ANTES = 1 AND NULLIF(TRIM(OLD.NR_CRC_CONTADOR), '') IS NOT NULL, 1, 0),
+    NULLIF(TRIM(OLD.NR_CRC_CONTADOR), ''), OLD.NM_CONTADOR,
+    IIF(DEPOIS = 1 AND NULLIF(TRIM(NEW.NR_CRC_CONTADOR), '') IS NOT NULL, 1, 0),
+    NULLIF(TRIM(NEW.NR_CRC_CONTADOR), ''), NEW.NM_CONTADOR);
+  /* The principal activity is read where it is kept; its rows may be written before or after the
+     company's, and TB_EMPRESA_CNAE's trigger counts them only while the company exists. */
+  IF (INSERTING OR DELETING OR OLD.ID_EMPRESA <> NEW.ID_EMPRESA) THEN
+    EXECUTE PROCEDURE CONTAR ('CNAE',
+      ANTES, (SELECT MIN(C.ID_CNAE) FROM TB_EMPRESA_CNAE C WHERE C.ID_EMPRESA = OLD.ID_EMPRESA AND C.IN_PRINCIPAL = 'S') / 100000, NULL,
+      DEPOIS, (SELECT MIN(C.ID_CNAE) FROM TB_EMPRESA_CNAE C WHERE C.ID_EMPRESA = NEW.ID_EMPRESA AND C.IN_PRINCIPAL = 'S') / 100000, NULL);
+END)SQL"),
+        QStringLiteral(R"SQL(CREATE TRIGGER TG_TB_EMPRESA_CNAE_PAINEL FOR TB_EMPRESA_CNAE ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 10 AS
+  /* The company's principal division before this row changed (the rows now, without the new row,
+     with the old one) and now; a move from one to the other when they differ. */
+  DECLARE PROCEDURE MUDAR (EMPRESA INTEGER, SEM_CNAE INTEGER, COM_CNAE INTEGER) AS
+    DECLARE ANTES INTEGER;
+    DECLARE AGORA INTEGER;
+  BEGIN
+    IF (NOT EXISTS (SELECT 1 FROM TB_EMPRESA E WHERE E.ID_EMPRESA = :EMPRESA)) THEN
+      EXIT;
+    SELECT MIN(C.ID_CNAE) FROM TB_EMPRESA_CNAE C WHERE C.ID_EMPRESA = :EMPRESA AND C.IN_PRINCIPAL = 'S' INTO :AGORA;
+    SELECT MIN(C.ID_CNAE) FROM TB_EMPRESA_CNAE C
+      WHERE C.ID_EMPRESA = :EMPRESA AND C.IN_PRINCIPAL = 'S' AND C.ID_CNAE IS DISTINCT FROM :SEM_CNAE INTO :ANTES;
+    IF (COM_CNAE IS NOT NULL AND (ANTES IS NULL OR COM_CNAE < ANTES)) THEN
+      ANTES = COM_CNAE;
+    IF ((ANTES / 100000) IS NOT DISTINCT FROM (AGORA / 100000)) THEN
+      EXIT;
+    INSERT INTO TB_PAINEL_CONTAGEM (ID_CONTAGEM, TP_CONTAGEM, DS_CHAVE, DS_EXTRA, QT_DECLARACOES)
+      VALUES (NEXT VALUE FOR SEQ_TB_PAINEL_CONTAGEM, 'CNAE', :ANTES / 100000, NULL, -1);
+    INSERT INTO TB_PAINEL_CONTAGEM (ID_CONTAGEM, TP_CONTAGEM, DS_CHAVE, DS_EXTRA, QT_DECLARACOES)
+      VALUES (NEXT VALUE FOR SEQ_TB_PAINEL_CONTAGEM, 'CNAE', :AGORA / 100000, NULL, 1);
+  END
+BEGIN
+  /* A secondary activity changes no count. */
+  IF (OLD.IN_PRINCIPAL IS DISTINCT FROM 'S' AND NEW.IN_PRINCIPAL IS DISTINCT FROM 'S') THEN
+    EXIT;
+  IF (UPDATING AND OLD.ID_EMPRESA <> NEW.ID_EMPRESA) THEN BEGIN
+    EXECUTE PROCEDURE MUDAR (OLD.ID_EMPRESA, NULL, IIF(OLD.IN_PRINCIPAL = 'S', OLD.ID_CNAE, NULL));
+    EXECUTE PROCEDURE MUDAR (NEW.ID_EMPRESA, NEW.ID_CNAE, NULL);
+  END ELSE
+    EXECUTE PROCEDURE MUDAR (COALESCE(NEW.ID_EMPRESA, OLD.ID_EMPRESA), NEW.ID_CNAE,
+      IIF(OLD.IN_PRINCIPAL = 'S', OLD.ID_CNAE, NULL));
+END)SQL"),
+        QStringLiteral(R"SQL(CREATE PROCEDURE SP_CONSOLIDAR_PAINEL AS
+  DECLARE ULTIMO BIGINT;
+  DECLARE LINHAS INTEGER;
+  DECLARE CHAVES INTEGER;
+BEGIN
+  IF (RDB$GET_CONTEXT('SYSTEM', 'ISOLATION_LEVEL') NOT IN ('SNAPSHOT', 'CONSISTENCY')) THEN
+    EXIT;
+  SELECT MAX(ID_CONTAGEM), COUNT(*) FROM TB_PAINEL_CONTAGEM INTO :ULTIMO, :LINHAS;
+  SELECT COUNT(*) FROM (SELECT 1 AS UM FROM TB_PAINEL_CONTAGEM GROUP BY TP_CONTAGEM, DS_CHAVE, DS_EXTRA
+    HAVING SUM(QT_DECLARACOES) <> 0) INTO :CHAVES;
+  IF (LINHAS = CHAVES) THEN
+    EXIT;
+  INSERT INTO TB_PAINEL_CONTAGEM (ID_CONTAGEM, TP_CONTAGEM, DS_CHAVE, DS_EXTRA, QT_DECLARACOES)
+    SELECT NEXT VALUE FOR SEQ_TB_PAINEL_CONTAGEM, TP_CONTAGEM, DS_CHAVE, DS_EXTRA, N FROM (
+      SELECT TP_CONTAGEM, DS_CHAVE, DS_EXTRA, SUM(QT_DECLARACOES) AS N FROM TB_PAINEL_CONTAGEM
+      WHERE ID_CONTAGEM <= :ULTIMO GROUP BY TP_CONTAGEM, DS_CHAVE, DS_EXTRA HAVING SUM(QT_DECLARACOES) <> 0);
+  DELETE FROM TB_PAINEL_CONTAGEM WHERE ID_CONTAGEM <= :ULTIMO;
+END)SQL"),
+        QStringLiteral(R"SQL(CREATE PROCEDURE SP_RECONTAR_PAINEL AS
+BEGIN
+  IF (RDB$GET_CONTEXT('SYSTEM', 'ISOLATION_LEVEL') NOT IN ('SNAPSHOT', 'CONSISTENCY')) THEN
+    EXIT;
+  DELETE FROM TB_PAINEL_CONTAGEM;
+  INSERT INTO TB_PAINEL_CONTAGEM (ID_CONTAGEM, TP_CONTAGEM, DS_CHAVE, DS_EXTRA, QT_DECLARACOES)
+    SELECT NEXT VALUE FOR SEQ_TB_PAINEL_CONTAGEM, TIPO, CHAVE, EXTRA, N FROM (
+      SELECT 'CNAE' AS TIPO, CAST(CHAVE AS VARCHAR(80)) AS CHAVE, CAST(NULL AS VARCHAR(80)) AS EXTRA, COUNT(*) AS N FROM (
+        SELECT (SELECT MIN(C.ID_CNAE) FROM TB_EMPRESA_CNAE C WHERE C.ID_EMPRESA = E.ID_EMPRESA AND C.IN_PRINCIPAL = 'S') / 100000 AS CHAVE
+        FROM TB_EMPRESA E) GROUP BY CHAVE
+      UNION ALL
+      SELECT 'BAIRRO', NULLIF(TRIM(NM_BAIRRO), ''), NULL, COUNT(*) FROM TB_EMPRESA GROUP BY 2
+      UNION ALL
+      SELECT 'CONTRIBUINTE', TRIM(CASE WHEN TP_CONTRIBUITE IN ('MEI', 'ME', 'EPP') THEN TP_CONTRIBUITE ELSE 'OUTROS' END),
+        NULL, COUNT(*) FROM TB_EMPRESA GROUP BY 2
+      UNION ALL
+      SELECT 'PESSOA', CASE WHEN NR_CNPJ_CPF IS NULL THEN NULL WHEN CHAR_LENGTH(NR_CNPJ_CPF) = 11 THEN 'F' ELSE 'J' END,
+        NULL, COUNT(*) FROM TB_EMPRESA GROUP BY 2
+      UNION ALL
+      SELECT 'ALTERACAO', EXTRACT(YEAR FROM DT_ALTERACAO) * 100 + EXTRACT(MONTH FROM DT_ALTERACAO), NULL, COUNT(*)
+        FROM TB_EMPRESA WHERE DT_ALTERACAO IS NOT NULL GROUP BY 2
+      UNION ALL
+      SELECT 'ABERTURA', EXTRACT(YEAR FROM DT_ABERTURA), NULL, COUNT(*) FROM TB_EMPRESA WHERE DT_ABERTURA IS NOT NULL GROUP BY 2
+      UNION ALL
+      SELECT 'CRC', NULLIF(TRIM(NR_CRC_CONTADOR), ''), NM_CONTADOR, COUNT(*) FROM TB_EMPRESA
+        WHERE NULLIF(TRIM(NR_CRC_CONTADOR), '') IS NOT NULL GROUP BY 2, 3
+      UNION ALL
+      SELECT 'RECONTAGEM', NULL, NULL, 1 FROM RDB$DATABASE);
+END)SQL"),
+    };
+    return sql;
+}
+
+bool GarantirContagensPainel(db::TSQLConnection &conexao, db::TSQLQuery &consulta)
+{
+    // Asked in one statement at every start; only an older database goes on below.
+    const auto objetos = [&] {
+        consulta.Close();
+        consulta.SetSQL(QStringLiteral(
+            "SELECT (SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'TB_PAINEL_CONTAGEM') + "
+            "(SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = 'SEQ_TB_PAINEL_CONTAGEM') + "
+            "(SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME IN ('TG_TB_EMPRESA_PAINEL', "
+            "'TG_TB_EMPRESA_CNAE_PAINEL')) + (SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME IN "
+            "('SP_CONSOLIDAR_PAINEL', 'SP_RECONTAR_PAINEL')) FROM RDB$DATABASE"));
+        consulta.Open();
+        const bool r = consulta.Fields().at(0)->AsInteger() == 6;
+        consulta.Close();
+        return r;
+    };
+    const auto contado = [&] {
+        consulta.Close();
+        consulta.SetSQL(QStringLiteral("SELECT COUNT(*) FROM TB_PAINEL_CONTAGEM WHERE TP_CONTAGEM = 'RECONTAGEM'"));
+        consulta.Open();
+        const bool r = consulta.Fields().at(0)->AsInteger() > 0;
+        consulta.Close();
+        return r;
+    };
+    bool criado = false;
+    if (!objetos()) {
+        EscreverLog(QStringLiteral("Criando as contagens do painel no banco de dados em uso "
+                                   "(GarantirContagensPainel)"));
+        for (const QString &sql : SQLContagensPainel()) {
+            try {
+                conexao.ExecuteDirect(sql);
+            } catch (const std::exception &) {
+                // Already there (a step done before a failure, or another copy of the program a moment
+                // ago): what counts is the check below.
+            }
+        }
+        conexao.EsquecerCatalogo();
+        if (!objetos())
+            throw ErroBanco(QStringLiteral("Não foi possível criar as contagens do painel (TB_PAINEL_CONTAGEM e "
+                                           "seus gatilhos) no banco de dados em uso."));
+        criado = true;
+    }
+    if (contado())
+        return criado;
+    // The declarations counted once, in a snapshot: the rows the triggers write for changes saved
+    // meanwhile by other workstations are left to add up on top.
+    EscreverLog(QStringLiteral("Contando as declarações para o painel (GarantirContagensPainel)"));
+    conexao.StartTransaction();
+    try {
+        conexao.ExecuteDirect(QStringLiteral("EXECUTE PROCEDURE SP_RECONTAR_PAINEL"));
+        conexao.Commit();
+    } catch (const std::exception &) {
+        if (conexao.InTransaction())
+            conexao.Rollback();
+        // Another copy of the program counting at the same moment.
+        if (!contado())
+            throw;
+    }
+    return true;
 }
 
 }  // namespace tavu

@@ -147,8 +147,21 @@ struct TEstadoEstrutura
     bool exclusao = false;        // GarantirEstruturaExclusao
     bool importacao = false;      // GarantirTabelaImportacao
     bool telasHistorico = false;  // GarantirTelasHistorico
+    bool contagensPainel = false; // GarantirContagensPainel
 };
 // Raises tavu::ErroBanco when the statement fails.
 TEstadoEstrutura LerEstadoEstrutura(db::TSQLConnection &conexao, int cdModulo);
+
+// The panel's counts kept by the engine: TB_PAINEL_CONTAGEM, its generator, the triggers on
+// TB_EMPRESA and TB_EMPRESA_CNAE that write it and the procedures that collapse and recount it, as
+// the delivered schema creates them, one statement each.
+const QStringList &SQLContagensPainel();
+
+// Gives the database open on `conexao` the panel's counts when it lacks them (a database delivered
+// before they existed), and counts its declarations into them once, in a transaction of its own;
+// `consulta` runs on that connection. Logs each step. Returns whether anything was done; a refusal
+// of the engine is raised as tavu::ErroBanco, unless another copy of the program made the same change
+// meanwhile.
+bool GarantirContagensPainel(db::TSQLConnection &conexao, db::TSQLQuery &consulta);
 
 }  // namespace tavu

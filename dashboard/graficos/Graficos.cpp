@@ -75,6 +75,9 @@ QChart *CriarGrafico(const TGrafico &grafico, bool impressao)
     chart->legend()->hide();
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->setTheme(QChart::ChartThemeLight);
+    // The value axis writes its numbers as the table does: "10.000".
+    chart->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    chart->setLocalizeNumbers(true);
 
     auto *conjunto = new QBarSet(QStringLiteral("Declarações"));
     conjunto->setColor(QColor(0x46, 0x82, 0xb4));  // steel blue, the screens' own
@@ -108,10 +111,11 @@ QChart *CriarGrafico(const TGrafico &grafico, bool impressao)
     // Whole numbers only, with room above the longest bar for its label.
     const qint64 topo = std::max<qint64>(4, maior + maior / 6 + 1);
     eixoValores->setRange(0, qreal(topo));
-    eixoValores->setLabelFormat(QStringLiteral("%d"));
+    // Localized, Qt Charts reads a format only with a precision: "%d" alone wrote nothing.
+    eixoValores->setLabelFormat(QStringLiteral("%.0d"));
     eixoValores->setTickCount(5);
     eixoValores->applyNiceNumbers();
-    eixoValores->setLabelFormat(QStringLiteral("%d"));
+    eixoValores->setLabelFormat(QStringLiteral("%.0d"));
     if (grafico.horizontal) {
         chart->addAxis(eixoCategorias, Qt::AlignLeft);
         chart->addAxis(eixoValores, Qt::AlignBottom);

@@ -8,6 +8,8 @@
 #include <QChart>
 #include <QChartView>
 #include <QFile>
+#include <QRegularExpression>
+#include <QGraphicsTextItem>
 #include <QHeaderView>
 #include <QProcess>
 #include <QTabBar>
@@ -380,6 +382,29 @@ private slots:
             if (!pasta.isEmpty())
                 p.grab().save(QDir(pasta).filePath(QStringLiteral("painel_%1.png").arg(i)));
         }
+    }
+
+    // The value axis writes thousands as the table does, with a dot.
+    void eixoComMilhares()
+    {
+        TGrafico g{QStringLiteral("Teste"), QStringLiteral("Teste"), QStringLiteral("Tipo"), QString(), false, {}};
+        g.barras << TBarra{QStringLiteral("A"), QString(), 12000, QStringLiteral("1 = 1"), {}}
+                 << TBarra{QStringLiteral("B"), QString(), 3500, QStringLiteral("1 = 1"), {}};
+        auto *vista = qobject_cast<QChartView *>(FuncoesGraficos().criarVista(nullptr));
+        std::unique_ptr<QWidget> dono(vista);
+        FuncoesGraficos().mostrar(vista, g, [](int) {});
+        vista->resize(800, 600);
+        vista->show();
+        QVERIFY(!vista->grab().isNull());  // the axis writes its labels when laid out and drawn
+        QStringList textos;
+        for (QGraphicsItem *item : vista->scene()->items())
+            if (auto *t = dynamic_cast<QGraphicsTextItem *>(item))
+                textos << t->toPlainText();
+        // The axis (text items; the counts on the bars are simple text items) goes past 10.000.
+        const QStringList milhares = textos.filter(QRegularExpression(QStringLiteral("^\\d{1,3}(\\.\\d{3})+$")));
+        QVERIFY2(milhares.size() >= 2, qPrintable(textos.join(QLatin1Char(' '))));
+        QVERIFY2(textos.filter(QRegularExpression(QStringLiteral("^\\d{4,}$"))).isEmpty(),
+                 qPrintable(textos.join(QLatin1Char(' '))));
     }
 
     // Past the 20 largest districts: "Outros" holds the rest, NULL-like names included, and opens

@@ -69,7 +69,12 @@ class TesteDeclaracoesExcluidas : public QObject
         for (const QString &t : tabelas) {
             if (t.startsWith(QLatin1String("TB_HISTORICO")))
                 continue;
-            QStringList linhas = m_amb.Linhas(QStringLiteral("SELECT * FROM ") + t).split(QLatin1Char(';'));
+            // The panel's totals gain rows with every change; what must come back is their sums.
+            const QString sql = t == QLatin1String("TB_PAINEL_CONTAGEM")
+                                    ? QStringLiteral("SELECT TP_CONTAGEM, DS_CHAVE, DS_EXTRA, SUM(QT_DECLARACOES) FROM "
+                                                     "TB_PAINEL_CONTAGEM GROUP BY 1, 2, 3 HAVING SUM(QT_DECLARACOES) <> 0")
+                                    : QStringLiteral("SELECT * FROM ") + t;
+            QStringList linhas = m_amb.Linhas(sql).split(QLatin1Char(';'));
             linhas.sort();
             r << t + QStringLiteral(": ") + linhas.join(QStringLiteral(" ; "));
         }

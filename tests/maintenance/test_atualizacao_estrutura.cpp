@@ -379,10 +379,14 @@ private slots:
              QStringLiteral("DELETE FROM TB_FUNCIONALIDADE_TELA WHERE CD_TELA = 45; DELETE FROM TB_TELA WHERE CD_TELA = 45; "
                             "DELETE FROM TB_MENU WHERE CD_MENU = 45;"),
              &TEstadoEstrutura::telasHistorico, [](db::TSQLConnection &c, db::TSQLQuery &) { GarantirTelasHistorico(c, 1); }},
+            {"panel counts trigger", QStringLiteral("DROP TRIGGER TG_TB_EMPRESA_CNAE_PAINEL;"),
+             &TEstadoEstrutura::contagensPainel,
+             [](db::TSQLConnection &c, db::TSQLQuery &q) { GarantirContagensPainel(c, q); }},
         };
         const QList<Campo> campos = {&TEstadoEstrutura::receita,   &TEstadoEstrutura::historico,
                                      &TEstadoEstrutura::painel,    &TEstadoEstrutura::exclusao,
-                                     &TEstadoEstrutura::importacao, &TEstadoEstrutura::telasHistorico};
+                                     &TEstadoEstrutura::importacao, &TEstadoEstrutura::telasHistorico,
+                                     &TEstadoEstrutura::contagensPainel};
         const auto conferir = [&](const TEstadoEstrutura &e, Campo falta, const char *caso) {
             for (int i = 0; i < campos.size(); ++i)
                 QVERIFY2(e.*campos[i] == (campos[i] != falta), qPrintable(QStringLiteral("%1: field %2").arg(caso).arg(i)));

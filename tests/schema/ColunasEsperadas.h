@@ -196,7 +196,7 @@ inline const QList<ChavePrimaria> &ChavesPrimarias()
 inline QStringList GeradoresEsperados()
 {
     return {QStringLiteral("SEQ_TB_EMPRESA"), QStringLiteral("SEQ_TB_PROPRIETARIO"), QStringLiteral("SEQ_TB_EMPRESA_CNAE"),
-            QStringLiteral("SEQ_TB_HISTORICO"), QStringLiteral("SEQ_TB_EXCLUSAO")};
+            QStringLiteral("SEQ_TB_HISTORICO"), QStringLiteral("SEQ_TB_EXCLUSAO"), QStringLiteral("SEQ_TB_PAINEL_CONTAGEM")};
 }
 
 // The ten accountant columns that become mandatory together.
