@@ -33,7 +33,9 @@ QVBoxLayout *MontarMoldura(QDialog *tela, const Moldura &moldura)
         tela->setWindowFlags(tela->windowFlags() | Qt::WindowMinMaxButtonsHint);
         tela->setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     }
-    tela->setWindowIcon(QIcon(arte::Emblema(64)));
+    // Drawn once a run: every screen opened carries the same emblem.
+    static const QIcon emblema(arte::Emblema(64));
+    tela->setWindowIcon(emblema);
     tela->setMinimumSize(moldura.minimo);
     tela->resize(moldura.inicial);
     auto *layout = new QVBoxLayout(tela);
