@@ -37,6 +37,7 @@
 #include "declaration/uCadTAVU.h"
 #include "foundation/uDMGeral.h"
 #include "foundation/uDMModulo.h"
+#include "maintenance/uAtualizacaoEstrutura.h"
 #include "platform/db/DB.h"
 #include "platform/db/LiteralSQL.h"
 #include "platform/ui/Mensagens.h"
@@ -214,6 +215,13 @@ int main(int argc, char **argv)
         geral->Sessao.CD_USUARIO = 1;
         geral->Sessao.CD_MODULO = 1;
         geral->ConectarBanco();
+        {
+            // A kept generated file may predate the history's tables: the program gives them at its
+            // start, as here.
+            db::TSQLQuery consulta;
+            consulta.SetSQLConnection(geral->scGeral);
+            GarantirTabelasHistorico(*geral->scGeral, consulta);
+        }
         auto modulo = std::make_unique<TDMModulo>();
         for (int i = 0; i < vezes; ++i) {
             // The history's saves and the anchor's alternate, so a slower moment of the machine

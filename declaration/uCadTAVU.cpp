@@ -292,8 +292,7 @@ void TdfmCadTAVU::FormShow()
     ExigeCNPJ = ExigeContador = ContadorInformado = ObrigatoriosComContador = false;
     qDeleteAll(MarcadoresObrigatorios);
     MarcadoresObrigatorios.clear();
-    cdEvento->Close();
-    cdEvento->Open();
+    // The events' catalogue (cdEvento) is shown nowhere in the editor: it is not read on opening.
     MontarFormasAtuacao();
     OrdenarTabulacaoFormas();
 
@@ -340,7 +339,7 @@ void TdfmCadTAVU::FormShow()
         dsAtividade->SetDataSet(cdAtividade);
         dsAlteracao->SetDataSet(cdAlteracao);
         dsEventoAlteracao->SetDataSet(cdEventoAlteracao);
-        frmCNAE1->CarregarDescricao();
+        dsAtividadeDataChange(nullptr);  // the first activity's description, as read with it
 
         const QString doc = cdDados->FieldByName(QStringLiteral("NR_CNPJ_CPF"))->AsString().trimmed();
         const bool cnpj = doc.size() >= 12;

@@ -170,7 +170,14 @@ void TdfmCadTAVU::dsAtividadeDataChange(db::TField *campo)
     db::TDataSet *ds = dsAtividade->DataSet();
     if (!ds || !ds->Active())
         return;
-    frmCNAE1->CarregarDescricao();
+    // A row kept on screen carries its description (read with it, or set when its code was
+    // typed): moving between rows looks nothing up. A code being typed is looked up.
+    const db::TField *descricao = ds->FindField(QStringLiteral("DS_CNAE"));
+    const bool editando = ds->State() == db::dsEdit || ds->State() == db::dsInsert;
+    if (!editando && descricao && !ds->IsEmpty() && !descricao->AsString().trimmed().isEmpty())
+        frmCNAE1->edDescricao->setText(descricao->AsString());
+    else
+        frmCNAE1->CarregarDescricao();
     if (campo && campo->FieldName().compare(QLatin1String("ID_CNAE"), Qt::CaseInsensitive) == 0 &&
         (ds->State() == db::dsEdit || ds->State() == db::dsInsert))
         ds->FieldByName(QStringLiteral("DS_CNAE"))->SetAsString(frmCNAE1->edDescricao->text());

@@ -175,7 +175,7 @@ bool AbrirConsulta(TSQLQuery *consulta, const QString &sql)
     consulta->Close();
     consulta->SQL().clear();
     consulta->SetSQL(sql);
-    consulta->Prepare();
+    // Open prepares the statement and raises the same error a separate Prepare would.
     consulta->Open();
     return !consulta->Eof();
 }

@@ -50,10 +50,10 @@ bool GravarRegistro(db::TField *chave, bool usarTransacao, const QString &nomeTe
 bool ExcluirRegistro(db::TField *chave, const QString &nomeTela = QString(), bool transacao = false,
                      bool gravaLog = true);
 
-// Closes the query, replaces its statement, prepares and opens it; true when it returned a row.
-// Errors of the statement reach the caller.
+// Closes the query, replaces its statement and opens it; true when it returned a row. Errors of
+// the statement reach the caller.
 bool AbrirConsulta(db::TSQLQuery *consulta, const QString &sql);
-// The same for a data set passed by reference, without the preparing step.
+// The same for a data set passed by reference.
 bool AbrirConsulta(db::TSQLQuery &dataSet, const QString &sql);
 
 }  // namespace tavu

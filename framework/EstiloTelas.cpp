@@ -7,8 +7,11 @@
 #include <QKeyEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QKeySequence>
 #include <QLabel>
+#include <QPointer>
+#include <QStyle>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -33,7 +36,9 @@ QVBoxLayout *MontarMoldura(QDialog *tela, const Moldura &moldura)
         tela->setWindowFlags(tela->windowFlags() | Qt::WindowMinMaxButtonsHint);
         tela->setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     }
-    tela->setWindowIcon(QIcon(arte::Emblema(64)));
+    // Drawn once a run: every screen opened carries the same emblem.
+    static const QIcon emblema(arte::Emblema(64));
+    tela->setWindowIcon(emblema);
     tela->setMinimumSize(moldura.minimo);
     tela->resize(moldura.inicial);
     auto *layout = new QVBoxLayout(tela);
@@ -231,10 +236,30 @@ bool EnterNoBotaoComFoco(QWidget *tela, const QKeyEvent *evento)
            ClicarBotaoComFoco(tela);
 }
 
-QIcon IconeSalvar() { return qApp->style()->standardIcon(QStyle::SP_DialogSaveButton); }
-QIcon IconeAtualizar() { return qApp->style()->standardIcon(QStyle::SP_BrowserReload); }
-QIcon IconeLimpar() { return qApp->style()->standardIcon(QStyle::SP_DialogResetButton); }
-QIcon IconeConfirmar() { return qApp->style()->standardIcon(QStyle::SP_DialogApplyButton); }
-QIcon IconeCancelar() { return qApp->style()->standardIcon(QStyle::SP_DialogCancelButton); }
+namespace {
+
+// The style reads its icons' pictures from files each time one is asked for: kept once a run, for
+// the application's style of the moment.
+QIcon IconeDoEstilo(QStyle::StandardPixmap qual)
+{
+    static QPointer<QStyle> estilo;
+    static QHash<int, QIcon> guardados;
+    if (estilo != qApp->style()) {
+        guardados.clear();
+        estilo = qApp->style();
+    }
+    auto it = guardados.constFind(int(qual));
+    if (it == guardados.constEnd())
+        it = guardados.insert(int(qual), qApp->style()->standardIcon(qual));
+    return *it;
+}
+
+}  // namespace
+
+QIcon IconeSalvar() { return IconeDoEstilo(QStyle::SP_DialogSaveButton); }
+QIcon IconeAtualizar() { return IconeDoEstilo(QStyle::SP_BrowserReload); }
+QIcon IconeLimpar() { return IconeDoEstilo(QStyle::SP_DialogResetButton); }
+QIcon IconeConfirmar() { return IconeDoEstilo(QStyle::SP_DialogApplyButton); }
+QIcon IconeCancelar() { return IconeDoEstilo(QStyle::SP_DialogCancelButton); }
 
 }  // namespace tavu::estilo

@@ -198,7 +198,11 @@ bool TdfmSuperClasseCadastro::Direito(const QString &direito) const
 
 void TdfmSuperClasseCadastro::AtualizarBotoes()
 {
-    pnlDados->setEnabled(false);
+    // The data panel is switched off first only when it holds the focus (that moves the focus out
+    // of it); otherwise switching its hundreds of controls off and on again changes nothing.
+    QWidget *foco = window()->focusWidget();
+    if (foco && (foco == pnlDados || pnlDados->isAncestorOf(foco)))
+        pnlDados->setEnabled(false);
     sbAlterar->setEnabled(false);
     sbSalvar->setEnabled(false);
     sbExcluir->setEnabled(false);

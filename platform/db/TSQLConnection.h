@@ -14,6 +14,8 @@ class QSqlError;
 
 namespace tavu::db {
 
+struct TFieldDef;
+
 // Column facts read from the catalogue (RDB$RELATION_FIELDS / RDB$FIELDS), cached per connection.
 struct TColunaCatalogo
 {
@@ -139,6 +141,19 @@ public:
     {
         m_catalogo.clear();
         m_fixas.clear();
+        m_estruturas.clear();
+    }
+
+    // The fields of a statement that reads no row of a table ("SELECT FIRST 0 * FROM T", how an
+    // editor learns its table's fields before any record): kept once per open connection, as the
+    // catalogue is, and forgotten with it. Null when not kept yet.
+    std::shared_ptr<const QList<TFieldDef>> EstruturaGuardada(const QString &sql) const
+    {
+        return m_estruturas.value(sql);
+    }
+    void GuardarEstrutura(const QString &sql, std::shared_ptr<const QList<TFieldDef>> defs)
+    {
+        m_estruturas.insert(sql, std::move(defs));
     }
 
     // The rows of `sql` (no parameters), for answers that do not change while the program runs
@@ -200,6 +215,7 @@ private:
         std::shared_ptr<const TLinhasFixas> linhas;
     };
     QHash<QString, TFixas> m_fixas;
+    QHash<QString, std::shared_ptr<const QList<TFieldDef>>> m_estruturas;
 };
 
 }  // namespace tavu::db

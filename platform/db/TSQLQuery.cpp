@@ -182,8 +182,32 @@ void TSQLQuery::VerificarModificavel() const
                         .arg(objectName().isEmpty() ? QStringLiteral("SQLQuery") : objectName()));
 }
 
+namespace {
+
+// "SELECT FIRST 0 * FROM <table>" and nothing else: a statement that gives a table's fields and
+// never a row, the same for the whole life of a connection.
+bool SoCamposDaTabela(const QString &texto)
+{
+    static const QRegularExpression forma(QStringLiteral("^\\s*SELECT\\s+FIRST\\s+0\\s+\\*\\s+FROM\\s+[A-Z0-9_$]+\\s*$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return forma.match(texto).hasMatch();
+}
+
+}  // namespace
+
 void TSQLQuery::LerDados(QList<TFieldDef> &defs, QVector<TRegistro> &linhas)
 {
+    // A table's field list is asked for by every editor it opens: read once per connection.
+    const QString texto = SQLText();
+    const bool soCampos = m_conexao && SoCamposDaTabela(texto);
+    const QString chave = soCampos ? texto.simplified().toUpper() : QString();
+    if (soCampos) {
+        if (const auto guardada = m_conexao->EstruturaGuardada(chave)) {
+            defs = *guardada;
+            linhas.clear();
+            return;
+        }
+    }
     // A read outside a transaction that meets a server lost since the last statement (restarted
     // while nobody used the connection) runs again once on a new attachment: reading twice is
     // harmless, and the clerk is not told of a loss that is already over.
@@ -197,6 +221,8 @@ void TSQLQuery::LerDados(QList<TFieldDef> &defs, QVector<TRegistro> &linhas)
         linhas.clear();
         LerDadosUmaVez(defs, linhas);
     }
+    if (soCampos && linhas.isEmpty())
+        m_conexao->GuardarEstrutura(chave, std::make_shared<const QList<TFieldDef>>(defs));
 }
 
 void TSQLQuery::LerDadosUmaVez(QList<TFieldDef> &defs, QVector<TRegistro> &linhas)

@@ -93,7 +93,9 @@ TDBGrid::TDBGrid(QWidget *parent)
             m_vista->setColumnHidden(c, !m_modelo->Colunas()[c].Visible);
         m_larguraAjustada.resize(ColumnCount());
         AjustarLarguras();
-        MontarBarraFiltro();
+        // A hidden filter bar is built when it is shown (SetBarraFiltroVisivel).
+        if (!m_barraFiltro->isHidden())
+            MontarBarraFiltro();
     });
     connect(m_modelo, &QAbstractItemModel::rowsInserted, this, &TDBGrid::AtualizarRodape);
     connect(m_modelo, &ModeloGrid::LeituraMudou, this, [this] {
