@@ -213,6 +213,11 @@ private slots:
                  qPrintable(teste::LinhasLogHoje().join(QLatin1Char('\n')).right(1500)));
         QCOMPARE(amb.Contar(QStringLiteral("TB_EMPRESA")), 42);
         QVERIFY2(Diferenca(amb).isEmpty(), qPrintable(Diferenca(amb)));
+        // The import leaves its counts collapsed, one row per key: the panel has nothing to collapse.
+        const QList<QVariantList> linhas = amb.Linhas(QStringLiteral(
+            "SELECT COUNT(*), (SELECT COUNT(*) FROM (SELECT 1 AS UM FROM TB_PAINEL_CONTAGEM "
+            "GROUP BY TP_CONTAGEM, DS_CHAVE, DS_EXTRA)) FROM TB_PAINEL_CONTAGEM"));
+        QCOMPARE(linhas.at(0).at(0).toLongLong(), linhas.at(0).at(1).toLongLong());
     }
 
     // A database in use without the counts gets them at start, as the delivered schema has them, and
