@@ -102,21 +102,10 @@ void Executar(QSqlDatabase &db, const QString &sql)
         qFatal("%s\n%s", qPrintable(q.lastError().text()), qPrintable(sql.left(200)));
 }
 
-// A database with `linhas` declarations for the panel, kept between runs: TAVU.FDB in a folder of the
-// temporary directory named by the count.
-QString BancoPainel(int linhas)
+// A database with `linhas` declarations for the panel in `pasta`, its totals collapsed.
+void GerarBancoPainel(const QString &pasta, int linhas)
 {
-    // Named apart from the files of schemas without the panel's totals.
-    const QString pasta = QDir::temp().filePath(QStringLiteral("tavu_bench_painel_totais_%1").arg(linhas));
-    const QString arquivo = QDir(pasta).filePath(QStringLiteral("TAVU.FDB"));
-    if (QFile::exists(arquivo))
-        return arquivo;
-    const QString parcial = pasta + QStringLiteral(".gerando");
-    QDir(parcial).removeRecursively();
-    QDir().mkpath(parcial);
-    QElapsedTimer t;
-    t.start();
-    const QString banco = teste::CopiarBancoEntregue(parcial);
+    const QString banco = teste::CopiarBancoEntregue(pasta);
     QProcess::execute(QStringLiteral("gfix"), {QStringLiteral("-write"), QStringLiteral("async"),
                                                QStringLiteral("-user"), QStringLiteral("SYSDBA"), banco});
     {
@@ -143,10 +132,6 @@ QString BancoPainel(int linhas)
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("gerador_painel"));
-    std::printf("generated %d declarations for the panel in %.1f s (kept in %s)\n", linhas, t.nsecsElapsed() / 1e9,
-                qPrintable(pasta));
-    QDir().rename(parcial, pasta);
-    return arquivo;
 }
 
 // The data modules of user 1 on TAVU.FDB of the current folder, as sign-in connects them.
@@ -252,7 +237,9 @@ int main(int argc, char **argv)
         return MostrarPainel();
 
     const int total = bench::NumeroDaLinhaDeComando(argc, argv, 1000000);
-    const QString arquivo = BancoPainel(total);
+    // Named apart from the kept files of the other benchmarks, whose schema may lack the panel's totals.
+    const QString arquivo = bench::BancoEmCache(QStringLiteral("tavu_bench_painel_totais"), total,
+                                                [total](const QString &pasta) { GerarBancoPainel(pasta, total); });
     const QString pasta = QFileInfo(arquivo).absolutePath();
     QTemporaryDir dir;
     if (!dir.isValid())

@@ -339,34 +339,6 @@ QList<TGrafico> ContarPainel(db::TSQLConnection *conexao, const QDate &hoje)
     return ContarPainel(conexao, hoje, nullptr);
 }
 
-bool ConsolidarContagens(db::TSQLConnection *conexao)
-{
-    if (conexao->InTransaction())
-        return false;
-    conexao->StartTransaction();
-    try {
-        // A database whose counts were created but never filled (a failure between the two steps at
-        // a start) is counted now; the mark of the first count is kept by every consolidation.
-        db::TSQLQuery marca;
-        marca.SetSQLConnection(conexao);
-        marca.SetSQL(QStringLiteral("SELECT COUNT(*) FROM RDB$DATABASE WHERE EXISTS "
-                                    "(SELECT 1 FROM TB_PAINEL_CONTAGEM WHERE TP_CONTAGEM = 'RECONTAGEM')"));
-        marca.Open();
-        const bool contado = marca.Fields().at(0)->AsInteger() > 0;
-        marca.Close();
-        if (!contado)
-            conexao->ExecuteDirect(QStringLiteral("EXECUTE PROCEDURE SP_RECONTAR_PAINEL"));
-        conexao->ExecuteDirect(QStringLiteral("EXECUTE PROCEDURE SP_CONSOLIDAR_PAINEL"));
-        conexao->Commit();
-        return true;
-    } catch (const ErroBanco &) {
-        // Another workstation collapsing the same rows: they are collapsed all the same.
-        if (conexao->InTransaction())
-            conexao->Rollback();
-        return false;
-    }
-}
-
 QList<TGrafico> ContarPainel(db::TSQLConnection *conexao, const QDate &hoje, QStringList *comandos,
                              TOrigemContagem origem)
 {

@@ -57,11 +57,6 @@ QList<TGrafico> ContarPainel(db::TSQLConnection *conexao, const QDate &hoje);
 QList<TGrafico> ContarPainel(db::TSQLConnection *conexao, const QDate &hoje, QStringList *comandos,
                              TOrigemContagem origem = TOrigemContagem::Totais);
 
-// Collapses the totals' rows into one per key (SP_CONSOLIDAR_PAINEL) in a transaction of its own, so
-// they stay few however many changes were saved. Returns false, having changed nothing, when the
-// connection is inside a transaction or another workstation was collapsing them at the same moment.
-bool ConsolidarContagens(db::TSQLConnection *conexao);
-
 // The CNAE section (A to U) of a division (the subclass code's first two digits); empty outside
 // the sections.
 QString SecaoCnae(int divisao);

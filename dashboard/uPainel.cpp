@@ -20,6 +20,7 @@
 #include "foundation/TextosDeclaracao.h"
 #include "foundation/uDMModulo.h"
 #include "framework/EstiloTelas.h"
+#include "maintenance/uAtualizacaoEstrutura.h"
 #include "platform/os/Erro.h"
 #include "platform/report/Relatorio.h"
 #include "platform/sheet/Visualizador.h"

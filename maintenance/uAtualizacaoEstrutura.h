@@ -164,4 +164,9 @@ const QStringList &SQLContagensPainel();
 // meanwhile.
 bool GarantirContagensPainel(db::TSQLConnection &conexao, db::TSQLQuery &consulta);
 
+// Collapses the totals' rows into one per key (SP_CONSOLIDAR_PAINEL) in a transaction of its own, so
+// they stay few however many changes were saved. Returns false, having changed nothing, when the
+// connection is inside a transaction or another workstation was collapsing them at the same moment.
+bool ConsolidarContagens(db::TSQLConnection *conexao);
+
 }  // namespace tavu

@@ -316,24 +316,6 @@ TListasImportacao TListasImportacao::Padrao()
 
 namespace {
 
-// The panel's counts of the rows an import has just written are collapsed while the clerk waits for
-// the import anyway, not at the panel's next opening (a large file leaves millions of them). A
-// refusal changes nothing in the import: the panel collapses them when it opens.
-void ConsolidarContagensPainel(db::TSQLConnection &conexao)
-{
-    try {
-        conexao.StartTransaction();
-        conexao.ExecuteDirect(QStringLiteral("EXECUTE PROCEDURE SP_CONSOLIDAR_PAINEL"));
-        conexao.Commit();
-    } catch (const std::exception &) {
-        try {
-            if (conexao.InTransaction())
-                conexao.Rollback();
-        } catch (...) {
-        }
-    }
-}
-
 // Names kept one per line in the statement text of a query that is never run.
 QStringList NomesDaConsulta(const db::TSQLQuery *q, const QStringList &padrao)
 {
@@ -1091,7 +1073,10 @@ bool TImportacaoDados::Aplicar(const QString &arquivo, bool registrar)
                    QStringLiteral("; nada foi importado.\n\nDetalhe: ") + erro;
         return false;
     }
-    ConsolidarContagensPainel(mod);
+    // The panel's counts of the rows just written are collapsed while the clerk waits for the import
+    // anyway, not at the panel's next opening (a large file leaves millions of them). A refusal
+    // changes nothing in the import: the panel collapses them when it opens.
+    ConsolidarContagens(&mod);
     return true;
 }
 

@@ -172,9 +172,9 @@ QString BancoDaLinhaDeComando(int argc, char **argv, const QString &pasta, int l
     return banco;
 }
 
-QString BancoEmCache(int linhas)
+QString BancoEmCache(const QString &nome, int linhas, const std::function<void(const QString &pasta)> &gerar)
 {
-    const QString pasta = QDir::temp().filePath(QStringLiteral("tavu_bench_empresas_%1").arg(linhas));
+    const QString pasta = QDir::temp().filePath(QStringLiteral("%1_%2").arg(nome).arg(linhas));
     const QString arquivo = QDir(pasta).filePath(QStringLiteral("TAVU.FDB"));
     if (QFile::exists(arquivo))
         return arquivo;
@@ -183,10 +183,16 @@ QString BancoEmCache(int linhas)
     QDir().mkpath(parcial);
     QElapsedTimer t;
     t.start();
-    CriarBancoComEmpresas(parcial, linhas);
-    std::printf("generated %d TB_EMPRESA rows in %.2f s (kept in %s)\n", linhas, t.nsecsElapsed() / 1e9, qPrintable(pasta));
+    gerar(parcial);
+    std::printf("generated %d declarations in %.2f s (kept in %s)\n", linhas, t.nsecsElapsed() / 1e9, qPrintable(pasta));
     QDir().rename(parcial, pasta);
     return arquivo;
+}
+
+QString BancoEmCache(int linhas)
+{
+    return BancoEmCache(QStringLiteral("tavu_bench_empresas"), linhas,
+                        [linhas](const QString &pasta) { CriarBancoComEmpresas(pasta, linhas); });
 }
 
 double PicoMemoriaMiB()

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 #include <vector>
 
 // Data generator shared by the benchmarks: declarations shaped like the delivered TB_EMPRESA.
@@ -22,6 +23,10 @@ QString BancoDaLinhaDeComando(int argc, char **argv, const QString &pasta, int l
 // minutes): TAVU.FDB in a folder of the temporary directory named by the count, made on first use
 // (timed on stdout). Benchmarks only read it.
 QString BancoEmCache(int linhas);
+
+// The same kept folder for another generator: `nome` names it (with the count), and `gerar` makes
+// TAVU.FDB in the folder it is given; a run cut short leaves nothing that a later run would take.
+QString BancoEmCache(const QString &nome, int linhas, const std::function<void(const QString &pasta)> &gerar);
 
 // Seconds isql-fb takes to run the script file `script` on the database `arquivo` (output discarded);
 // ends the program when isql-fb fails.
